@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need (Debian packages).
+set -euo pipefail
+pkgs=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
+      libgtest-dev libbenchmark-dev console-setup-linux freedoom
+      xvfb xauth xdotool)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
