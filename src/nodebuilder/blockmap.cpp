@@ -7,6 +7,7 @@
 
 #include "nodebuilder/buildfail.h"
 #include "nodebuilder/buildscreen.h"
+#include "nodebuilder/buildsteps.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ int32_t MakeMap(NodeBuild &build) {
 
     BuildScreen *screen = build.screen;
     if (screen) {
-        ShowFreeMemory(*screen);
+        ShowBuildMemory(build);
         char text[32];
         std::snprintf(text, sizeof text, "%5ld", static_cast<long>(blocks));
         PrintAt(*screen, 1, screen->statusRow, "Making Map ....");

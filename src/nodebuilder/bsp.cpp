@@ -6,6 +6,7 @@
 
 #include "nodebuilder/buildfail.h"
 #include "nodebuilder/buildscreen.h"
+#include "nodebuilder/buildsteps.h"
 
 namespace {
 
@@ -348,7 +349,7 @@ void CountNode(NodeBuild &build) {
     if (!build.screen)
         return;
     BuildScreen &screen = *build.screen;
-    ShowFreeMemory(screen);
+    ShowBuildMemory(build);
     char text[48];
     std::snprintf(text, sizeof text, "Making Node ...%5lu ", static_cast<unsigned long>(build.nodeCount));
     PrintAt(screen, 1, screen.statusRow, text);

@@ -76,6 +76,7 @@ void ProgressBar(BuildScreen &screen, int column, int row, long percent) {
     if (percent > 100)
         percent = 100;
     int end = column + static_cast<int>(percent / 2);
+    bool grew = false;
     for (int c = screen.barStart; c < end; c++) {
         if (!OnScreen(c, row))
             continue;
@@ -83,8 +84,11 @@ void ProgressBar(BuildScreen &screen, int column, int row, long percent) {
         if (cell.ch != kBarFill) {
             cell.ch = kBarFill;
             screen.changes++;
+            grew = true;
         }
     }
+    if (grew && screen.present)
+        screen.present(screen);
 }
 
 void ShowFreeMemory(BuildScreen &screen) {
@@ -95,8 +99,11 @@ void ShowFreeMemory(BuildScreen &screen) {
 }
 
 void PlainLine(BuildScreen &screen, const std::string &text) {
-    if (screen.plain)
-        screen.plainLines.push_back(text);
+    if (!screen.plain)
+        return;
+    screen.plainLines.push_back(text);
+    if (screen.present)
+        screen.present(screen);
 }
 
 void PlainRow(BuildScreen &screen, int row) {

@@ -34,7 +34,8 @@ struct BuildScreen {
     bool plain = false;          // not a terminal: plain lines only
     std::vector<std::string> plainLines; // lines not yet sent
     int changes = 0;             // cell writes since the screen was last shown
-    unsigned long freeMemory = 0; // what ShowFreeMemory shows, in kilobytes
+    unsigned long freeMemory = 0; // what ShowFreeMemory shows
+    void (*present)(BuildScreen &) = nullptr; // shows the screen after a bar grows
 };
 
 void SetTextColours(BuildScreen &screen, uint8_t foreground, uint8_t background);

@@ -1,5 +1,7 @@
 #include "nodebuilder/buildsteps.h"
 
+#include <algorithm>
+
 #include "nodebuilder/blockmap.h"
 #include "nodebuilder/bsp.h"
 #include "nodebuilder/buildscreen.h"
@@ -12,7 +14,27 @@ void OverallProgress(NodeBuild &build, long percent) {
         ProgressBar(*build.screen, kBarColumn, kOverallRow, percent);
 }
 
+template <typename T>
+int64_t Held(const std::vector<T> &v) {
+    return static_cast<int64_t>(v.capacity() * sizeof(T));
+}
+
 } // namespace
+
+unsigned long BudgetLeft(const NodeBuild &b) {
+    int64_t held = Held(b.input) + Held(b.directory) + Held(b.things) + Held(b.lineDefs) +
+                   Held(b.sideDefs) + Held(b.vertices) + Held(b.sectors) + Held(b.reject) +
+                   Held(b.segPool) + Held(b.tree) + Held(b.segs) + Held(b.subsectors) +
+                   Held(b.nodes) + Held(b.blockmap);
+    return static_cast<unsigned long>(std::max<int64_t>(kMemoryBudget - held, 0));
+}
+
+void ShowBuildMemory(NodeBuild &build) {
+    if (!build.screen)
+        return;
+    build.screen->freeMemory = BudgetLeft(build);
+    ShowFreeMemory(*build.screen);
+}
 
 void BuildLevel(NodeBuild &build) {
     BuildScreen *screen = build.screen;
@@ -47,8 +69,7 @@ void BuildLevel(NodeBuild &build) {
     overall += 40;
     OverallProgress(build, overall);
 
-    if (screen)
-        ShowFreeMemory(*screen);
+    ShowBuildMemory(build);
     NumberNodes(build, build.root);
     build.tree.clear();
     build.tree.shrink_to_fit();

@@ -13,6 +13,13 @@
 inline constexpr int kOverallRow = 23; // the overall progress bar
 inline constexpr int kErrorRow = 20;
 
+// What the builder's working budget of 64 MB has left, in bytes, after the
+// arrays it holds; shown as the free memory.
+inline constexpr int64_t kMemoryBudget = 64 * 1024 * 1024;
+unsigned long BudgetLeft(const NodeBuild &build);
+// ShowFreeMemory with the budget left.
+void ShowBuildMemory(NodeBuild &build);
+
 // Reads the level lumps and builds SEGS, SSECTORS, NODES, REJECT and
 // BLOCKMAP into build. build.input must hold the file and its directory
 // must have been read (ReadWadDirectory).
