@@ -65,7 +65,7 @@ inline void WriteRecorder(const std::string &path, const std::string &record, in
                        "printf '%s\\n' \"$#\" > '" + record + ".args'\n"
                        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record + ".args'; done\n";
     if (copyResponse)
-        body += "case \"$1\" in @*) cp \"${1#@}\" '" + record + ".rsp';; esac\n";
+        body += "case \"$1\" in @*) [ -f \"${1#@}\" ] && cp \"${1#@}\" '" + record + ".rsp';; esac\n";
     body += "exit " + std::to_string(exitCode) + "\n";
     WriteScript(path, body);
 }
