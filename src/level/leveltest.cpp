@@ -2,8 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "app/messages.h"
+#include "app/settings.h"
+#include "platform/console.h"
 #include "platform/files.h"
+#include "platform/process.h"
+#include "wad/wadfiles.h"
 
 std::string WarpArgument = "1  ";
 
@@ -22,6 +28,11 @@ std::string AbsolutePath(const std::string &path, const std::string &startupDir)
     if (native.empty() || native[0] != '/')
         native = WithTrailingSeparator(NativePath(startupDir.c_str())) + native;
     return ResolvePath(native.c_str());
+}
+
+// A text field of the settings record, which need not hold a NUL.
+template <size_t N> std::string FieldText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
 }
 
 } // namespace
@@ -84,4 +95,32 @@ std::vector<std::string> NodeBuildArguments(const std::string &startupDir,
                                             const std::string &targetPath) {
     std::string dir = WithoutTrailingSeparator(NativePath(startupDir.c_str()));
     return {dir, dir, kNodeBuilderProgram, kNodeBuildInput, targetPath};
+}
+
+void StartTestRun(const std::string &pwadPath) {
+    const std::string &startup = StartupDirectory;
+    std::string response = ResponseFileArgument(startup);
+    std::vector<std::string> lines =
+        ResponseFileLines(WarpArgument, pwadPath, FieldText(Settings.testOptions), startup);
+    if (!WriteResponseFile(response.substr(1), lines))
+        FatalError("Unable to create %s", response.c_str());
+    HandOver(TestRunArguments(GameDirectory(FieldText(Settings.main), startup), startup));
+}
+
+void HandOver(const std::vector<std::string> &arguments) {
+    SaveSettings();
+    if (AppHooks.discardLevel)
+        AppHooks.discardLevel();
+    CloseWads(kCloseAllFiles, 1);
+    if (AppHooks.termGraphic && (!AppHooks.graphicsActive || AppHooks.graphicsActive()))
+        AppHooks.termGraphic();
+    // exec runs no exit handlers: the terminal goes back to cooked mode now.
+    RestoreConsole();
+
+    // An installed editor finds its stub beside itself.
+    std::string stub = FindProgram(CurrentDirectory(), kStubProgram);
+    if (stub.empty())
+        stub = FindProgram(RunningProgramDirectory(), kStubProgram);
+    int error = stub.empty() ? ENOENT : ReplaceProgram(stub, arguments);
+    FatalError(" %d ,refer to Testing Help", error);
 }
