@@ -3,6 +3,7 @@
 #include "level/levelmodel.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "app/messages.h"
 #include "memory/farmemory.h"

@@ -1,6 +1,7 @@
 #include "operations/hittests.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "level/levelmodel.h"
 #include "operations/mapview.h"

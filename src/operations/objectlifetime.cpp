@@ -1,6 +1,7 @@
 #include "operations/objectlifetime.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "app/messages.h"
@@ -36,7 +37,9 @@ void MarkChanged(ObjectKind kind)
 // without a terminator.
 void SetTextureName(char field[8], const char *name)
 {
-    std::strncpy(field, name, 8);
+    size_t n = strnlen(name, 8);
+    std::memset(field, 0, 8);
+    std::memcpy(field, name, n);
 }
 
 int CountOf(ObjectKind kind)

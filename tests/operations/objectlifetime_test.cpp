@@ -7,6 +7,7 @@
 #include "level/levelmodel.h"
 #include "memory/farmemory.h"
 #include "operations/objectlifetime.h"
+#include "platform/console.h"
 #include "support/levelbuild.h"
 #include "support/levelconsistency.h"
 
@@ -303,12 +304,15 @@ TEST_F(ObjectLifetime, DuplicatingTwoLineDefsThatShareAVertex)
     ASSERT_TRUE(DuplicateObjects(kLineDef, list));
     EXPECT_EQ(VertexCount, 6); // three new, not four
     EXPECT_EQ(LineDefCount, 4);
-    std::vector<int> copies = Numbers(list);
-    EXPECT_EQ(copies, (std::vector<int>{2, 3})); // entries renamed in place
+    // The head entry (LineDef 1) was copied first.
+    EXPECT_EQ(Numbers(list), (std::vector<int>{2, 3})); // entries renamed in place
     // Each copy runs between new Vertices at the same points.
-    for (int i = 0; i < 2; i++) {
-        const LineDef &old = LineDefArray[i];
-        const LineDef &copy = LineDefArray[i + 2];
+    struct Pair {
+        int old, copy;
+    } pairs[] = {{1, 2}, {0, 3}};
+    for (const Pair &p : pairs) {
+        const LineDef &old = LineDefArray[p.old];
+        const LineDef &copy = LineDefArray[p.copy];
         EXPECT_GE(copy.startVertex, 3);
         EXPECT_GE(copy.endVertex, 3);
         EXPECT_EQ(VertexArray[copy.startVertex].x, VertexArray[old.startVertex].x);
@@ -316,7 +320,7 @@ TEST_F(ObjectLifetime, DuplicatingTwoLineDefsThatShareAVertex)
         EXPECT_EQ(VertexArray[copy.endVertex].x, VertexArray[old.endVertex].x);
         EXPECT_EQ(VertexArray[copy.endVertex].y, VertexArray[old.endVertex].y);
     }
-    EXPECT_EQ(LineDefArray[2].endVertex, LineDefArray[3].startVertex); // shared
+    EXPECT_EQ(LineDefArray[3].endVertex, LineDefArray[2].startVertex); // shared
     EXPECT_TRUE(LevelIsConsistent());
     ClearSelection(&list);
 }
@@ -390,7 +394,11 @@ void FillVerticesToTheLimit()
 TEST_F(ObjectLifetime, CreatingPastThe16BitLimitIsRefused)
 {
     FillVerticesToTheLimit();
+    std::string shown;
+    SetConsoleCapture(&shown);
     EXPECT_EQ(CreateObject(kVertex, -1, 1, 1), -1);
+    SetConsoleCapture(nullptr);
+    EXPECT_NE(shown.find("at most 32767 Vertices"), std::string::npos) << shown;
     EXPECT_EQ(VertexCount, kMaxObjectCount);
     EXPECT_FALSE(LevelChanged);
     EXPECT_TRUE(LevelIsConsistent());
@@ -406,7 +414,11 @@ TEST_F(ObjectLifetime, DuplicationThatWouldPassTheLimitCopiesNothing)
     std::memcpy(VertexArray, saved, sizeof saved);
     VertexCount = kMaxObjectCount - 2;
     ObjectSelection list = ListOf({0, 1});
+    std::string shown;
+    SetConsoleCapture(&shown);
     EXPECT_FALSE(DuplicateObjects(kLineDef, list));
+    SetConsoleCapture(nullptr);
+    EXPECT_NE(shown.find("Cannot duplicate"), std::string::npos) << shown;
     EXPECT_EQ(LineDefCount, 2);
     EXPECT_EQ(VertexCount, kMaxObjectCount - 2);
     EXPECT_EQ(Numbers(list), (std::vector<int>{1, 0}));

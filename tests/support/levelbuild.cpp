@@ -4,6 +4,16 @@
 
 #include "level/levelmodel.h"
 
+namespace {
+
+void SetName8(char field[8], const char *name)
+{
+    std::memset(field, 0, 8);
+    std::memcpy(field, name, strnlen(name, 8));
+}
+
+} // namespace
+
 void BuildEmptyTestLevel()
 {
     StartEmptyLevel();
@@ -34,8 +44,8 @@ int AddTestSector(int floorHeight, int ceilingHeight, int tag)
     std::memset(&s, 0, sizeof s);
     s.floorHeight = static_cast<int16_t>(floorHeight);
     s.ceilingHeight = static_cast<int16_t>(ceilingHeight);
-    std::strncpy(s.floorTexture, "FLOOR4_8", 8);
-    std::strncpy(s.ceilingTexture, "CEIL3_5", 8);
+    SetName8(s.floorTexture, "FLOOR4_8");
+    SetName8(s.ceilingTexture, "CEIL3_5");
     s.lightLevel = 160;
     s.tag = static_cast<int16_t>(tag);
     return SectorCount - 1;
@@ -46,9 +56,9 @@ int AddTestSideDef(int sector, const char *normalTexture)
     ResizeObject(kSideDef, 1);
     SideDef &sd = SideDefArray[SideDefCount - 1];
     std::memset(&sd, 0, sizeof sd);
-    std::strncpy(sd.upperTexture, "-", 8);
-    std::strncpy(sd.lowerTexture, "-", 8);
-    std::strncpy(sd.normalTexture, normalTexture, 8);
+    SetName8(sd.upperTexture, "-");
+    SetName8(sd.lowerTexture, "-");
+    SetName8(sd.normalTexture, normalTexture);
     sd.sector = static_cast<int16_t>(sector);
     return SideDefCount - 1;
 }
