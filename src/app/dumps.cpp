@@ -1,6 +1,18 @@
 #include "app/dumps.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/listings.h"
+#include "app/messages.h"
+#include "app/wadcommands.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "wad/wadfiles.h"
+
+int16_t DumpwNumber = 1;
 
 namespace {
 
@@ -77,4 +89,131 @@ void AppendDumpLine(std::string &out, int32_t offset, const uint8_t *bytes, int 
     out += ' ';
     out += bar;
     out += '\n';
+}
+
+namespace {
+
+bool WadHoldsEntry(const WadFile *wad, const char *name) {
+    for (int32_t i = 0; i < wad->numEntries; i++)
+        if (LumpNamesEqual(wad->directory[i].name, name))
+            return true;
+    return false;
+}
+
+// The pause of a screen dump: 'S' to skip the entry, Esc to end, else go on.
+int DumpPause(int64_t shown, int64_t size) {
+    char prompt[64];
+    std::snprintf(prompt, sizeof prompt, "[%d%% - Esc to abort, S(kip) entry ]",
+                  static_cast<int>(size > 0 ? shown * 100 / size : 100));
+    ConsoleWrite(prompt);
+    FlushConsole();
+    int key = AwaitKey();
+    ConsoleWrite("\r");
+    ConsoleWrite(std::string(std::strlen(prompt), ' ').c_str());
+    ConsoleWrite("\r");
+    if (key == kKeyEscape)
+        return kKeyEscape;
+    if (key == 'S' || key == 's')
+        return 'S';
+    return 0;
+}
+
+} // namespace
+
+int DumpEntry(ListOutput *out, const char *name, WadFile *wad) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Dump  %s\n", wad->name);
+    ListWrite(out, line);
+    out->lineCount = 3;
+
+    std::vector<uint8_t> buffer(16 * 1024);
+    std::string text;
+    int found = 0;
+    bool ended = false;
+    for (int32_t i = 0; i < wad->numEntries && !ended; i++) {
+        const DirEntry entry = wad->directory[i];
+        if (!LumpNamesEqual(entry.name, name))
+            continue;
+        found++;
+        char entryName[9];
+        LumpNameString(entry.name, entryName);
+        std::snprintf(line, sizeof line, "Contents of entry %d %s (size = %ld bytes):\n\n", found,
+                      entryName, static_cast<long>(entry.size));
+        ListWrite(out, line);
+        out->lineCount += 2;
+        if (entry.size <= 0)
+            continue;
+
+        // FindEntry reopens a closed PWAD; the directory was checked against
+        // the file when it was opened.
+        if (!wad->stream)
+            FindEntry(wad, entryName, 1);
+        SeekWad(wad->stream, wad->name, entry.offset);
+        int64_t shown = 0;
+        bool skip = false;
+        while (shown < entry.size && !skip && !ended) {
+            int32_t want = static_cast<int32_t>(
+                std::min<int64_t>(static_cast<int64_t>(buffer.size()), entry.size - shown));
+            int32_t got = ReadBlock(wad->stream, buffer.data(), want);
+            if (got <= 0)
+                break;
+            for (int32_t at = 0; at < got && !skip && !ended; at += kDumpLineBytes) {
+                int count = std::min<int32_t>(kDumpLineBytes, got - at);
+                text.clear();
+                AppendDumpLine(text, static_cast<int32_t>(shown + at), buffer.data() + at, count);
+                ListWrite(out, text.c_str());
+                if (out->file || ++out->lineCount < 23)
+                    continue;
+                out->lineCount = 0;
+                int choice = DumpPause(shown + at + count, entry.size);
+                skip = choice == 'S';
+                ended = choice == kKeyEscape;
+            }
+            shown += got;
+        }
+    }
+    if (!out->file) {
+        ListWrite(out, "\n\n");
+        FlushConsole();
+    }
+    return found;
+}
+
+namespace {
+
+void DumpTo(const char *name, const char *outputName, WadFile *wad, bool main) {
+    if (!WadHoldsEntry(wad, name)) {
+        ShowMessage(1, 25, 1, "Entry not in master directory");
+        return;
+    }
+    ListOutput out = {nullptr, 3};
+    if (!outputName || !outputName[0] || std::strcmp(outputName, "*") == 0) {
+        DumpEntry(&out, name, wad);
+        return;
+    }
+    if (RefuseOpenWadOutput(outputName))
+        return;
+    if (main)
+        ShowMessage(1, 1, 1, "Dumping directory entry data to %s", outputName);
+    else
+        ShowMessage(1, 25, 1, "Dumping directory entry from %s to %s", wad->name, outputName);
+    out.file = CreateTextOutput(outputName);
+    DumpEntry(&out, name, wad);
+    ListWrite(&out, "\nEnd of file.\n");
+    CloseFile(out.file);
+}
+
+} // namespace
+
+void DumpMainEntry(const char *name, const char *outputName) {
+    DumpTo(name, outputName, &MainWadFile, true);
+}
+
+void DumpPwadEntry(const char *name, const char *outputName, int number) {
+    if (number < 1 || number >= kWadSlots || WadTable[number].state == 0) {
+        ShowMessage(1, 25, 1, "Wad file# %d not active", number);
+        return;
+    }
+    DumpwNumber = static_cast<int16_t>(number);
+    DumpTo(name, outputName, &WadTable[number], false);
 }
