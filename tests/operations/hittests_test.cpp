@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "level/levelmodel.h"
 #include "operations/hittests.h"
 #include "operations/mapview.h"
@@ -130,9 +131,11 @@ TEST_F(HitTests, ScreenBoxesGoThroughTheMapView)
 {
     int16_t centerX = 320, centerY = 200, originX = 1000, originY = -500;
     int16_t pointerX = 330, pointerY = 180;
-    float scale = 0.5f;
+    float savedScale = Settings.ViewScale;
+    float &scale = Settings.ViewScale;
+    scale = 0.5f;
     HitTestView saved = PickView;
-    PickView = {&centerX, &centerY, &originX, &originY, &scale, &pointerX, &pointerY};
+    PickView = {&centerX, &centerY, &originX, &originY, &pointerX, &pointerY};
     // Screen (330, 180) is map (1000 + 20, -500 + 40).
     AddTestThing(1020, -460);
     AddTestThing(1000, -500);
@@ -148,6 +151,7 @@ TEST_F(HitTests, ScreenBoxesGoThroughTheMapView)
     pointerY = 200 - 4 * 40;     // map y -460
     EXPECT_EQ(PickObjectAtPointer(kThing, 4), 0);
     PickView = saved;
+    Settings.ViewScale = savedScale;
 }
 
 TEST_F(HitTests, CollectThingsVerticesAndLineDefsInABox)
