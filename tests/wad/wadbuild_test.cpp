@@ -16,52 +16,6 @@
 
 namespace {
 
-std::vector<TestLump> SampleMainLumps() {
-    std::vector<TestLump> lumps = {{"PLAYPAL", SampleBytes("main palette 20 byte")}};
-    lumps = Concat(lumps, SampleLevel("E1M1", "main"));
-    lumps = Concat(lumps, SampleLevel("E1M2", "main"));
-    lumps = Concat(lumps, SampleLevel("E2M3", "main"));
-    lumps.push_back({"ENDOOM", SampleBytes("bye!!")});
-    lumps.push_back({"F_START", {}});
-    lumps.push_back({"FLAT1", SampleBytes("flatflat")});
-    lumps.push_back({"F_END", {}});
-    return lumps;
-}
-
-// A temporary directory holding main.wad, the current directory while a test
-// runs (INSERT writes there), with the main WAD loaded.
-struct Sample {
-    TempDir dir;
-    std::string oldCwd;
-    std::vector<TestLump> mainLumps;
-    std::string output; // console output
-};
-
-void StartSample(Sample *s) {
-    ResetSampleWads();
-    s->dir = MakeTempDir();
-    s->oldCwd = CurrentDirectory();
-    ASSERT_TRUE(ChangeDirectory(s->dir.path.string().c_str()));
-    s->mainLumps = SampleMainLumps();
-    WriteBytes(s->dir.path / "main.wad", BuildWad("IWAD", s->mainLumps));
-    SetConsoleCapture(&s->output);
-    LoadSampleMain((s->dir.path / "main.wad").string());
-}
-
-void EndSample(Sample *s) {
-    ResetSampleWads();
-    SetConsoleCapture(nullptr);
-    ChangeDirectory(s->oldCwd.c_str());
-    RemoveTempDir(s->dir);
-}
-
-std::string PathIn(const Sample &s, const char *name) { return (s.dir.path / name).string(); }
-
-int WritePwad(const Sample &s, const char *name, const std::vector<TestLump> &lumps) {
-    WriteBytes(s.dir.path / name, BuildWad("PWAD", lumps));
-    return LoadSamplePwad(PathIn(s, name));
-}
-
 // Checks that a built WAD holds exactly the expected lumps, in order, laid
 // out from offset 12 without gaps with the directory after the data.
 void ExpectLayout(const SampleWad &wad, const char *magic, const std::vector<TestLump> &expected) {
