@@ -216,4 +216,6 @@ void DumpPwadEntry(const char *name, const char *outputName, int number) {
     }
     DumpwNumber = static_cast<int16_t>(number);
     DumpTo(name, outputName, &WadTable[number], false);
+    // PWADs stay closed between uses.
+    CloseWads(kClosePwadsOnly, 0);
 }
