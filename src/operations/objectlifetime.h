@@ -9,19 +9,8 @@
 #include "level/records.h"
 #include "operations/selection.h"
 
-// What new objects get when they are not copies. The settings point these at
-// their own fields; until then they hold the built-in defaults.
-struct NewObjectDefaults {
-    const char *wallTexture;    // normal texture of a new SideDef
-    const char *floorTexture;   // of a new Sector
-    const char *ceilingTexture; // of a new Sector
-    const int16_t *floorHeight;
-    const int16_t *ceilingHeight;
-};
-extern NewObjectDefaults ObjectDefaults;
-
 // Appends one object of the kind: a copy of object source when source >= 0,
-// else the defaults; Things and Vertices are placed at (x, y). Returns the
+// else the defaults (textures and heights from the settings); Things and Vertices are placed at (x, y). Returns the
 // new object's number (the kind's count - 1), or -1 when the kind already
 // holds 32767 objects (the user is told; nothing changes). Kinds without an
 // array beep and return -1.
