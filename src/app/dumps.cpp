@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/listings.h"
 #include "app/messages.h"
+#include "app/prompt.h"
+#include "app/settings.h"
 #include "app/wadcommands.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -216,4 +219,31 @@ void DumpPwadEntry(const char *name, const char *outputName, int number) {
     }
     DumpwNumber = static_cast<int16_t>(number);
     DumpTo(name, outputName, &WadTable[number], false);
+    // PWADs stay closed between uses.
+    CloseWads(kClosePwadsOnly, 0);
+}
+
+void DumpmCommand(const char *) {
+    char name[kPathField];
+    if (!GetNameArg(name, 8, "Object Name"))
+        return;
+    DumpMainEntry(name, NextCommandArg());
+}
+
+void DumpwCommand(const char *) {
+    char name[kPathField];
+    if (!GetNameArg(name, 8, "Object Name"))
+        return;
+    const char *second = NextCommandArg();
+    int number = DumpwNumber;
+    const char *output = nullptr;
+    if (IsNumberArgument(second)) {
+        number = std::atoi(second);
+    } else {
+        output = second;
+        const char *third = NextCommandArg();
+        if (third)
+            number = std::atoi(third);
+    }
+    DumpPwadEntry(name, output, number);
 }

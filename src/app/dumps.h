@@ -32,3 +32,7 @@ extern int16_t DumpwNumber;
 // DUMPM and DUMPW with an output file (null or "*": the screen).
 void DumpMainEntry(const char *name, const char *outputName);
 void DumpPwadEntry(const char *name, const char *outputName, int number);
+
+// The prompt's handlers (given the command word): DUMPM and DUMPW.
+void DumpmCommand(const char *word);
+void DumpwCommand(const char *word);

@@ -1,9 +1,11 @@
 #include "app/listings.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/messages.h"
+#include "app/prompt.h"
 #include "app/wadcommands.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -296,3 +298,51 @@ void ListWads() {
     ConsoleWrite("\n");
     FlushConsole();
 }
+
+namespace {
+
+bool IsWholeNumber(const char *text) {
+    if (!text || !text[0])
+        return false;
+    for (const char *c = text; *c; c++)
+        if (!std::isdigit(static_cast<unsigned char>(*c)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void DirCommand(const char *word) {
+    int kind = kDirMain;
+    switch (word[3]) {
+    case 'A': kind = kDirAll; break;
+    case 'S': kind = kDirSprites; break;
+    case 'F': kind = kDirFlats; break;
+    case 'T': kind = kDirTextures; break;
+    }
+    const char *mask = NextCommandArg();
+    const char *output = NextCommandArg();
+    ListDirectories(kind, mask, output);
+}
+
+void DirwCommand(const char *) {
+    const char *mask = NextCommandArg();
+    const char *second = NextCommandArg();
+    int number = DirwNumber;
+    const char *output = nullptr;
+    if (!second && IsWholeNumber(mask)) {
+        // "DIRW 3": a number alone is the PWAD number, not a mask.
+        number = std::atoi(mask);
+        mask = nullptr;
+    } else if (IsNumberArgument(second)) {
+        number = std::atoi(second);
+    } else {
+        output = second;
+        const char *third = NextCommandArg();
+        if (third)
+            number = std::atoi(third);
+    }
+    ListPwadDirectory(number, mask, output);
+}
+
+void WadsCommand(const char *) { ListWads(); }

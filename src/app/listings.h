@@ -51,3 +51,9 @@ void ListWads();
 
 // True when the text is a PWAD number argument (it starts with a digit).
 bool IsNumberArgument(const char *text);
+
+// The prompt's handlers (given the command word): DIRA, DIRM, DIRS, DIRF
+// and DIRT (one handler, told apart by the word), DIRW and WADS.
+void DirCommand(const char *word);
+void DirwCommand(const char *word);
+void WadsCommand(const char *word);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/messages.h"
+#include "app/prompt.h"
+#include "app/settings.h"
 #include "platform/files.h"
 #include "wad/wadbuild.h"
 #include "wad/wadfiles.h"
@@ -21,13 +23,13 @@ std::FILE *CreateTextOutput(const char *path) {
     return file;
 }
 
-void BuildCommand(const char *wadPath) {
+void BuildWadFile(const char *wadPath) {
     if (RefuseOpenWadOutput(wadPath))
         return;
     BuildMainWad(wadPath);
 }
 
-void GroupCommand(const char *wadPath) {
+void GroupWadFile(const char *wadPath) {
     if (RefuseOpenWadOutput(wadPath))
         return;
     BuildGroupWad(wadPath);
@@ -73,7 +75,7 @@ void WriteMainEntry(const char *objectName, const char *outputPath, int mode) {
 
 } // namespace
 
-void InsertCommand(const char *rawPath, const char *objectName) {
+void InsertRawFile(const char *rawPath, const char *objectName) {
     std::FILE *raw = OpenFile(rawPath, "rb");
     if (!raw) {
         ShowMessage(1, 25, 1, "Input file %s not found", rawPath);
@@ -95,10 +97,44 @@ void InsertCommand(const char *rawPath, const char *objectName) {
     FinishOutput(output.c_str(), &write, written);
 }
 
-void ExtractCommand(const char *objectName, const char *rawPath) {
+void ExtractToRawFile(const char *objectName, const char *rawPath) {
     WriteMainEntry(objectName, rawPath, kExtractRaw);
 }
 
-void SaveCommand(const char *objectName, const char *wadPath) {
+void SaveEntryAsWad(const char *objectName, const char *wadPath) {
     WriteMainEntry(objectName, wadPath, kExtractPwad);
+}
+
+void BuildCommand(const char *) {
+    char wadPath[kPathField];
+    if (GetNameArg(wadPath, 12, "Wad File"))
+        BuildWadFile(wadPath);
+}
+
+void GroupCommand(const char *) {
+    if (!AnyPwadInUse()) {
+        ShowMessage(1, 25, 1, "You have not read any PWAD files to group.");
+        return;
+    }
+    char wadPath[kPathField];
+    if (GetNameArg(wadPath, 12, "Wad File"))
+        GroupWadFile(wadPath);
+}
+
+void InsertCommand(const char *) {
+    char rawPath[kPathField], objectName[kPathField];
+    if (GetNameArg(rawPath, 12, "Raw File") && GetNameArg(objectName, 8, "Object Name"))
+        InsertRawFile(rawPath, objectName);
+}
+
+void ExtractCommand(const char *) {
+    char objectName[kPathField], rawPath[kPathField];
+    if (GetNameArg(objectName, 8, "Object name") && GetNameArg(rawPath, 12, "Raw File"))
+        ExtractToRawFile(objectName, rawPath);
+}
+
+void SaveCommand(const char *) {
+    char objectName[kPathField], wadPath[kPathField];
+    if (GetNameArg(objectName, 8, "Object Name") && GetNameArg(wadPath, 12, "WAD File"))
+        SaveEntryAsWad(objectName, wadPath);
 }

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
 #include "wad/wadfiles.h"
@@ -103,3 +105,57 @@ inline std::vector<uint8_t> SampleLumpData(const SampleWad &wad, size_t index) {
     return std::vector<uint8_t>(wad.bytes.begin() + e.offset,
                                 wad.bytes.begin() + e.offset + e.size);
 }
+
+// The main WAD of the samples: a palette, levels E1M1, E1M2 and E2M3, and a
+// few other lumps.
+inline std::vector<TestLump> SampleMainLumps() {
+    std::vector<TestLump> lumps = {{"PLAYPAL", SampleBytes("main palette 20 byte")}};
+    lumps = Concat(lumps, SampleLevel("E1M1", "main"));
+    lumps = Concat(lumps, SampleLevel("E1M2", "main"));
+    lumps = Concat(lumps, SampleLevel("E2M3", "main"));
+    lumps.push_back({"ENDOOM", SampleBytes("bye!!")});
+    lumps.push_back({"F_START", {}});
+    lumps.push_back({"FLAT1", SampleBytes("flatflat")});
+    lumps.push_back({"F_END", {}});
+    return lumps;
+}
+
+// A temporary directory holding main.wad, the current directory while a test
+// runs (INSERT writes there), with the main WAD loaded.
+struct Sample {
+    TempDir dir;
+    std::string oldCwd;
+    std::vector<TestLump> mainLumps;
+    std::string output; // console output
+};
+
+// mainLumps may be set before the start; empty means SampleMainLumps.
+inline void StartSample(Sample *s) {
+    ResetSampleWads();
+    s->dir = MakeTempDir();
+    s->oldCwd = CurrentDirectory();
+    ASSERT_TRUE(ChangeDirectory(s->dir.path.string().c_str()));
+    if (s->mainLumps.empty())
+        s->mainLumps = SampleMainLumps();
+    WriteBytes(s->dir.path / "main.wad", BuildWad("IWAD", s->mainLumps));
+    SetConsoleCapture(&s->output);
+    LoadSampleMain((s->dir.path / "main.wad").string());
+}
+
+inline void EndSample(Sample *s) {
+    ResetSampleWads();
+    SetConsoleCapture(nullptr);
+    ChangeDirectory(s->oldCwd.c_str());
+    RemoveTempDir(s->dir);
+}
+
+inline std::string PathIn(const Sample &s, const char *name) {
+    return (s.dir.path / name).string();
+}
+
+// Writes a PWAD into the sample directory and loads it; its WadTable slot.
+inline int WritePwad(const Sample &s, const char *name, const std::vector<TestLump> &lumps) {
+    WriteBytes(s.dir.path / name, BuildWad("PWAD", lumps));
+    return LoadSamplePwad(PathIn(s, name));
+}
+

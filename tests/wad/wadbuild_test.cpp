@@ -16,52 +16,6 @@
 
 namespace {
 
-std::vector<TestLump> SampleMainLumps() {
-    std::vector<TestLump> lumps = {{"PLAYPAL", SampleBytes("main palette 20 byte")}};
-    lumps = Concat(lumps, SampleLevel("E1M1", "main"));
-    lumps = Concat(lumps, SampleLevel("E1M2", "main"));
-    lumps = Concat(lumps, SampleLevel("E2M3", "main"));
-    lumps.push_back({"ENDOOM", SampleBytes("bye!!")});
-    lumps.push_back({"F_START", {}});
-    lumps.push_back({"FLAT1", SampleBytes("flatflat")});
-    lumps.push_back({"F_END", {}});
-    return lumps;
-}
-
-// A temporary directory holding main.wad, the current directory while a test
-// runs (INSERT writes there), with the main WAD loaded.
-struct Sample {
-    TempDir dir;
-    std::string oldCwd;
-    std::vector<TestLump> mainLumps;
-    std::string output; // console output
-};
-
-void StartSample(Sample *s) {
-    ResetSampleWads();
-    s->dir = MakeTempDir();
-    s->oldCwd = CurrentDirectory();
-    ASSERT_TRUE(ChangeDirectory(s->dir.path.string().c_str()));
-    s->mainLumps = SampleMainLumps();
-    WriteBytes(s->dir.path / "main.wad", BuildWad("IWAD", s->mainLumps));
-    SetConsoleCapture(&s->output);
-    LoadSampleMain((s->dir.path / "main.wad").string());
-}
-
-void EndSample(Sample *s) {
-    ResetSampleWads();
-    SetConsoleCapture(nullptr);
-    ChangeDirectory(s->oldCwd.c_str());
-    RemoveTempDir(s->dir);
-}
-
-std::string PathIn(const Sample &s, const char *name) { return (s.dir.path / name).string(); }
-
-int WritePwad(const Sample &s, const char *name, const std::vector<TestLump> &lumps) {
-    WriteBytes(s.dir.path / name, BuildWad("PWAD", lumps));
-    return LoadSamplePwad(PathIn(s, name));
-}
-
 // Checks that a built WAD holds exactly the expected lumps, in order, laid
 // out from offset 12 without gaps with the directory after the data.
 void ExpectLayout(const SampleWad &wad, const char *magic, const std::vector<TestLump> &expected) {
@@ -311,11 +265,11 @@ TEST(WadCommands, RefuseToOverwriteAnOpenWad) {
     const std::vector<uint8_t> mainBytes = ReadBytes(s.dir.path / "main.wad");
     const std::vector<uint8_t> pwadBytes = ReadBytes(s.dir.path / "E1M1.WAD");
 
-    BuildCommand("./main.wad");
-    GroupCommand("MAIN.WAD");
-    InsertCommand("raw.lmp", "E1M1");
-    ExtractCommand("PLAYPAL", "e1m1.wad");
-    SaveCommand("PLAYPAL", "./E1M1.WAD");
+    BuildWadFile("./main.wad");
+    GroupWadFile("MAIN.WAD");
+    InsertRawFile("raw.lmp", "E1M1");
+    ExtractToRawFile("PLAYPAL", "e1m1.wad");
+    SaveEntryAsWad("PLAYPAL", "./E1M1.WAD");
     const std::string refusal = "is in use here and cannot be overwritten.";
     size_t refusals = 0;
     for (size_t at = s.output.find(refusal); at != std::string::npos;
@@ -333,12 +287,12 @@ TEST(WadCommands, InsertWritesAOneEntryPwadNamedAfterTheObject) {
     Sample s;
     StartSample(&s);
     WriteBytes(s.dir.path / "empty.raw", {});
-    InsertCommand("empty.raw", "EMPTY");
+    InsertRawFile("empty.raw", "EMPTY");
     EXPECT_NE(s.output.find("Including new object EMPTY in file EMPTY.WAD"), std::string::npos);
     EXPECT_EQ(ReadBytes(s.dir.path / "EMPTY.WAD"),
               SampleBytes(std::string("PWAD\1\0\0\0\14\0\0\0\34\0\0\0\0\0\0\0EMPTY\0\0\0", 28)));
 
-    InsertCommand("missing.raw", "GONE");
+    InsertRawFile("missing.raw", "GONE");
     EXPECT_NE(s.output.find("Input file missing.raw not found"), std::string::npos);
     EXPECT_FALSE(FileExists("GONE.WAD"));
     EndSample(&s);
@@ -348,20 +302,20 @@ TEST(WadCommands, ExtractAndSaveOfAMissingNameWriteNothing) {
     Sample s;
     StartSample(&s);
     WriteBytes(s.dir.path / "keep.wad", SampleBytes("keep"));
-    ExtractCommand("NOSUCH", "out.raw");
-    SaveCommand("NOSUCH", "keep.wad");
+    ExtractToRawFile("NOSUCH", "out.raw");
+    SaveEntryAsWad("NOSUCH", "keep.wad");
     EXPECT_NE(s.output.find("Entry not in master directory"), std::string::npos);
     EXPECT_FALSE(FileExists("out.raw"));
     EXPECT_EQ(ReadBytes(s.dir.path / "keep.wad"), SampleBytes("keep"));
 
-    SaveCommand("flat1", "keep.wad");
+    SaveEntryAsWad("flat1", "keep.wad");
     EXPECT_NE(s.output.find("Saving directory entry data to keep.wad"), std::string::npos);
     SampleWad saved = ReadSampleWad(s.dir.path / "keep.wad");
     ASSERT_EQ(saved.dir.size(), 1u);
     EXPECT_EQ(SampleName(saved.dir[0]), "FLAT1");
     EXPECT_EQ(SampleLumpData(saved, 0), SampleBytes("flatflat"));
 
-    ExtractCommand("E1M1", "marker.raw");
+    ExtractToRawFile("E1M1", "marker.raw");
     EXPECT_TRUE(FileExists("marker.raw"));
     EXPECT_TRUE(ReadBytes(s.dir.path / "marker.raw").empty());
     EndSample(&s);
