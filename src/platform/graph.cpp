@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/events.h"
 #include "platform/font.h"
+#include "platform/timer.h"
 
 namespace {
 
@@ -150,6 +152,14 @@ int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 // of n + 1 sits at major a0 + sa * i, minor b0 + sb * floor((2 i dm + n) / 2n).
 template <bool Xor>
 void LineSpan(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t c, const Rect &r) {
+    // Stepped always in the same direction along the major axis, so that a
+    // line drawn either way covers the same pixels (an XOR line can be
+    // erased from its other end); the pattern still starts at (x1, y1).
+    bool reversed = std::abs(x2 - x1) >= std::abs(y2 - y1) ? x2 < x1 : y2 < y1;
+    if (reversed) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
     int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
     bool xMajor = dx >= dy;
@@ -196,7 +206,8 @@ void LineSpan(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t c, const
     uint8_t mask = g.maxColour;
     bool solid = pattern == 0xFFFF;
     for (int64_t i = i0; i <= i1; i++) {
-        if (solid || (pattern >> (15 - (i & 15)) & 1)) {
+        int64_t step = reversed ? n - i : i;
+        if (solid || (pattern >> (15 - (step & 15)) & 1)) {
             if constexpr (Xor)
                 *p = uint8_t((*p ^ c) & mask);
             else
@@ -212,11 +223,14 @@ void LineSpan(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t c, const
 }
 
 void DrawLineAbs(int x1, int y1, int x2, int y2, const Rect &r) {
-    // Lines wholly on one side of the clip rectangle draw nothing.
-    if ((x1 < r.x1 && x2 < r.x1) || (x1 > r.x2 && x2 > r.x2) || (y1 < r.y1 && y2 < r.y1) ||
-        (y1 > r.y2 && y2 > r.y2))
-        if (g.thickness == kNormalWidth)
-            return;
+    // Far beyond any screen: nothing to draw, and the step arithmetic stays small.
+    constexpr int kFar = 1 << 28;
+    if (std::abs(x1) > kFar || std::abs(y1) > kFar || std::abs(x2) > kFar || std::abs(y2) > kFar)
+        return;
+    int margin = g.thickness == kThickWidth ? 1 : 0;
+    if (std::max(x1, x2) + margin < r.x1 || std::min(x1, x2) - margin > r.x2 ||
+        std::max(y1, y2) + margin < r.y1 || std::min(y1, y2) - margin > r.y2)
+        return;
     uint8_t c = g.colour & g.maxColour;
     auto span = [&](int ax, int ay, int bx, int by) {
         if (g.writeMode == kXorPut)
@@ -373,6 +387,8 @@ void OpenGraph(int16_t driver, int16_t mode) {
     g.generation++;
     g.result = kGraphOk;
     OpenDisplay(g.width, g.height);
+    if (!DelayHook)
+        DelayHook = [](int ms) { DelayPumping(ms); };
 }
 
 void CloseGraph() {
@@ -474,28 +490,28 @@ void ClearViewport() {
     g.generation++;
 }
 
-void PutPixel(int16_t x, int16_t y, int16_t colour) {
+void PutPixel(int x, int y, int16_t colour) {
     if (!g.open)
         return;
     Plot(g.vx1 + x, g.vy1 + y, uint8_t(colour) & g.maxColour, ClipRect());
     g.generation++;
 }
 
-int16_t GetPixel(int16_t x, int16_t y) {
+int16_t GetPixel(int x, int y) {
     int ax = g.vx1 + x, ay = g.vy1 + y;
     if (!g.open || ax < 0 || ay < 0 || ax >= g.width || ay >= g.height)
         return 0;
     return g.pixels[size_t(ay) * size_t(g.width) + size_t(ax)];
 }
 
-void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void Line(int x1, int y1, int x2, int y2) {
     if (!g.open)
         return;
     DrawLineAbs(g.vx1 + x1, g.vy1 + y1, g.vx1 + x2, g.vy1 + y2, ClipRect());
     g.generation++;
 }
 
-void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void Rectangle(int x1, int y1, int x2, int y2) {
     if (!g.open)
         return;
     int ax1 = g.vx1 + std::min(x1, x2), ax2 = g.vx1 + std::max(x1, x2);
@@ -520,20 +536,31 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     g.generation++;
 }
 
-void Circle(int16_t x, int16_t y, int16_t radius) {
-    if (!g.open)
+void Circle(int x, int y, int radius) {
+    if (!g.open || radius < 0 || radius > (1 << 24))
         return;
     Rect r = ClipRect();
+    int cx = g.vx1 + x, cy = g.vy1 + y, outer = radius + 1;
+    // Circles that miss the clip rectangle, or surround it, draw nothing.
+    if (int64_t(cx) + outer < r.x1 || int64_t(cx) - outer > r.x2 || int64_t(cy) + outer < r.y1 ||
+        int64_t(cy) - outer > r.y2)
+        return;
+    int64_t inner = int64_t(radius) - 2, far2 = 0;
+    for (int px : {r.x1, r.x2})
+        for (int py : {r.y1, r.y2})
+            far2 = std::max(far2, (int64_t(px) - cx) * (px - cx) + (int64_t(py) - cy) * (py - cy));
+    if (inner > 0 && far2 < inner * inner)
+        return;
     uint8_t c = g.colour & g.maxColour;
-    CircleRing(g.vx1 + x, g.vy1 + y, radius, c, r);
+    CircleRing(cx, cy, radius, c, r);
     if (g.thickness == kThickWidth) {
-        CircleRing(g.vx1 + x, g.vy1 + y, radius - 1, c, r);
-        CircleRing(g.vx1 + x, g.vy1 + y, radius + 1, c, r);
+        CircleRing(cx, cy, radius - 1, c, r);
+        CircleRing(cx, cy, radius + 1, c, r);
     }
     g.generation++;
 }
 
-void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void Bar(int x1, int y1, int x2, int y2) {
     if (!g.open)
         return;
     Rect r = ClipRect();
@@ -553,7 +580,7 @@ void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     g.generation++;
 }
 
-void PutImage(int16_t x, int16_t y, int16_t width, int16_t height, const uint8_t *pixels,
+void PutImage(int x, int y, int16_t width, int16_t height, const uint8_t *pixels,
               int16_t transparent) {
     if (!g.open || !pixels)
         return;
@@ -590,7 +617,7 @@ int16_t TextHeight(const char *) {
     return int16_t(height * TextScaleY());
 }
 
-void OutTextXY(int16_t x, int16_t y, const char *text) {
+void OutTextXY(int x, int y, const char *text) {
     if (!g.open || !EnsureFont())
         return;
     Rect r = ClipRect();

@@ -2,8 +2,9 @@
 // framebuffer with a 256-entry palette of 6-bit colour values, and a current
 // drawing state (colour, fill, line style, write mode, viewport, text).
 // Coordinates of drawing calls are relative to the viewport's top-left
-// corner; with clipping on nothing is drawn outside the viewport, and
-// nothing is ever drawn outside the screen.
+// corner (plain ints: a zoomed map may lie far outside the screen); with
+// clipping on nothing is drawn outside the viewport, and nothing is ever
+// drawn outside the screen.
 //
 // Drivers stand in for driver files: the built-in VGA driver and the
 // "driver files" "VESA" and "VGA256". Any other name installs, but opening
@@ -84,15 +85,15 @@ void GetViewport(int16_t *x1, int16_t *y1, int16_t *x2, int16_t *y2, bool *clip)
 // Drawing.
 void ClearDevice();   // the whole screen in the background colour
 void ClearViewport(); // the viewport in the background colour
-void PutPixel(int16_t x, int16_t y, int16_t colour);
-int16_t GetPixel(int16_t x, int16_t y); // 0 outside the screen
-void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void Circle(int16_t x, int16_t y, int16_t radius);
-void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2); // filled, no outline
+void PutPixel(int x, int y, int16_t colour);
+int16_t GetPixel(int x, int y); // 0 outside the screen
+void Line(int x1, int y1, int x2, int y2);
+void Rectangle(int x1, int y1, int x2, int y2);
+void Circle(int x, int y, int radius);
+void Bar(int x1, int y1, int x2, int y2); // filled, no outline
 // Draws width x height colour indices; pixels equal to transparent (0..255)
 // are skipped, -1 draws all.
-void PutImage(int16_t x, int16_t y, int16_t width, int16_t height, const uint8_t *pixels,
+void PutImage(int x, int y, int16_t width, int16_t height, const uint8_t *pixels,
               int16_t transparent);
 
 // Text in the 8 x 8 console font, in the current colour, top-left at (x, y).
@@ -101,7 +102,7 @@ void SetTextStyle(int16_t font, int16_t direction, int16_t size); // size 1..10
 void SetUserCharSize(int16_t multX, int16_t divX, int16_t multY, int16_t divY);
 int16_t TextWidth(const char *text);
 int16_t TextHeight(const char *text);
-void OutTextXY(int16_t x, int16_t y, const char *text);
+void OutTextXY(int x, int y, const char *text);
 
 // The VGA colour registers: all 256 entries from 768 bytes of red, green,
 // blue, each 0..63 (larger values keep their low 6 bits).

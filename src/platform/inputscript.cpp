@@ -33,11 +33,11 @@ struct ScriptState {
     // The command in flight: made, not yet taken by the program.
     bool inFlight = false;
     Act flightAct = Act::KeyDown;
-    bool flightHasWord = false;
     uint32_t flightPoll = 0;
     uint64_t flightTicks = 0;
     uint64_t waitUntil = 0;
     int16_t mouseX = 0, mouseY = 0;
+    uint32_t polls = 0; // at the last step
 };
 
 ScriptState s;
@@ -54,6 +54,17 @@ Action Make(Act act, int line, SDL_Scancode code = SDL_SCANCODE_UNKNOWN, int x =
 // A program that leaves a key or a mouse change untaken this long, while
 // it polls for input, will not take it.
 constexpr uint64_t kStallMs = 5000;
+
+bool IsModifierKey(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_SCROLLLOCK: case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_CAPSLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool ParseButton(const std::string &word, int &button) {
     if (strcasecmp(word.c_str(), "left") == 0)
@@ -212,20 +223,16 @@ void LoadFromEnvironment() {
 bool FlightTaken(uint32_t polls) {
     if (!s.inFlight)
         return true;
-    switch (s.flightAct) {
-    case Act::KeyDown:
-        return !s.flightHasWord || KeyBufferEmpty();
-    case Act::Move:
-    case Act::Press:
-    case Act::Release:
-        // Taken once the program looked at the mouse, or went on polling
-        // the keyboard without looking.
-        return MouseReadSinceChange() || polls - s.flightPoll >= 2;
-    case Act::Wait:
+    if (s.flightAct == Act::Wait)
         return SDL_GetTicks64() >= s.waitUntil;
-    default:
-        return true;
-    }
+    // Made in this poll: the pump has not handed it over yet.
+    if (polls <= s.flightPoll)
+        return false;
+    if (s.flightAct == Act::KeyDown)
+        return KeyBufferEmpty();
+    // Taken once the program looked at the mouse, or went on polling the
+    // keyboard without looking.
+    return MouseReadSinceChange() || polls - s.flightPoll >= 2;
 }
 
 void Push(const Action &a) {
@@ -292,7 +299,7 @@ bool InputScriptActive() {
 
 bool InputScriptExhausted() {
     LoadFromEnvironment();
-    return s.active && s.next >= s.actions.size() && FlightTaken(~0u / 2) && KeyBufferEmpty();
+    return s.active && s.next >= s.actions.size() && FlightTaken(s.polls) && KeyBufferEmpty();
 }
 
 int32_t InputScriptWaitLeft() {
@@ -313,6 +320,7 @@ void StepInputScript(uint32_t polls, bool idle) {
     LoadFromEnvironment();
     if (!s.active)
         return;
+    s.polls = polls;
     while (s.next < s.actions.size()) {
         if (!FlightTaken(polls))
             return;
@@ -331,18 +339,20 @@ void StepInputScript(uint32_t polls, bool idle) {
         s.flightAct = a.act;
         s.flightPoll = polls;
         s.flightTicks = SDL_GetTicks64();
-        // Whether the key gave a word shows once the pump has handled it.
-        s.flightHasWord = a.act == Act::KeyDown;
         if (a.act == Act::Wait) {
             s.waitUntil = s.flightTicks + uint64_t(a.x);
             return;
         }
         Push(a);
-        // Key releases need no taking; go on at once.
-        if (a.act == Act::KeyUp) {
+        // Modifiers and releases need no taking; a key that gives a word
+        // goes out with the releases of its chord, so nothing stays held.
+        if (a.act == Act::KeyUp || (a.act == Act::KeyDown && IsModifierKey(a.code))) {
             s.inFlight = false;
             continue;
         }
+        if (a.act == Act::KeyDown)
+            while (s.next < s.actions.size() && s.actions[s.next].act == Act::KeyUp)
+                Push(s.actions[s.next++]);
         return;
     }
 }
