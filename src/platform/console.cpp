@@ -226,7 +226,10 @@ void GotoXY(int column, int row) {
         char seq[24];
         std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row, column);
         EmitString(seq);
-    } else if (console.lineDirty) {
+    } else if (console.lineDirty && (column != console.column || row != console.row)) {
+        // Plain text: a write somewhere else starts a line of its own; one
+        // that goes on where the text stands (the cursor after a prompt)
+        // stays on it.
         Emit("\n", 1);
         console.lineDirty = false;
     }
@@ -384,6 +387,10 @@ bool ConsoleReadLine(char *buffer, int size) {
             buffer[length++] = static_cast<char>(c);
     }
     buffer[length] = 0;
+    // Input that is not typed is not echoed by the terminal: show it, so a
+    // transcript of a scripted run reads like a typed one.
+    if (!ReadingTerminal())
+        ConsoleWrite(buffer);
     // On a terminal the user's Enter moved the cursor to the next line; in
     // plain output the prompt line is still open and the next positioned
     // write starts a new one.

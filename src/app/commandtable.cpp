@@ -1,0 +1,29 @@
+// The prompt's commands in matching order. A command joins by one row here
+// and its handler in its own subsystem. The full order, for placing new rows:
+// ?, B BUILD, N NEW, E EDIT, G GROUP, H HELP, I INSERT, DUMPM, DUMPW, DIRA,
+// DIRM, DIRS, DIRF, DIRT, DIRW, Q QUIT, P PICTURE, R READ, S SAVE, V VIEW,
+// W WADS, X XTRACT.
+#include "app/dumps.h"
+#include "app/listings.h"
+#include "app/prompt.h"
+#include "app/wadcommands.h"
+
+const PromptCommand CommandTable[] = {
+    {"B", "BUILD", BuildCommand},
+    {"G", "GROUP", GroupCommand},
+    {"I", "INSERT", InsertCommand},
+    {nullptr, "DUMPM", DumpmCommand},
+    {nullptr, "DUMPW", DumpwCommand},
+    {nullptr, "DIRA", DirCommand},
+    {nullptr, "DIRM", DirCommand},
+    {nullptr, "DIRS", DirCommand},
+    {nullptr, "DIRF", DirCommand},
+    {nullptr, "DIRT", DirCommand},
+    {nullptr, "DIRW", DirwCommand},
+    {"Q", "QUIT", QuitCommand},
+    {"R", "READ", ReadCommand},
+    {"S", "SAVE", SaveCommand},
+    {"W", "WADS", WadsCommand},
+    {"X", "XTRACT", ExtractCommand},
+    {nullptr, nullptr, nullptr},
+};
