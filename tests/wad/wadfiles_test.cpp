@@ -137,7 +137,7 @@ TEST_F(WadFiles, CounterPastNineMissionsMovesToTheNextEpisode) {
     LoadMain(TestLevel("E1M1"));
     std::vector<TestLump> maps;
     for (int i = 1; i <= 10; i++) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "MAP%02d", i);
         maps = Concat(maps, TestLevel(name));
     }
@@ -150,7 +150,7 @@ TEST_F(WadFiles, TheLevelTableGrowsPastThirtyThree) {
     std::vector<TestLump> lumps;
     for (int e = 1; e <= 5; e++)
         for (int m = 1; m <= 9; m++) {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "E%dM%d", e, m);
             lumps = Concat(lumps, TestLevel(name));
         }
@@ -329,7 +329,7 @@ TEST_F(WadFiles, MoreThanThirtyTwoPwadsIsFatal) {
     LoadMain(Lumps({"PLAYPAL"}));
     static char names[40][kPathField];
     for (int i = 0; i < 32; i++) {
-        char level[8];
+        char level[16];
         std::snprintf(level, sizeof level, "E%dM%d", i / 9 + 1, i % 9 + 1);
         std::string path = Put("p" + std::to_string(i) + ".wad", BuildWad("PWAD", TestLevel(level)));
         std::snprintf(names[i], kPathField, "%s", path.c_str());
