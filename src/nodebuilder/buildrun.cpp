@@ -139,7 +139,7 @@ int RunMavobsp(int argc, char **argv) {
     SetTextColours(screen, kTextWhite, kTextBlack);
     ClearScreen(screen);
     if (!screen.plain)
-        ClearScreen();
+        ClearTextScreen();
     SetTextColours(screen, kTextYellow, kTextBlue);
     ShowBuildMemory(build);
     try {
