@@ -64,14 +64,13 @@ bool CheckPlanSize(const std::vector<BuildLump> &plan, std::string *error) {
 std::FILE *SourceStream(const BuildLump &lump) {
     WadFile &wad = WadTable[lump.slot];
     if (!wad.stream) {
-        // FindEntry reopens a closed PWAD that holds the name.
+        // FindEntry reopens a closed PWAD; any name the PWAD holds will do.
         char name[9];
         LumpNameString(lump.entry.name, name);
         FindEntry(&wad, name, 1);
     }
     return wad.stream;
 }
-
 
 // An absolute path with "." and ".." components resolved.
 std::string AbsoluteForm(const char *path) {
