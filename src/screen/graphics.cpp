@@ -7,7 +7,9 @@
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "operations/mapview.h"
 #include "platform/timer.h"
+#include "screen/drawing.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
@@ -78,6 +80,10 @@ bool IsPictureMode() { return GraphMode == Picture256; }
 
 void InitGraphic() {
     InstallAppHooks();
+    PickView.centerX = &CenterX;
+    PickView.centerY = &CenterY;
+    PickView.originX = &ViewOriginX;
+    PickView.originY = &ViewOriginY;
     bool opened = false;
     if (!choice.chosen) {
         choice.chosen = true;
@@ -129,6 +135,12 @@ void InitGraphic() {
     SetMouseRange();
     MoveMouseTo(int16_t(ScreenMaxX / 2), int16_t(ScreenMaxY / 2));
     ShowPointer();
+}
+
+void ForgetDisplayChoice() {
+    choice = DisplayChoice{};
+    vga256Failed = false;
+    ForgetMouseStartSpeed();
 }
 
 void TermGraphic() {
