@@ -187,10 +187,21 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
     int32_t n = static_cast<int32_t>(list.size());
     if (n == 0)
         return -1;
+    // A seg of length 0 (a LineDef whose ends meet) has no direction: as a
+    // node line every seg would lie on it. It is never chosen, and the
+    // fallback is the first seg that has a length.
+    auto hasLength = [&](int32_t i) {
+        const WorkSeg &s = build.segPool[list[i]];
+        return s.x1 != s.x2 || s.y1 != s.y2;
+    };
     int32_t best = 0;
+    while (best < n - 1 && !hasLength(best))
+        best++;
     int16_t bestScore = 32767;
     NodeLine line{};
     for (int32_t a = 0; a < n; a++) {
+        if (!hasLength(a))
+            continue;
         const WorkSeg &segA = build.segPool[list[a]];
         SetNodeLineFromSeg(line, segA);
         int32_t right = 0, left = 0, splits = 0, seen = 0;

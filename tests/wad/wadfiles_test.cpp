@@ -251,6 +251,19 @@ TEST_F(WadFiles, HostilePwadsAreRefusedCleanly) {
     }
 }
 
+TEST_F(WadFiles, AFileThatShrankWhileClosedIsNotReopened) {
+    LoadMain(EpisodicMain());
+    std::string path = Put("grow.wad", BuildWad("PWAD", TestLevel("E1M1")));
+    int slot = LoadInto(0, path);
+    ASSERT_EQ(WadTable[slot].state, kWadClosed);
+    WriteBytes(path, BuildWad("PWAD", {}));
+    out.clear();
+    EXPECT_EQ(OpenWad(Settings.PwadList[0], "PWAD"), -1);
+    EXPECT_NE(out.find("changed on disk"), std::string::npos) << out;
+    EXPECT_EQ(WadTable[slot].state, kWadClosed) << "its levels still name it";
+    EXPECT_EQ(SlotOf("E1M1"), slot);
+}
+
 TEST_F(WadFiles, AHostileMainWadIsFatal) {
     for (const HostileCase &c : HostileWads()) {
         std::vector<uint8_t> bytes = c.bytes;
