@@ -1,0 +1,102 @@
+#include "app/messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/settings.h"
+#include "platform/console.h"
+#include "platform/sound.h"
+#include "wad/wadfiles.h"
+
+AppHookTable AppHooks = {};
+
+namespace {
+
+int textForeground = kLightGray;
+int textBackground = kBlack;
+bool inFatal = false;
+
+bool GraphicsUp() { return AppHooks.graphicsActive && AppHooks.graphicsActive(); }
+
+} // namespace
+
+void RunFatalCleanup() {
+    if (AppHooks.discardLevel)
+        AppHooks.discardLevel();
+    if (AppHooks.freeNameLists)
+        AppHooks.freeNameLists();
+    CloseWads(kCloseAllFiles, 1);
+}
+
+void FatalError(const char *format, ...) {
+    char message[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    if (AppHooks.fatalTrap)
+        AppHooks.fatalTrap(message);
+    // A failure inside the cleanup must not loop back here.
+    if (inFatal) {
+        ConsolePrintf("\nError: %s\n", message);
+        FlushConsole();
+        std::exit(kFatalExitCode);
+    }
+    inFatal = true;
+    if (GraphicsUp() && AppHooks.termGraphic)
+        AppHooks.termGraphic();
+    ErrorBeep();
+    ConsolePrintf("\nError: %s\n", message);
+    FlushConsole();
+    RunFatalCleanup();
+    std::exit(kFatalExitCode);
+}
+
+void SetTextColors(int foreground, int background) {
+    textForeground = foreground;
+    textBackground = background;
+    SetConsoleColors(foreground, background);
+}
+
+int TextForeground() { return textForeground; }
+int TextBackground() { return textBackground; }
+
+void ShowMessage(int column, int row, int clear, const char *format, ...) {
+    char text[kMessageBufferSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (GraphicsUp() && AppHooks.messageBox) {
+        AppHooks.messageBox(text);
+        return;
+    }
+    int oldForeground = textForeground, oldBackground = textBackground;
+    SetTextColors(kYellow, kBlue);
+    if (clear == 1) {
+        // Row 25 stops one short of the corner so the screen never scrolls.
+        int count = kConsoleColumns - column + 1 - (row == kConsoleRows ? 1 : 0);
+        ClearLineFrom(column, row, count);
+    }
+    GotoXY(column, row);
+    ConsoleWrite(text);
+    SetTextColors(oldForeground, oldBackground);
+    FlushConsole();
+}
+
+int AwaitKey() {
+    if (GraphicsUp() && AppHooks.waitKeyGraphics)
+        return AppHooks.waitKeyGraphics();
+    return ConsoleWaitKey();
+}
+
+void ErrorBeep() {
+    if (Settings.preferences[kPrefSoundErrors])
+        SpeakerTone(1200, 50);
+}
+
+void PlayTone(int frequency, int milliseconds) {
+    if (Settings.preferences[kPrefSoundSelection])
+        SpeakerTone(frequency, milliseconds);
+}

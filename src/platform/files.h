@@ -1,0 +1,74 @@
+// File services: the editor's stand-in for the DOS file calls. Paths are
+// written the DOS way or the Linux way: "\" reads as "/", a leading drive
+// ("C:") is accepted and ignored, and a name that does not exist as written
+// is matched component by component ignoring case, as DOS does. Writing to a
+// name whose case-variant exists writes that file, never a second one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The path in this platform's form: separators "/", no drive letter.
+std::string NativePath(const char *path);
+// The path of the file the name refers to: as written when it exists, else
+// each component matched ignoring case; components that match nothing are
+// kept as written (so a new file gets the name the user typed).
+std::string ResolvePath(const char *path);
+
+// Opens a file with an fopen mode ("rb", "r+b", "wb", "w+b", "rt", "wt"...),
+// resolving the name first. Returns null when it cannot be opened.
+std::FILE *OpenFile(const char *path, const char *mode);
+void CloseFile(std::FILE *stream);
+// Reads or writes up to count bytes; returns the number moved.
+size_t ReadFile(std::FILE *stream, void *buffer, size_t count);
+size_t WriteFile(std::FILE *stream, const void *buffer, size_t count);
+// Seeks from the start of the file; false on failure.
+bool SeekFile(std::FILE *stream, int64_t offset);
+int64_t TellFile(std::FILE *stream);
+// Length of an open file in bytes, -1 when it cannot be told.
+int64_t FileLength(std::FILE *stream);
+
+bool FileExists(const char *path);      // a regular file
+bool DirectoryExists(const char *path); // a directory
+bool RenameFile(const char *from, const char *to);
+bool DeleteFile(const char *path);
+
+// Current directory, without a trailing separator (except for "/").
+std::string CurrentDirectory();
+bool ChangeDirectory(const char *path);
+
+// Splitting and joining paths. The directory part keeps its trailing "/",
+// the extension its ".". The drive is always empty on this platform (a
+// "X:" prefix is dropped).
+struct PathParts {
+    std::string drive;
+    std::string dir;
+    std::string name;
+    std::string ext;
+};
+PathParts SplitPath(const char *path);
+std::string JoinPath(const PathParts &parts);
+// The file name and extension of a path (after the last separator).
+std::string PathFileName(const char *path);
+// Appends a separator unless the text is empty or already ends in one.
+std::string WithTrailingSeparator(const std::string &dir);
+
+// Writing a file safely: the data goes to a temporary file beside the
+// target, which is renamed over the target only when everything has been
+// written. A failed or abandoned write leaves the old file untouched.
+struct SafeWrite {
+    std::FILE *stream;  // write the new contents here
+    std::string target; // the resolved target path
+    std::string temp;   // the temporary file
+};
+// Starts a safe write; returns false (nothing created) on failure.
+bool BeginSafeWrite(const char *target, SafeWrite *write);
+// Flushes, closes and renames the temporary over the target; false (and the
+// temporary removed, the target untouched) when any step fails.
+bool CommitSafeWrite(SafeWrite *write);
+// Closes and removes the temporary file; the target stays as it was.
+void AbortSafeWrite(SafeWrite *write);
+// Whole file in one call through a safe write.
+bool WriteFileSafely(const char *target, const void *data, size_t count);

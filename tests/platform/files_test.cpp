@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct FilesTest : ::testing::Test {
+    TempDir dir = MakeTempDir();
+    void TearDown() override { RemoveTempDir(dir); }
+    std::string At(const std::string &rel) { return (dir.path / rel).string(); }
+};
+
+TEST_F(FilesTest, NamesResolveIgnoringCaseComponentByComponent) {
+    std::filesystem::create_directories(dir.path / "Levels" / "sub");
+    WriteBytes(dir.path / "Levels" / "sub" / "heretic.wad", {1, 2, 3});
+    std::string written = At("LEVELS\\SUB\\HERETIC.Wad");
+    EXPECT_EQ(ResolvePath(written.c_str()), At("Levels/sub/heretic.wad"));
+    EXPECT_TRUE(FileExists(written.c_str()));
+    std::FILE *f = OpenFile(("C:" + written).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(FileLength(f), 3);
+    CloseFile(f);
+    EXPECT_TRUE(DirectoryExists(At("levels/SUB").c_str()));
+    EXPECT_FALSE(DirectoryExists(At("levels/sub/heretic.wad").c_str()));
+}
+
+TEST_F(FilesTest, WritingACaseVariantWritesTheExistingFile) {
+    WriteBytes(dir.path / "rilk.cfg", {9});
+    std::FILE *f = OpenFile(At("Rilk.cfg").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    WriteFile(f, "ab", 2);
+    CloseFile(f);
+    EXPECT_EQ(ReadBytes(dir.path / "rilk.cfg"), (std::vector<uint8_t>{'a', 'b'}));
+    int count = 0;
+    for (auto &e : std::filesystem::directory_iterator(dir.path))
+        count += e.is_regular_file();
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(FilesTest, NewFileKeepsTheNameAsTyped) {
+    std::filesystem::create_directories(dir.path / "out");
+    std::FILE *f = OpenFile(At("OUT/New.Wad").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    CloseFile(f);
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "out" / "New.Wad"));
+}
+
+TEST_F(FilesTest, SafeWriteReplacesOnlyOnCommit) {
+    std::string target = At("data.bin");
+    WriteBytes(target, {1, 1, 1});
+    SafeWrite w;
+    ASSERT_TRUE(BeginSafeWrite(target.c_str(), &w));
+    WriteFile(w.stream, "xyz", 3);
+    AbortSafeWrite(&w);
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{1, 1, 1}));
+    ASSERT_TRUE(BeginSafeWrite(target.c_str(), &w));
+    WriteFile(w.stream, "xy", 2);
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{1, 1, 1}));
+    ASSERT_TRUE(CommitSafeWrite(&w));
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{'x', 'y'}));
+    int count = 0;
+    for (auto &e : std::filesystem::directory_iterator(dir.path))
+        count += e.is_regular_file();
+    EXPECT_EQ(count, 1) << "the temporary file is gone";
+    EXPECT_FALSE(WriteFileSafely(At("missing-dir/x.bin").c_str(), "a", 1));
+}
+
+TEST_F(FilesTest, RenameDeleteAndDirectories) {
+    WriteBytes(dir.path / "a.txt", {7});
+    EXPECT_TRUE(RenameFile(At("A.TXT").c_str(), At("b.txt").c_str()));
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "b.txt"));
+    EXPECT_TRUE(DeleteFile(At("B.txt").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "b.txt"));
+    EXPECT_FALSE(DeleteFile(At("b.txt").c_str()));
+    std::string old = CurrentDirectory();
+    std::filesystem::create_directories(dir.path / "Work");
+    ASSERT_TRUE(ChangeDirectory(At("work").c_str()));
+    EXPECT_EQ(std::filesystem::path(CurrentDirectory()), std::filesystem::canonical(dir.path / "Work"));
+    ASSERT_TRUE(ChangeDirectory(old.c_str()));
+}
+
+TEST(Paths, SplitAndJoin) {
+    struct Case {
+        const char *path, *dir, *name, *ext;
+    } cases[] = {
+        {"c:\\heretic\\HERETIC.Wad", "/heretic/", "HERETIC", ".Wad"},
+        {"level.wad", "", "level", ".wad"},
+        {"/a/b.c/name", "/a/b.c/", "name", ""},
+        {"dir/", "dir/", "", ""},
+        {"x.tar.gz", "", "x.tar", ".gz"},
+    };
+    for (const Case &c : cases) {
+        PathParts p = SplitPath(c.path);
+        EXPECT_EQ(p.drive, "") << c.path;
+        EXPECT_EQ(p.dir, c.dir) << c.path;
+        EXPECT_EQ(p.name, c.name) << c.path;
+        EXPECT_EQ(p.ext, c.ext) << c.path;
+        EXPECT_EQ(JoinPath(p), NativePath(c.path)) << c.path;
+    }
+    EXPECT_EQ(JoinPath(PathParts{"", "/tmp", "f", ".wad"}), "/tmp/f.wad");
+    EXPECT_EQ(PathFileName("D:\\x\\E1M1.WAD"), "E1M1.WAD");
+    EXPECT_EQ(WithTrailingSeparator("/tmp"), "/tmp/");
+    EXPECT_EQ(WithTrailingSeparator("/tmp/"), "/tmp/");
+}
+
+} // namespace
