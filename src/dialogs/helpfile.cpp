@@ -1,10 +1,9 @@
 #include "dialogs/helpfile.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
-HelpText HelpFile;
+#include "app/settings.h"
 
 namespace {
 
@@ -43,23 +42,16 @@ std::vector<std::string> SplitHelpLines(const std::string &contents) {
     return lines;
 }
 
-bool OpenHelpFile(const std::string &path) {
-    CloseHelpFile();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    HelpFile.lines = SplitHelpLines(all.str());
-    HelpFile.path = path;
-    HelpFile.open = true;
-    return true;
-}
-
-void CloseHelpFile() {
-    HelpFile.open = false;
-    HelpFile.path.clear();
-    HelpFile.lines.clear();
+std::vector<std::string> ReadHelpLines() {
+    if (!HelpFile)
+        return {};
+    std::rewind(HelpFile);
+    std::string all;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, HelpFile)) > 0)
+        all.append(chunk, n);
+    return SplitHelpLines(all);
 }
 
 HelpLineKind HelpLineKindOf(const std::string &line) {

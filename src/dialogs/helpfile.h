@@ -1,5 +1,5 @@
 // The help file "Mavo.HLP": its lines, topics, line codes and coloured spans.
-// The viewer (helpview.h) and the printer (helpprint.h) read it through here.
+// The viewer and the printer (helpview.h) read it through here.
 //
 // Line format: the first character is the line's code, the text shown starts
 // with the second. "|" starts a topic header (name from the third character),
@@ -15,18 +15,9 @@ inline constexpr char kSpanStart = '\x1e';
 inline constexpr char kSpanEnd = '\x1f';
 inline constexpr int kHelpPieceLength = 79; // longer file lines are split
 
-// The open help file, kept for the whole run; each showing reads it afresh
-// from its first line.
-struct HelpText {
-    bool open = false;
-    std::string path;
-    std::vector<std::string> lines; // split into pieces, line ends removed
-};
-extern HelpText HelpFile;
-
-// Reads the file into HelpFile; false (and HelpFile closed) when it cannot be read.
-bool OpenHelpFile(const std::string &path);
-void CloseHelpFile();
+// The lines of the open help file (`HelpFile`, opened at start-up), read
+// from its start; empty when no help file is open.
+std::vector<std::string> ReadHelpLines();
 // Splits file contents into help lines: line ends ("\n", "\r\n") removed,
 // lines longer than 79 characters cut into pieces of 79.
 std::vector<std::string> SplitHelpLines(const std::string &contents);
@@ -38,7 +29,7 @@ int HelpLineCode(char code, int previous);
 // The topic name of a header line ("|" and one more character skipped).
 std::string HelpTopicName(const std::string &line);
 
-// One text line of a showing: its index in HelpFile.lines and the background
+// One text line of a showing: its index in the help lines and the background
 // of its spans (following the codes from the topic on, starting WHITE).
 struct HelpShownLine {
     int index;

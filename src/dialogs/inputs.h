@@ -10,6 +10,9 @@
 // shows the value inactive in DARKGRAY, mode 2 in BLACK; both return 0.
 // The value is stored only when it is in minimum..maximum.
 int InputNumber(int x, int y, int16_t *value, int minimum, int maximum, int mode);
+// True when the last InputNumber edit ended by a click outside its field
+// (reported as Esc); TrackedMouseX/Y tell where.
+extern bool InputEndedByClick;
 
 struct NumberField {
     const char *label;

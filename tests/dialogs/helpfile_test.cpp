@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "app/settings.h"
 #include "dialogs/helpfile.h"
 
 namespace {
@@ -108,13 +111,18 @@ TEST(HelpPrint, IndentsTextBy14RulesHeadersAndSkipsComments) {
 }
 
 TEST(HelpFileOpen, ShippedHelpFileHasTheNamedTopics) {
-    ASSERT_TRUE(OpenHelpFile(std::string(MAVO_SOURCE_DIR) + "/data/Mavo.HLP"));
+    std::FILE *saved = HelpFile;
+    HelpFile = std::fopen(MAVO_SOURCE_DIR "/data/Mavo.HLP", "rb");
+    ASSERT_NE(HelpFile, nullptr);
+    std::vector<std::string> lines = ReadHelpLines();
     for (const char *topic : {"MAIN", "EXE", "F1EDIT", "FILE", "EDIT", "CHECK", "OBJECT", "MISC",
                               "LINEDEFS", "SECTORS"})
-        EXPECT_FALSE(CollectHelpLines(HelpFile.lines, topic, 0).empty()) << topic;
-    for (const std::string &line : HelpFile.lines)
+        EXPECT_FALSE(CollectHelpLines(lines, topic, 0).empty()) << topic;
+    for (const std::string &line : lines)
         EXPECT_LE(line.size(), 79u);
-    CloseHelpFile();
-    EXPECT_FALSE(OpenHelpFile("/nonexistent/Mavo.HLP"));
-    EXPECT_FALSE(HelpFile.open);
+    EXPECT_EQ(ReadHelpLines(), lines) << "each reading starts from the first line";
+    std::fclose(HelpFile);
+    HelpFile = nullptr;
+    EXPECT_TRUE(ReadHelpLines().empty());
+    HelpFile = saved;
 }

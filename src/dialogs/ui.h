@@ -1,0 +1,35 @@
+// Small drawing and input helpers shared by the dialog boxes, on top of the
+// screen routines: one-colour lines, frames and texts, the pointer state and
+// dialog key codes.
+#pragma once
+
+#include <string>
+
+// A line, a rectangle outline or a text in one logical colour (thickness 1;
+// the line settings are restored).
+void PutLine(int x1, int y1, int x2, int y2, int colour);
+void PutFrame(int x1, int y1, int x2, int y2, int colour);
+void PutDottedFrame(int x1, int y1, int x2, int y2, int colour);
+void PutText(int x, int y, int colour, const std::string &text);
+// Text cut to at most maxWidth pixels, character by character.
+void PutTextClipped(int x, int y, int colour, const std::string &text, int maxWidth);
+int TextPixels(const std::string &text); // width in the current font
+
+// Pointer position and buttons (bit 0 left, bit 1 right), screen coordinates.
+void ReadPointer(int *x, int *y, int *buttons);
+// True when a key waits; ReadKeyCode then returns it as a dialog key code.
+bool KeyWaiting();
+int ReadKeyCode();
+// Waits for a key or a mouse button: the key code, or -1 for a button
+// (then released).
+int WaitKeyCodeOrClick();
+// Lets the display catch up while a dialog waits (sleeps briefly).
+void IdleWait();
+
+// The colour of menu hot letters, box titles and highlighted numbers: the
+// "MenuHilite" colour setting.
+int MenuHighlightColor();
+
+// Centres a box of the given size when x or y is negative and moves it left
+// or up so that it fits on the screen.
+void PlaceBox(int *x, int *y, int width, int height);
