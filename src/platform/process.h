@@ -1,0 +1,51 @@
+// Program execution: replacing the running program by another, running a
+// child program and waiting for its end, and finding a program by its DOS-style
+// name. Arguments always travel as an argument vector; no shell is involved,
+// so no argument text is ever read as a command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// How a child program ended.
+struct ChildResult {
+    bool started = false; // false: it could not be started (see error)
+    bool exited = false;  // true: it ended by itself with exitCode
+    int exitCode = 0;
+    int signal = 0;       // the signal that ended it when !exited
+    int error = 0;        // the system's error number when !started
+};
+
+// Where a child's standard streams go; an empty name keeps the parent's.
+struct ChildStreams {
+    std::string input;  // file opened for reading as standard input
+    std::string output; // file created for standard output and error
+};
+
+// Finds the program `name` (a file name without directory) in `dir`,
+// ignoring case: under the name as given, then, when the name has no
+// extension, with ".COM" and then ".EXE" appended. Only executable files
+// count; among case variants the exact spelling wins. Returns the full path,
+// or "" when there is none.
+std::string FindProgram(const std::string &dir, const std::string &name);
+
+// Replaces the running program by the program at `path`; `args` are its
+// arguments after argv[0], which is `path`. Pending output is flushed first.
+// Returns only on failure, with the system's error number.
+int ReplaceProgram(const std::string &path, const std::vector<std::string> &args);
+
+// Runs the program at `path` with `args` (after argv[0], which is `path`)
+// and waits for it to end. While it runs, the interrupt and quit keys reach
+// the child only, so Ctrl-C ends the child and not the caller.
+ChildResult RunProgram(const std::string &path, const std::vector<std::string> &args,
+                       const ChildStreams &streams = {});
+
+// The directory that holds the running program's file, with a trailing "/";
+// "" when it cannot be told.
+std::string RunningProgramDirectory();
+
+// True when standard input is a terminal (a user who can press Enter).
+bool InputIsTerminal();
+
+// The system's text for an error number.
+std::string SystemErrorText(int error);

@@ -1,0 +1,81 @@
+#include "relaunch/relaunch.h"
+
+#include <cstdio>
+
+#include "platform/files.h"
+
+namespace {
+
+void Report(const std::string &text) {
+    std::fprintf(stderr, "rilkroot: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+// Reads up to the end of a line; a terminal left in raw mode by the child
+// sends "\r" for Enter.
+void WaitForEnter() {
+    std::fputs("Press Enter to return to the editor.", stderr);
+    std::fflush(stderr);
+    for (int c = std::getchar(); c != EOF && c != '\n' && c != '\r'; c = std::getchar()) {
+    }
+    std::fputc('\n', stderr);
+}
+
+// Runs the program in the run directory; false when anything went wrong
+// (already reported).
+bool RunInDirectory(const std::string &dir, const std::string &program,
+                    const std::vector<std::string> &programArgs) {
+    if (!ChangeDirectory(dir.c_str())) {
+        Report("cannot change to directory " + dir + ", " + program + " not run");
+        return false;
+    }
+    std::string path = FindProgram(CurrentDirectory(), program);
+    if (path.empty()) {
+        Report(program + " not found in " + CurrentDirectory());
+        return false;
+    }
+    std::string failure = ChildFailureText(program, RunProgram(path, programArgs));
+    if (!failure.empty()) {
+        Report(failure);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ChildFailureText(const std::string &program, const ChildResult &result) {
+    if (!result.started)
+        return "cannot start " + program + ": " + SystemErrorText(result.error);
+    if (!result.exited)
+        return program + " was ended by signal " + std::to_string(result.signal);
+    if (result.exitCode != 0)
+        return program + " failed (exit " + std::to_string(result.exitCode) + ")";
+    return "";
+}
+
+int RunRelaunch(const std::vector<std::string> &args) {
+    if (args.size() < 4)
+        return 0;
+    const std::string &returnDir = args[1];
+    std::vector<std::string> programArgs(args.begin() + 3, args.end());
+    if (!RunInDirectory(args[0], args[2], programArgs) && InputIsTerminal())
+        WaitForEnter();
+
+    if (!ChangeDirectory(returnDir.c_str())) {
+        Report("cannot return to directory " + returnDir);
+        return 1;
+    }
+    // An installed editor is not in the user's directory but beside the stub.
+    std::string editor = FindProgram(CurrentDirectory(), kEditorProgram);
+    if (editor.empty())
+        editor = FindProgram(RunningProgramDirectory(), kEditorProgram);
+    if (editor.empty()) {
+        Report(std::string(kEditorProgram) + " not found in " + CurrentDirectory() +
+               " nor beside rilkroot");
+        return 1;
+    }
+    int error = ReplaceProgram(editor, {});
+    Report("cannot start " + editor + ": " + SystemErrorText(error));
+    return 1;
+}

@@ -1,0 +1,32 @@
+// The relaunch stub `rilkroot`: the editor replaces itself by the stub, which
+// runs a program (the game for a test run, the node builder after a save) in
+// one directory, waits for it, goes back to the editor's directory and
+// replaces itself by the editor again.
+//
+// Arguments: 1 the directory to run in, 2 the directory to return to, 3 the
+// program (a name without directory, found ignoring case, ".COM" and ".EXE"
+// tried), 4 and on the program's own arguments, passed on unchanged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+
+// The editor the stub returns to, started without arguments.
+inline constexpr const char *kEditorProgram = "Mavo";
+
+// The stub's work on its arguments (argv[1] on). With fewer than 4 it does
+// nothing and returns 0. Otherwise it does not return when the editor
+// starts; it returns a non-zero exit code when the editor cannot be started
+// or its directory cannot be entered again.
+//
+// A program that cannot be found, cannot be started, fails or is killed is
+// reported on the text screen and, when a user sits at a terminal, the stub
+// waits for Enter so the report can be read; the editor is started in every
+// case.
+int RunRelaunch(const std::vector<std::string> &args);
+
+// The report for a child that did not end well ("HERETIC failed (exit 3)"),
+// or "" when it ran and ended with exit code 0.
+std::string ChildFailureText(const std::string &program, const ChildResult &result);
