@@ -2,7 +2,7 @@
 # Installs what building, running and testing need (Debian packages).
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
-      libgtest-dev libbenchmark-dev console-setup-linux freedoom
+      libgtest-dev libbenchmark-dev console-setup-linux freedoom chocolate-doom
       xvfb xauth xdotool)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -384,6 +384,10 @@ bool ConsoleReadLine(char *buffer, int size) {
             buffer[length++] = static_cast<char>(c);
     }
     buffer[length] = 0;
+    // Input that is not typed is not echoed by the terminal: show it, so a
+    // transcript of a scripted run reads like a typed one.
+    if (!ReadingTerminal())
+        ConsoleWrite(buffer);
     // On a terminal the user's Enter moved the cursor to the next line; in
     // plain output the prompt line is still open and the next positioned
     // write starts a new one.

@@ -56,7 +56,8 @@ int ConsoleWaitKey();
 // True when a key is waiting (never waits). False at end of input.
 bool ConsoleKeyPressed();
 // Reads one line (without its newline) into buffer, at most size - 1
-// characters; the rest of a longer line is dropped. False at end of input.
+// characters; the rest of a longer line is dropped. A line that does not
+// come from a terminal is echoed. False at end of input.
 bool ConsoleReadLine(char *buffer, int size);
 // True once the input has ended.
 bool ConsoleInputEnded();

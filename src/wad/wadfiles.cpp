@@ -205,6 +205,12 @@ bool IsResourceRecord(const WadFile *wad) {
 
 } // namespace
 
+void ResetLevelNameConversion() {
+    convertEpisode = 1;
+    convertMission = 1;
+    convertMap = 1;
+}
+
 bool IsLevelMarkerNamed(const DirEntry &entry, int naming) {
     if (entry.size != 0)
         return false;
@@ -328,16 +334,20 @@ void LoadMainWad(char *path) {
         if (LumpNamesEqual(MainWadFile.directory[i].name, "MAP01") &&
             std::memcmp(MainWadFile.directory[i].name, "MAP01", 5) == 0)
             LevelNaming = 2;
+    ResetLevelTable();
+}
+
+void ResetLevelTable() {
     LevelTable.clear();
-    for (int32_t i = 0; i < MainWadFile.numEntries; i++) {
+    for (int32_t i = 0; MainWadFile.directory && i < MainWadFile.numEntries; i++) {
         const DirEntry &e = MainWadFile.directory[i];
         if (!IsLevelMarker(e))
             continue;
         char name[6];
         LevelName(name, e.name);
         if (!AppendLevel(name, 0)) {
-            ShowMessage(1, 25, 1, "%s holds more than %d levels; the rest are left out", path,
-                        kMaxLevels);
+            ShowMessage(1, 25, 1, "%s holds more than %d levels; the rest are left out",
+                        MainWadFile.name, kMaxLevels);
             break;
         }
     }

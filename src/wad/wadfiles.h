@@ -63,6 +63,11 @@ bool IsLevelMarkerNamed(const DirEntry &entry, int naming);
 // Opens the main WAD into slot 0, sets LevelNaming and fills the LevelTable;
 // fatal when it cannot be opened.
 void LoadMainWad(char *path);
+// Restarts the counters of the cross-naming conversion (they otherwise run
+// on for the whole run).
+void ResetLevelNameConversion();
+// Empties the LevelTable and enters the main WAD's levels, each with slot 0.
+void ResetLevelTable();
 // The slot of the WAD at path, opened and merged if needed; -1 when missing,
 // of the wrong kind or damaged.
 int OpenWad(char *path, const char *magic);

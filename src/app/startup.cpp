@@ -1,0 +1,114 @@
+#include "app/startup.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "app/messages.h"
+#include "app/options.h"
+#include "app/prompt.h"
+#include "app/settings.h"
+#include "memory/farmemory.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "wad/wadfiles.h"
+
+void ShowTitleScreen() {
+    SetTextColors(kWhite, kBlack);
+    ClearScreen();
+    GotoXY(30, 6);
+    ConsoleWrite("Mavo - HERETIC level editor");
+    GotoXY(1, 9);
+    ConsolePrintf("Main WAD: %s", Settings.main);
+    FlushConsole();
+}
+
+namespace {
+
+void OpenResource(char *path, WadFile *record, WadFile **pointer, char kind) {
+    *pointer = OpenResourceWad(path, record, kind) ? record : &MainWadFile;
+}
+
+} // namespace
+
+int MavoMain(int argc, char **argv) {
+    // 1, 2.
+    int32_t initialFree = FarFreeBytes();
+    StartupDirectory = WithTrailingSeparator(CurrentDirectory());
+    // 3 to 6: "Rilk.cfg", then the INI file, then the command line.
+    LoadSettings();
+    FindConfigArgument(argc, argv);
+    ParseIniFile(Settings.config);
+    ParseOptions(argc - 1, argv + 1);
+    // 7.
+    size_t patchLength = std::strlen(Settings.patch);
+    if (patchLength > 0 && Settings.patch[patchLength - 1] != '/' &&
+        Settings.patch[patchLength - 1] != '\\') {
+        if (patchLength + 1 >= static_cast<size_t>(kPathField))
+            FatalError("patch directory longer than %d characters: %s", kPathField - 2,
+                       Settings.patch);
+        Settings.patch[patchLength] = '/';
+        Settings.patch[patchLength + 1] = 0;
+    }
+    // 8 to 10.
+    ShowTitleScreen();
+    if (!OpenSwapFile(kSwapFileName))
+        FatalError("creating file %s", kSwapFileName);
+    HelpFile = OpenFile(Settings.help, "rt");
+    if (!HelpFile)
+        FatalError("Help File %s Missing", Settings.help);
+    // 11 to 13.
+    AutoStartRequest = Settings.preferences[kPrefAutoStart];
+    if (NoLoad) {
+        AutoStartRequest = 0;
+        Settings.preferences[kPrefAutoLoad] = 0;
+        Settings.sprite[0] = Settings.texture[0] = Settings.flat[0] = 0;
+    }
+    if (Settings.preferences[kPrefAutoLoad] == 0 || FileListCount() > 0)
+        for (auto &slot : Settings.PwadList)
+            slot[0] = 0;
+    // 14, 15.
+    LoadMainWad(Settings.main);
+    OpenResource(Settings.sprite, &SpriteWadRecord, &SpriteWad, 'S');
+    OpenResource(Settings.texture, &TextureWadRecord, &TextureWad, 'P');
+    OpenResource(Settings.flat, &FlatWadRecord, &FlatWad, 'F');
+    // 16: the `file` list, upper-cased, into the PwadList.
+    for (int i = 0; FileList && FileList[i] && i < kPwadSlots - 1; i++) {
+        char *slot = Settings.PwadList[i];
+        if (std::strlen(FileList[i]) >= static_cast<size_t>(kPathField)) {
+            ShowMessage(1, 25, 1, "PWAD name longer than %d characters: %.60s, press a key",
+                        kPathField - 1, FileList[i]);
+            AwaitKey();
+            continue;
+        }
+        std::strcpy(slot, FileList[i]);
+        for (char *p = slot; *p; p++)
+            *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        NormalizeWadPath(slot);
+    }
+    FreeFileList();
+    // 17.
+    for (int i = 0; i < kPwadSlots - 1; i++) {
+        char *slot = Settings.PwadList[i];
+        if (!slot[0])
+            continue;
+        int wad = LoadPwad(slot);
+        // A failed load, and a second slot naming a file already loaded,
+        // leave the slot empty.
+        if (wad <= 0 || WadTable[wad].name != slot)
+            slot[0] = 0;
+    }
+    // 18, 19.
+    ShowMessage(5, 2, 0, "Init %ld", static_cast<long>(initialFree));
+    ShowMessage(66, 2, 0, "Free %ld", static_cast<long>(FarFreeBytes()));
+    CommandPrompt();
+    // 20.
+    SaveSettings();
+    CloseWads(kCloseAllFiles, 1);
+    DeleteFile(kSwapFileName); // scratch only while the editor runs
+    ShowTitleScreen();
+    GotoXY(1, 24);
+    ConsoleWrite("\n");
+    SetTextColors(kLightGray, kBlack);
+    FlushConsole();
+    return 0;
+}

@@ -1,0 +1,223 @@
+// LoadLevel: reads the five map lumps of a level into the model, keeping
+// only the Vertices that LineDefs use, and notes the node lump sizes.
+#include "level/levelmodel.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "app/messages.h"
+#include "memory/farmemory.h"
+#include "wad/wadfiles.h"
+
+void (*ShowLevelLoadNotice)(const char *levelName) = nullptr;
+
+namespace {
+
+// Initial capacities: spare records for an existing level, and the
+// capacities of a new one.
+struct KindLoad {
+    ObjectKind kind;
+    const char *lump;
+    int16_t spare;
+    int16_t newCapacity;
+};
+const KindLoad kThings = {kThing, "THINGS", 100, 200};
+const KindLoad kLineDefs = {kLineDef, "LINEDEFS", 280, 1500};
+const KindLoad kSideDefs = {kSideDef, "SIDEDEFS", 550, 2000};
+const KindLoad kVertices = {kVertex, "VERTEXES", 560, 1000};
+const KindLoad kSectors = {kSector, "SECTORS", 78, 300};
+
+DirEntry *FindLevelLump(const char *lump)
+{
+    return FindEntry(&CurrentLevelWad, lump, 1);
+}
+
+void ReadLevelLump(const DirEntry *entry, const char *lump, void *destination, int32_t bytes)
+{
+    if (bytes == 0)
+        return;
+    SeekWad(CurrentLevelWad.stream, CurrentLevelWad.name, entry->offset);
+    if (ReadBlock(CurrentLevelWad.stream, destination, bytes) != bytes)
+        FatalError("%s: %s of level %s is cut short", CurrentLevelWad.name, lump, LevelName);
+}
+
+// Records in a lump; a level holds at most 32767 objects of a kind.
+int16_t LumpRecordCount(const DirEntry *entry, const KindLoad &k)
+{
+    int32_t count = entry->size / RecordSize(k.kind);
+    if (count > kMaxObjectCount)
+        FatalError("%s: %s of level %s holds %ld records, more than %d", CurrentLevelWad.name,
+                   k.lump, LevelName, static_cast<long>(count), kMaxObjectCount);
+    return static_cast<int16_t>(count);
+}
+
+int16_t CapacityFor(int16_t count, int16_t spare)
+{
+    int32_t capacity = static_cast<int32_t>(count) + spare;
+    return static_cast<int16_t>(capacity > kMaxObjectCount ? kMaxObjectCount : capacity);
+}
+
+// Allocates the kind's array for count records plus the spare, and reads
+// the lump into it. Returns the array.
+void *LoadArray(const KindLoad &k, int16_t *count, int16_t *capacity)
+{
+    const DirEntry *entry = FindLevelLump(k.lump);
+    *count = LumpRecordCount(entry, k);
+    *capacity = CapacityFor(*count, k.spare);
+    void *array = AllocLevelArray(k.kind, *capacity);
+    ReadLevelLump(entry, k.lump, array, static_cast<int32_t>(*count) * RecordSize(k.kind));
+    return array;
+}
+
+void *NewArray(const KindLoad &k, int16_t *count, int16_t *capacity)
+{
+    *count = 0;
+    *capacity = k.newCapacity;
+    return AllocLevelArray(k.kind, *capacity);
+}
+
+// A node lump's record count, kept within its 16-bit field (these are
+// statistics only: the level itself does not depend on them).
+int16_t NodeLumpCount(const char *lump, int recordSize)
+{
+    int32_t count = FindLevelLump(lump)->size / recordSize;
+    return static_cast<int16_t>(count > kMaxObjectCount ? kMaxObjectCount : count);
+}
+
+uint16_t NodeLumpBytes(const char *lump)
+{
+    int32_t size = FindLevelLump(lump)->size;
+    return static_cast<uint16_t>(size > 65535 ? 65535 : size);
+}
+
+// Reads VERTEXES and keeps the Vertices that some LineDef uses, in file
+// order; LineDefs are renumbered to the kept ones.
+void LoadUsedVertices()
+{
+    const DirEntry *entry = FindLevelLump(kVertices.lump);
+    int32_t n = entry->size / static_cast<int32_t>(sizeof(Vertex));
+    // Per lump Vertex: 0 unused, else its new number + 1.
+    int16_t *use = static_cast<int16_t *>(AllocFar(n * static_cast<int32_t>(sizeof(int16_t))));
+    std::memset(use, 0, static_cast<size_t>(n) * sizeof(int16_t));
+    for (int i = 0; i < LineDefCount; i++) {
+        const LineDef &ld = LineDefArray[i];
+        if (ld.startVertex < 0 || ld.startVertex >= n || ld.endVertex < 0 || ld.endVertex >= n)
+            FatalError("LineDef %d of level %s uses Vertices %d and %d; VERTEXES holds %ld", i,
+                       LevelName, ld.startVertex, ld.endVertex, static_cast<long>(n));
+        use[ld.startVertex] = 1;
+        use[ld.endVertex] = 1;
+    }
+    int32_t used = 0;
+    for (int32_t v = 0; v < n; v++)
+        used += use[v];
+    // Vertex numbers stop at 32767, so at most 32768 can be used.
+    if (used > kMaxObjectCount)
+        FatalError("%s: level %s uses %ld Vertices, more than %d", CurrentLevelWad.name,
+                   LevelName, static_cast<long>(used), kMaxObjectCount);
+    VertexCount = static_cast<int16_t>(used);
+    VertexCapacity = used == 0 ? kVertices.newCapacity : CapacityFor(VertexCount, kVertices.spare);
+    VertexArray = static_cast<Vertex *>(AllocLevelArray(kVertex, VertexCapacity));
+    LevelMaxX = -32767;
+    LevelMaxY = -32767;
+    LevelMinX = 32767;
+    LevelMinY = 32767;
+    if (used > 0) {
+        Vertex *all = static_cast<Vertex *>(AllocFar(n * static_cast<int32_t>(sizeof(Vertex))));
+        ReadLevelLump(entry, kVertices.lump, all, n * static_cast<int32_t>(sizeof(Vertex)));
+        int kept = 0;
+        for (int32_t v = 0; v < n; v++) {
+            if (!use[v])
+                continue;
+            const Vertex &p = all[v];
+            VertexArray[kept] = p;
+            use[v] = static_cast<int16_t>(kept + 1);
+            kept++;
+            if (p.x < LevelMinX)
+                LevelMinX = p.x;
+            if (p.x > LevelMaxX)
+                LevelMaxX = p.x;
+            if (p.y < LevelMinY)
+                LevelMinY = p.y;
+            if (p.y > LevelMaxY)
+                LevelMaxY = p.y;
+        }
+        FreeFar(all);
+        if (kept != VertexCount)
+            FatalError("Vertex Error");
+        for (int i = 0; i < LineDefCount; i++) {
+            LineDef &ld = LineDefArray[i];
+            ld.startVertex = static_cast<int16_t>(use[ld.startVertex] - 1);
+            ld.endVertex = static_cast<int16_t>(use[ld.endVertex] - 1);
+        }
+    }
+    FreeFar(use);
+}
+
+// A SideDef or Sector number that names nothing would make every later
+// operation read outside the arrays: such a level is refused, naming the
+// object.
+void CheckReferences()
+{
+    for (int i = 0; i < LineDefCount; i++) {
+        const LineDef &ld = LineDefArray[i];
+        for (int side : {ld.sideDef1, ld.sideDef2})
+            if (side < -1 || side >= SideDefCount)
+                FatalError("LineDef %d of level %s uses SideDef %d; SIDEDEFS holds %d", i,
+                           LevelName, side, SideDefCount);
+    }
+    for (int i = 0; i < SideDefCount; i++) {
+        int sector = SideDefArray[i].sector;
+        if (sector < 0 || sector >= SectorCount)
+            FatalError("SideDef %d of level %s faces Sector %d; SECTORS holds %d", i, LevelName,
+                       sector, SectorCount);
+    }
+}
+
+} // namespace
+
+void LoadLevel(bool newLevel)
+{
+    CloseWads(kClosePwadsOnly, 0);
+    if (ShowLevelLoadNotice)
+        ShowLevelLoadNotice(LevelName);
+    DiscardLevel();
+    RegisterLevelModel();
+    // The marker first: finding it may reopen the PWAD, which refreshes
+    // CurrentLevelWad from its slot before the directory pointer moves.
+    CurrentLevelWad.directory = FindEntry(&CurrentLevelWad, LevelName, 1);
+
+    if (newLevel) {
+        ThingArray = static_cast<Thing *>(NewArray(kThings, &ThingCount, &ThingCapacity));
+        LineDefArray =
+            static_cast<LineDef *>(NewArray(kLineDefs, &LineDefCount, &LineDefCapacity));
+        SideDefArray =
+            static_cast<SideDef *>(NewArray(kSideDefs, &SideDefCount, &SideDefCapacity));
+        VertexArray = static_cast<Vertex *>(NewArray(kVertices, &VertexCount, &VertexCapacity));
+        SectorArray = static_cast<Sector *>(NewArray(kSectors, &SectorCount, &SectorCapacity));
+        LevelMaxX = -32767;
+        LevelMaxY = -32767;
+        LevelMinX = 32767;
+        LevelMinY = 32767;
+        SegCount = 0;
+        SSectorCount = 0;
+        NodeCount = 0;
+        RejectSize = 0;
+        BlockmapSize = 0;
+        // So that a later save copies nothing old for them (in memory only).
+        for (const char *lump : {"SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"})
+            FindLevelLump(lump)->size = 0;
+        return;
+    }
+
+    ThingArray = static_cast<Thing *>(LoadArray(kThings, &ThingCount, &ThingCapacity));
+    LineDefArray = static_cast<LineDef *>(LoadArray(kLineDefs, &LineDefCount, &LineDefCapacity));
+    SideDefArray = static_cast<SideDef *>(LoadArray(kSideDefs, &SideDefCount, &SideDefCapacity));
+    LoadUsedVertices();
+    SectorArray = static_cast<Sector *>(LoadArray(kSectors, &SectorCount, &SectorCapacity));
+    CheckReferences();
+    SegCount = NodeLumpCount("SEGS", kSegRecordSize);
+    SSectorCount = NodeLumpCount("SSECTORS", kSSectorRecordSize);
+    NodeCount = NodeLumpCount("NODES", kNodeRecordSize);
+    RejectSize = NodeLumpBytes("REJECT");
+    BlockmapSize = NodeLumpBytes("BLOCKMAP");
+}

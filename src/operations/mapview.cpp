@@ -1,0 +1,25 @@
+#include "operations/mapview.h"
+
+namespace {
+
+const int16_t kZero = 0;
+const float kUnitScale = 1.0f;
+
+} // namespace
+
+HitTestView PickView = {&kZero, &kZero, &kZero, &kZero, &kUnitScale, &kZero, &kZero};
+
+void ScreenToMapPoint(int sx, int sy, int *mx, int *my)
+{
+    float scale = *PickView.scale;
+    int16_t dx = static_cast<int16_t>(sx - *PickView.centerX);
+    int16_t dy = static_cast<int16_t>(*PickView.centerY - sy);
+    *mx = static_cast<int16_t>(static_cast<int32_t>(dx / scale) + *PickView.originX);
+    *my = static_cast<int16_t>(static_cast<int32_t>(dy / scale) + *PickView.originY);
+}
+
+float MapViewScale() { return *PickView.scale; }
+
+int PointerX() { return *PickView.pointerX; }
+
+int PointerY() { return *PickView.pointerY; }

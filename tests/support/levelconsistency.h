@@ -1,0 +1,14 @@
+// A walk over the level model that checks every reference: counts within
+// capacities, LineDef Vertices and SideDefs, SideDef Sectors. Reusable by
+// any test that changes the model.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+// A description of the faults found (at most a few), empty when none.
+std::string FindLevelFaults();
+
+// For EXPECT_TRUE / ASSERT_TRUE: success, or the faults as the message.
+::testing::AssertionResult LevelIsConsistent();
