@@ -4,8 +4,11 @@
 // DIRM, DIRS, DIRF, DIRT, DIRW, Q QUIT, P PICTURE, R READ, S SAVE, V VIEW,
 // W WADS, X XTRACT.
 #include "app/prompt.h"
+#include "dialogs/helpview.h"
 
 const PromptCommand CommandTable[] = {
+    {"?", "?", HelpCommand},
+    {"H", "HELP", HelpCommand},
     {"Q", "QUIT", QuitCommand},
     {"R", "READ", ReadCommand},
     {nullptr, nullptr, nullptr},

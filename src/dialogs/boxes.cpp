@@ -12,7 +12,9 @@
 #include "dialogs/ui.h"
 #include "screen/colors.h"
 #include "screen/graphics.h"
-#include "screen/input.h"
+#include "screen/drawing.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ int NoticeBox(int x, int y, bool centred, const char *label1, int key1, const ch
     PlaceBox(&x, &y, width, height);
     HidePointer();
     DrawRaisedPanel(x, y, x + width, y + height);
-    int titleColour = MenuHighlightColor();
+    int titleColour = HighlightColor;
     if (key1 <= 1) {
         DrawSunkenPanel(x + 3, y + 3, x + width - 3, y + height - 3, WHITE);
         titleColour = BLUE;
@@ -90,7 +92,7 @@ int NoticeBox(int x, int y, bool centred, const char *label1, int key1, const ch
     if (label2)
         specs.push_back({label2, key2, bx + w1 + 4, by1, bx + w1 + 4 + w2, by2});
     int result = RunButtons(1, specs);
-    WaitButtonsReleased();
+    WaitMouseReleased();
     return result;
 }
 

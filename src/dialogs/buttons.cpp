@@ -7,19 +7,21 @@
 #include "dialogs/ui.h"
 #include "screen/colors.h"
 #include "screen/graphics.h"
-#include "screen/input.h"
+#include "screen/drawing.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
 
 int ButtonsLastKey = -1;
 int TrackedMouseX = 0, TrackedMouseY = 0;
 
 int AltKeyOf(char letter) {
     switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'O': return Key::AltO;
-    case 'P': return Key::AltP;
-    case 'A': return Key::AltA;
-    case 'C': return Key::AltC;
-    case 'Y': return Key::AltY;
-    case 'N': return Key::AltN;
+    case 'O': return kKeyAltO;
+    case 'P': return kKeyAltP;
+    case 'A': return kKeyAltA;
+    case 'C': return kKeyAltC;
+    case 'Y': return kKeyAltY;
+    case 'N': return kKeyAltN;
     default: return 0;
     }
 }
@@ -43,7 +45,7 @@ int ButtonHotKey(const char *label) {
     const char *mark = std::strchr(label, '_');
     if (mark && mark[1])
         return AltKeyOf(mark[1]);
-    return KeyCodeOf(static_cast<unsigned char>(label[0]));
+    return ToKeyCode(static_cast<unsigned char>(label[0]));
 }
 
 void DrawButton(bool up, const char *label, int hotIndex, int style, int x1, int y1, int x2,
@@ -151,7 +153,7 @@ int ButtonPass(const std::vector<ButtonSpec> &buttons, bool *moved) {
         Row.pressed = -1;
     }
     if (mb & 2) {
-        WaitButtonsReleased();
+        WaitMouseReleased();
         result = 27;
     }
     bool keyRead = false;
@@ -164,18 +166,18 @@ int ButtonPass(const std::vector<ButtonSpec> &buttons, bool *moved) {
                 break;
             }
         bool formKeys = n > 0 && buttons[0].key == 257;
-        if ((result == Key::Tab || result == Key::ShiftTab) && !formKeys && n > 0) {
+        if ((result == kKeyTab || result == kKeyShiftTab) && !formKeys && n > 0) {
             Row.focus = (Row.focus + 1) % n;
             *moved = true;
             result = -1;
-        } else if (result == Key::Enter && !formKeys && n > 0) {
+        } else if (result == kKeyEnter && !formKeys && n > 0) {
             if (buttons[Row.focus].key == 0) {
                 result = -1;
             } else {
                 Press(Row.focus);
                 result = buttons[Row.focus].key;
             }
-        } else if (result == Key::Esc && n > 0) {
+        } else if (result == kKeyEscape && n > 0) {
             Press(n > 1 ? 1 : 0);
             result = 27;
         }
@@ -268,7 +270,7 @@ int TrackListMouse(int x, int y, int w, int h, int barX, int barY, int total, in
         Track.y = y;
         Track.w = w;
         Track.h = h;
-        WaitButtonsReleased();
+        WaitMouseReleased();
         return 0;
     }
     int mx, my, mb;
@@ -283,7 +285,7 @@ int TrackListMouse(int x, int y, int w, int h, int barX, int barY, int total, in
         arrow = 1;
     if (mb && arrow < 0) {
         int held = mb;
-        WaitButtonsReleased();
+        WaitMouseReleased();
         ReadPointer(&mx, &my, &mb);
         mb = held;
         onBar = hasBar && mx >= barX - 1 && mx <= barX + 2 * CharWidth && my >= barY &&

@@ -1,16 +1,6 @@
 #include "dialogs/editfields.h"
 
-#include <cctype>
 #include <cstdlib>
-
-int KeyCodeOf(int biosKey) {
-    int c = biosKey & 0xFF;
-    if (c == 0)
-        return biosKey & 0xFF00;
-    if (c >= 32 && c <= 126)
-        return std::toupper(c);
-    return c;
-}
 
 NumberEdit StartNumberEdit(int value) {
     NumberEdit e;
@@ -41,8 +31,8 @@ int NumberEditKey(NumberEdit &e, int key, int minimum, int maximum) {
         return 0;
     }
     switch (key) {
-    case Key::Left:
-    case Key::Backspace:
+    case kKeyLeft:
+    case kKeyBackspace:
         if (e.value > 0)
             e.value /= 10;
         if (e.value == 0)
@@ -51,14 +41,14 @@ int NumberEditKey(NumberEdit &e, int key, int minimum, int maximum) {
     case '-':
         e.minus = !e.minus;
         return 0;
-    case Key::Enter:
+    case kKeyEnter:
         return NumberEditInRange(e, minimum, maximum) ? key : 0;
-    case Key::Tab:
-    case Key::ShiftTab:
-    case Key::Up:
-    case Key::Down:
+    case kKeyTab:
+    case kKeyShiftTab:
+    case kKeyUp:
+    case kKeyDown:
         return key;
-    case Key::Esc:
+    case kKeyEscape:
         e.discarded = true;
         return key;
     default:
@@ -77,14 +67,14 @@ int TextEditKey(TextEdit &e, int key) {
         return 0;
     }
     switch (key) {
-    case Key::Left:
-    case Key::Backspace:
+    case kKeyLeft:
+    case kKeyBackspace:
         if (!e.text.empty())
             e.text.pop_back();
         return 0;
-    case Key::Enter:
+    case kKeyEnter:
         return key;
-    case Key::Esc:
+    case kKeyEscape:
         e.text.clear();
         return key;
     default:

@@ -6,19 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// Key codes of the dialogs (character, upper-cased, or scan code x 256).
-namespace Key {
-inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
-inline constexpr int ShiftTab = 0x0F00, F1 = 0x3B00, F3 = 0x3D00;
-inline constexpr int Home = 0x4700, Up = 0x4800, PgUp = 0x4900, Left = 0x4B00;
-inline constexpr int Right = 0x4D00, End = 0x4F00, Down = 0x5000, PgDn = 0x5100;
-inline constexpr int Del = 0x5300;
-inline constexpr int AltO = 0x1800, AltP = 0x1900, AltA = 0x1E00, AltC = 0x2E00;
-inline constexpr int AltY = 0x1500, AltN = 0x3100;
-} // namespace Key
+#include "screen/keys.h"
 
-// The BIOS key word (scan code high, character low) as a dialog key code.
-int KeyCodeOf(int biosKey);
 inline bool IsPrintableKey(int key) { return key >= 32 && key <= 126; }
 
 // A numeric field being edited: the absolute value and a separate minus flag.

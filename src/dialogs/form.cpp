@@ -9,7 +9,9 @@
 #include "dialogs/ui.h"
 #include "screen/colors.h"
 #include "screen/graphics.h"
-#include "screen/input.h"
+#include "screen/drawing.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ int RunForm(int mode, int focused, int *lastKey, const FormButton &ok, const For
                     int hit = ItemAt(items, n, baseX, baseY, mx, my);
                     if (hit >= 0) {
                         ShowPressed(items[hit], baseX, baseY);
-                        WaitButtonsReleased();
+                        WaitMouseReleased();
                         *lastKey = 0;
                         return hit;
                     }
@@ -123,17 +125,17 @@ int RunForm(int mode, int focused, int *lastKey, const FormButton &ok, const For
             }
         }
         *lastKey = key;
-        if (key == Key::Enter && n > 0) {
+        if (key == kKeyEnter && n > 0) {
             ShowPressed(items[focused], baseX, baseY);
             return focused;
         }
-        if ((key == Key::Tab || key == Key::Down) && n > 0)
+        if ((key == kKeyTab || key == kKeyDown) && n > 0)
             return (focused + 1) % n;
-        if ((key == Key::ShiftTab || key == Key::Up) && n > 0)
+        if ((key == kKeyShiftTab || key == kKeyUp) && n > 0)
             return (focused + n - 1) % n;
         if (key == 257 || key == ok.key)
             return -1;
-        if (key == cancel.key || key == Key::Esc)
+        if (key == cancel.key || key == kKeyEscape)
             return -2;
         if (mode != 1)
             return -3;

@@ -10,7 +10,9 @@
 #include "dialogs/ui.h"
 #include "screen/colors.h"
 #include "screen/graphics.h"
-#include "screen/input.h"
+#include "screen/drawing.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
 
 std::string HelpSearchText;
 
@@ -131,8 +133,8 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
     int by1 = b.y + rows * LineHeight + 2 * CharHeight - 3;
     int by2 = b.y + rows * LineHeight + 4 * CharHeight - 3;
     std::vector<ButtonSpec> buttons = {
-        {"_Continue", Key::Enter, bx, by1, bx + bw, by2},
-        {" C_ancel ", Key::Esc, bx + bw + 4, by1, bx + 2 * bw + 4, by2},
+        {"_Continue", kKeyEnter, bx, by1, bx + bw, by2},
+        {" C_ancel ", kKeyEscape, bx + bw + 4, by1, bx + 2 * bw + 4, by2},
         {" _Print  ", 'p', bx + 2 * bw + 8, by1, bx + 3 * bw + 8, by2},
     };
 
@@ -173,33 +175,33 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
                 IdleWait();
                 continue;
             }
-            key = selection > 0 ? Key::Down : Key::Up;
+            key = selection > 0 ? kKeyDown : kKeyUp;
         }
         int before = current;
-        if (key == Key::Enter || key == Key::PgDn) {
+        if (key == kKeyEnter || key == kKeyPgDn) {
             current = std::min(current + page, lastPage);
-        } else if (key == Key::F3) {
+        } else if (key == kKeyF3) {
             if (!HelpSearchText.empty()) {
                 current = std::min(current + page, count);
                 searching = true;
             }
-        } else if (key == Key::Home) {
+        } else if (key == kKeyHome) {
             current = 0;
-        } else if (key == Key::End) {
+        } else if (key == kKeyEnd) {
             current = lastPage;
-        } else if (key == Key::Up) {
+        } else if (key == kKeyUp) {
             current = std::max(current - 1, 0);
-        } else if (key == Key::Down) {
+        } else if (key == kKeyDown) {
             current = std::min(current + 1, lastPage);
-        } else if (key == Key::PgUp) {
+        } else if (key == kKeyPgUp) {
             current = std::max(current - page, 0);
-        } else if (key == Key::Esc) {
+        } else if (key == kKeyEscape) {
             break;
         } else if (key == 'p') {
             print = true;
             break;
         }
-        if (current != before || key == Key::F3 || key == Key::Home || key == Key::End)
+        if (current != before || key == kKeyF3 || key == kKeyHome || key == kKeyEnd)
             endOfSearch = false;
         if (searching && current >= count) {
             current = before;
@@ -207,7 +209,14 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
             searching = false;
         }
     }
-    WaitButtonsReleased();
+    WaitMouseReleased();
     if (print)
         PrintHelp(topic, mode);
+}
+
+void HelpCommand(const char *word) {
+    bool all = word && word[0] == '?';
+    InitGraphic();
+    ShowHelp(all ? "MAIN" : "EXE", all ? 1 : 0, -1, -1, 0, 0);
+    TermGraphic();
 }

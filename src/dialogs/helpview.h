@@ -17,6 +17,10 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom);
 // a file) and prints the topic (mode 0) or everything from it on.
 void PrintHelp(const char *topic, int mode);
 
+// The prompt's "?" (everything from "MAIN" on) and HELP (the topic "EXE"):
+// the help viewer in graphics, then back to the text screen.
+void HelpCommand(const char *word);
+
 // The remembered search text (upper case, up to 40 characters).
 extern std::string HelpSearchText;
 

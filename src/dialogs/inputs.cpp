@@ -32,7 +32,9 @@ bool FileNameFormValid(const std::string &name) {
 #include "dialogs/ui.h"
 #include "screen/colors.h"
 #include "screen/graphics.h"
-#include "screen/input.h"
+#include "screen/drawing.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
 #include "wad/wadfiles.h"
 
 bool InputEndedByClick = false;
@@ -75,8 +77,8 @@ int InputNumber(int x, int y, int16_t *value, int minimum, int maximum, int mode
         int key = 0;
         int mouse = TrackListMouse(-1, -1, -1, -1, 0, 0, 0, 0, 0, &selection);
         if (mouse != 0) {
-            key = selection == -2 ? Key::Enter : Key::Esc;
-            InputEndedByClick = key == Key::Esc;
+            key = selection == -2 ? kKeyEnter : kKeyEscape;
+            InputEndedByClick = key == kKeyEscape;
         } else if (KeyWaiting()) {
             key = ReadKeyCode();
         } else {
@@ -119,7 +121,7 @@ bool InputNumbers(int x, int y, const char *title, const std::vector<NumberField
     DrawRaisedPanel(x, y, x + width, y + height);
     DrawSunkenPanel(x + 4, y + 4, x + width - 4, y + height - 4, LIGHTGRAY);
     if (title)
-        PutText(x + (width - titleLength * CharWidth) / 2, y + LineHeight, MenuHighlightColor(),
+        PutText(x + (width - titleLength * CharWidth) / 2, y + LineHeight, HighlightColor,
                 title);
     std::vector<int> fieldY(n);
     int row = 3;
@@ -150,19 +152,19 @@ bool InputNumbers(int x, int y, const char *title, const std::vector<NumberField
         InputNumber(fx, fieldY[i], fields[i].value, fields[i].minimum, fields[i].maximum,
                     inactive);
         bool last = at == static_cast<int>(editable.size()) - 1;
-        if (key == Key::Esc)
+        if (key == kKeyEscape)
             break;
-        if (key == Key::Enter && last)
+        if (key == kKeyEnter && last)
             break;
-        if (key == Key::Enter || key == Key::Tab || key == Key::Down) {
+        if (key == kKeyEnter || key == kKeyTab || key == kKeyDown) {
             if (!last)
                 ++at;
-        } else if (key == Key::ShiftTab || key == Key::Up) {
+        } else if (key == kKeyShiftTab || key == kKeyUp) {
             if (at > 0)
                 --at;
         }
     }
-    return key == Key::Enter;
+    return key == kKeyEnter;
 }
 
 char *InputText(int x, int y, const char *prompt, int maxLength, char *buffer) {
@@ -187,8 +189,8 @@ char *InputText(int x, int y, const char *prompt, int maxLength, char *buffer) {
     int okWidth = 4 * CharWidth, cancelWidth = 8 * CharWidth;
     int bx = x + (width - okWidth - 4 - cancelWidth) / 2;
     std::vector<ButtonSpec> buttons = {
-        {"_Ok", Key::Enter, bx, y + 5 * LineHeight, bx + okWidth, y + 7 * LineHeight},
-        {"C_ancel", Key::Esc, bx + okWidth + 4, y + 5 * LineHeight, bx + okWidth + 4 + cancelWidth,
+        {"_Ok", kKeyEnter, bx, y + 5 * LineHeight, bx + okWidth, y + 7 * LineHeight},
+        {"C_ancel", kKeyEscape, bx + okWidth + 4, y + 5 * LineHeight, bx + okWidth + 4 + cancelWidth,
          y + 7 * LineHeight},
     };
     TextEdit e{buffer, maxLength};
@@ -214,7 +216,7 @@ char *InputText(int x, int y, const char *prompt, int maxLength, char *buffer) {
     }
     std::memset(buffer, 0, maxLength + 1);
     std::memcpy(buffer, e.text.data(), std::min<size_t>(e.text.size(), maxLength));
-    WaitButtonsReleased();
+    WaitMouseReleased();
     return buffer;
 }
 

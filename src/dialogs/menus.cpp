@@ -6,17 +6,17 @@ int MenuNavigate(int highlight, int count, int key) {
     if (count <= 0)
         return -1;
     switch (key) {
-    case Key::Home:
+    case kKeyHome:
         return 0;
-    case Key::End:
+    case kKeyEnd:
         return count - 1;
-    case Key::Up:
+    case kKeyUp:
         return highlight > 0 ? highlight - 1 : count - 1;
-    case Key::Down:
+    case kKeyDown:
         return highlight < count - 1 ? highlight + 1 : 0;
-    case Key::PgUp:
+    case kKeyPgUp:
         return highlight - 5 > 0 ? highlight - 5 : 0;
-    case Key::PgDn:
+    case kKeyPgDn:
         return highlight + 5 < count - 1 ? highlight + 5 : count - 1;
     default:
         return -1;
@@ -63,7 +63,9 @@ std::string UnescapePercent(const std::string &text) {
 #include "dialogs/ui.h"
 #include "screen/colors.h"
 #include "screen/graphics.h"
-#include "screen/input.h"
+#include "screen/drawing.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -87,7 +89,7 @@ void DrawMenuItem(const MenuRun &m, int i, int colour, bool highlighted) {
         int p = m.hotPos ? m.hotPos[i] : 1;
         PutText(left, y, p > 0 ? colour : DARKGRAY, text);
         if (p > 0 && p <= static_cast<int>(text.size()))
-            PutText(left + (p - 1) * CharWidth, y, colour == DARKGRAY ? DARKGRAY : MenuHighlightColor(),
+            PutText(left + (p - 1) * CharWidth, y, colour == DARKGRAY ? DARKGRAY : HighlightColor,
                     text.substr(p - 1, 1));
         return;
     }
@@ -95,7 +97,7 @@ void DrawMenuItem(const MenuRun &m, int i, int colour, bool highlighted) {
         PutText(left, y, colour, text);
         return;
     }
-    PutText(left, y, highlighted ? MenuHighlightColor() : colour, MenuItemNumber(i));
+    PutText(left, y, highlighted ? HighlightColor : colour, MenuItemNumber(i));
     if (m.values) {
         char number[16];
         std::snprintf(number, sizeof number, "%3d", *m.values[i]);
@@ -182,15 +184,15 @@ int RunMenu(int x, int y, bool numbered, int initial, const char *topic, const c
         }
         if (chosen < 0 && result == 0 && KeyWaiting()) {
             int key = ReadKeyCode();
-            if (key == Key::Enter) {
+            if (key == kKeyEnter) {
                 chosen = highlight;
-            } else if (key == Key::Esc) {
+            } else if (key == kKeyEscape) {
                 result = -1;
-            } else if (key == Key::Tab || key == Key::Right) {
+            } else if (key == kKeyTab || key == kKeyRight) {
                 result = -2;
-            } else if (key == Key::ShiftTab || key == Key::Left) {
+            } else if (key == kKeyShiftTab || key == kKeyLeft) {
                 result = -3;
-            } else if (key == Key::F1) {
+            } else if (key == kKeyF1) {
                 if (topic && *topic)
                     ShowHelp(topic, 0, 0, 0, 48 * CharWidth, 41 * LineHeight);
                 result = -1;

@@ -50,7 +50,9 @@ int PickerPosition(char *const *names, int count, const char *buffer, int nameLe
 #include "dialogs/ui.h"
 #include "screen/colors.h"
 #include "screen/graphics.h"
-#include "screen/input.h"
+#include "screen/drawing.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -231,38 +233,38 @@ char *PickFromList(int x, int y, bool zoomKeys, const char *title, int count, ch
             continue;
         }
         switch (key) {
-        case Key::Backspace: {
+        case kKeyBackspace: {
             size_t len = std::strlen(buffer);
             if (len > 0)
                 buffer[len - 1] = 0;
             break;
         }
-        case Key::Tab:
-        case Key::Down:
+        case kKeyTab:
+        case kKeyDown:
             pick(pos + 1);
             break;
-        case Key::ShiftTab:
-        case Key::Up:
+        case kKeyShiftTab:
+        case kKeyUp:
             pick(pos - 1);
             break;
-        case Key::Home:
+        case kKeyHome:
             pick(0);
             break;
-        case Key::End:
+        case kKeyEnd:
             pick(count - 1);
             break;
-        case Key::PgUp:
+        case kKeyPgUp:
             pick(pos - rows);
             break;
-        case Key::PgDn:
+        case kKeyPgDn:
             if (pos + rows < count)
                 pick(pos + rows);
             break;
-        case Key::Enter:
+        case kKeyEnter:
             if (exact)
                 done = true;
             break;
-        case Key::Esc:
+        case kKeyEscape:
             buffer[0] = 0;
             done = true;
             break;
@@ -275,7 +277,7 @@ char *PickFromList(int x, int y, bool zoomKeys, const char *title, int count, ch
     DrawPickerField(p, buffer, false, DARKGRAY);
     ShowPointer();
     UseSmallFont(false);
-    WaitButtonsReleased();
+    WaitMouseReleased();
     return buffer;
 }
 

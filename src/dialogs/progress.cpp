@@ -26,7 +26,9 @@ int ProgressPercentToDraw(int32_t done, int32_t total) {
 #include "dialogs/ui.h"
 #include "screen/colors.h"
 #include "screen/graphics.h"
-#include "screen/input.h"
+#include "screen/drawing.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 

@@ -15,20 +15,17 @@ void PutText(int x, int y, int colour, const std::string &text);
 void PutTextClipped(int x, int y, int colour, const std::string &text, int maxWidth);
 int TextPixels(const std::string &text); // width in the current font
 
-// Pointer position and buttons (bit 0 left, bit 1 right), screen coordinates.
+// Pointer position and buttons (bit 0 left, bit 1 right), in the
+// coordinates of the current viewport, where the dialogs draw.
 void ReadPointer(int *x, int *y, int *buttons);
+// The screen y of the viewport's top (the menu bar lies above it).
+int PointerOffsetY();
+void WaitMouseReleased();
 // True when a key waits; ReadKeyCode then returns it as a dialog key code.
 bool KeyWaiting();
 int ReadKeyCode();
-// Waits for a key or a mouse button: the key code, or -1 for a button
-// (then released).
-int WaitKeyCodeOrClick();
 // Lets the display catch up while a dialog waits (sleeps briefly).
 void IdleWait();
-
-// The colour of menu hot letters, box titles and highlighted numbers: the
-// "MenuHilite" colour setting.
-int MenuHighlightColor();
 
 // Centres a box of the given size when x or y is negative and moves it left
 // or up so that it fits on the screen.

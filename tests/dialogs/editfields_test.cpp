@@ -25,8 +25,8 @@ TEST(KeyCodes, CharactersUpperCasedOthersAsScanCodes) {
     EXPECT_EQ(KeyCodeOf(0x1E61), 'A');
     EXPECT_EQ(KeyCodeOf(0x352F), '/');
     EXPECT_EQ(KeyCodeOf(0x1C0D), 13);
-    EXPECT_EQ(KeyCodeOf(0x4800), Key::Up);
-    EXPECT_EQ(KeyCodeOf(0x1800), Key::AltO);
+    EXPECT_EQ(KeyCodeOf(0x4800), kKeyUp);
+    EXPECT_EQ(KeyCodeOf(0x1800), kKeyAltO);
 }
 
 TEST(NumberField, FirstKeyReplacesThenDigitsAppend) {
@@ -35,20 +35,20 @@ TEST(NumberField, FirstKeyReplacesThenDigitsAppend) {
     EXPECT_EQ(NumberEditValue(e), 3);
     Feed(e, {'7'}, 0, 255);
     EXPECT_EQ(NumberEditValue(e), 37);
-    Feed(e, {Key::Backspace}, 0, 255);
+    Feed(e, {kKeyBackspace}, 0, 255);
     EXPECT_EQ(NumberEditValue(e), 3);
-    EXPECT_EQ(Feed(e, {Key::Enter}, 0, 255), Key::Enter);
+    EXPECT_EQ(Feed(e, {kKeyEnter}, 0, 255), kKeyEnter);
     EXPECT_TRUE(NumberEditInRange(e, 0, 255));
 }
 
 TEST(NumberField, EnterIgnoredOutOfRangeEscDiscards) {
     NumberEdit e = StartNumberEdit(50);
-    EXPECT_EQ(Feed(e, {'2', '0', '0', Key::Enter}, 0, 100), 0);
+    EXPECT_EQ(Feed(e, {'2', '0', '0', kKeyEnter}, 0, 100), 0);
     EXPECT_FALSE(NumberEditInRange(e, 0, 100));
-    EXPECT_EQ(Feed(e, {Key::Left, Key::Enter}, 0, 100), Key::Enter);
+    EXPECT_EQ(Feed(e, {kKeyLeft, kKeyEnter}, 0, 100), kKeyEnter);
     EXPECT_EQ(NumberEditValue(e), 20);
     NumberEdit f = StartNumberEdit(50);
-    EXPECT_EQ(Feed(f, {'7', Key::Esc}, 0, 100), Key::Esc);
+    EXPECT_EQ(Feed(f, {'7', kKeyEscape}, 0, 100), kKeyEscape);
     EXPECT_FALSE(NumberEditInRange(f, 0, 100)) << "Esc makes the value out of range";
 }
 
@@ -59,14 +59,14 @@ TEST(NumberField, MinusTogglesAndDigitLimitKeeps16Bits) {
     EXPECT_EQ(NumberEditValue(e), 5) << "'-' twice gives the positive value again";
     Feed(e, {'-'}, -100, 100);
     EXPECT_EQ(NumberEditText(e), "-5");
-    Feed(e, {Key::Backspace}, -100, 100);
+    Feed(e, {kKeyBackspace}, -100, 100);
     EXPECT_EQ(NumberEditText(e), "0") << "minus cleared once the value is 0";
     NumberEdit big = StartNumberEdit(0);
     Feed(big, {'3', '2', '7', '4', '9', '9'}, 0, 32767);
     EXPECT_EQ(NumberEditValue(big), 32749);
     struct Case { int key; int end; } ending[] = {
-        {Key::Tab, Key::Tab}, {Key::ShiftTab, Key::ShiftTab}, {Key::Up, Key::Up},
-        {Key::Down, Key::Down}, {Key::PgDn, 0}, {'X', 0}};
+        {kKeyTab, kKeyTab}, {kKeyShiftTab, kKeyShiftTab}, {kKeyUp, kKeyUp},
+        {kKeyDown, kKeyDown}, {kKeyPgDn, 0}, {'X', 0}};
     for (const Case &c : ending) {
         NumberEdit n = StartNumberEdit(1);
         EXPECT_EQ(NumberEditKey(n, c.key, 0, 9), c.end) << c.key;
@@ -80,24 +80,24 @@ TEST(TextField, FirstKeyReplacesLimitAndEsc) {
     for (int k : {'A', 'B', 'C', 'D', 'E', 'F'})
         TextEditKey(t, k);
     EXPECT_EQ(t.text, "ABCDE");
-    TextEditKey(t, Key::Backspace);
+    TextEditKey(t, kKeyBackspace);
     EXPECT_EQ(t.text, "ABCD");
-    EXPECT_EQ(TextEditKey(t, Key::Enter), Key::Enter);
-    EXPECT_EQ(TextEditKey(t, Key::Esc), Key::Esc);
+    EXPECT_EQ(TextEditKey(t, kKeyEnter), kKeyEnter);
+    EXPECT_EQ(TextEditKey(t, kKeyEscape), kKeyEscape);
     EXPECT_EQ(t.text, "");
     EXPECT_EQ(TextFieldShown("AB", 4), "AB_");
     EXPECT_EQ(TextFieldShown("ABCDEF", 4), "DEF");
 }
 
 TEST(MenuLogic, NavigationWrapsAndPagesStopAtEnds) {
-    EXPECT_EQ(MenuNavigate(0, 12, Key::Up), 11);
-    EXPECT_EQ(MenuNavigate(11, 12, Key::Down), 0);
-    EXPECT_EQ(MenuNavigate(8, 12, Key::PgDn), 11);
-    EXPECT_EQ(MenuNavigate(3, 12, Key::PgDn), 8);
-    EXPECT_EQ(MenuNavigate(3, 12, Key::PgUp), 0);
-    EXPECT_EQ(MenuNavigate(7, 12, Key::PgUp), 2);
-    EXPECT_EQ(MenuNavigate(5, 12, Key::Home), 0);
-    EXPECT_EQ(MenuNavigate(5, 12, Key::End), 11);
+    EXPECT_EQ(MenuNavigate(0, 12, kKeyUp), 11);
+    EXPECT_EQ(MenuNavigate(11, 12, kKeyDown), 0);
+    EXPECT_EQ(MenuNavigate(8, 12, kKeyPgDn), 11);
+    EXPECT_EQ(MenuNavigate(3, 12, kKeyPgDn), 8);
+    EXPECT_EQ(MenuNavigate(3, 12, kKeyPgUp), 0);
+    EXPECT_EQ(MenuNavigate(7, 12, kKeyPgUp), 2);
+    EXPECT_EQ(MenuNavigate(5, 12, kKeyHome), 0);
+    EXPECT_EQ(MenuNavigate(5, 12, kKeyEnd), 11);
     EXPECT_EQ(MenuNavigate(5, 12, 'X'), -1);
 }
 
