@@ -3,13 +3,30 @@
 // ?, B BUILD, N NEW, E EDIT, G GROUP, H HELP, I INSERT, DUMPM, DUMPW, DIRA,
 // DIRM, DIRS, DIRF, DIRT, DIRW, Q QUIT, P PICTURE, R READ, S SAVE, V VIEW,
 // W WADS, X XTRACT.
+#include "app/dumps.h"
+#include "app/listings.h"
 #include "app/prompt.h"
+#include "app/wadcommands.h"
 #include "dialogs/helpview.h"
 
 const PromptCommand CommandTable[] = {
     {"?", "?", HelpCommand},
+    {"B", "BUILD", BuildCommand},
+    {"G", "GROUP", GroupCommand},
     {"H", "HELP", HelpCommand},
+    {"I", "INSERT", InsertCommand},
+    {nullptr, "DUMPM", DumpmCommand},
+    {nullptr, "DUMPW", DumpwCommand},
+    {nullptr, "DIRA", DirCommand},
+    {nullptr, "DIRM", DirCommand},
+    {nullptr, "DIRS", DirCommand},
+    {nullptr, "DIRF", DirCommand},
+    {nullptr, "DIRT", DirCommand},
+    {nullptr, "DIRW", DirwCommand},
     {"Q", "QUIT", QuitCommand},
     {"R", "READ", ReadCommand},
+    {"S", "SAVE", SaveCommand},
+    {"W", "WADS", WadsCommand},
+    {"X", "XTRACT", ExtractCommand},
     {nullptr, nullptr, nullptr},
 };

@@ -45,6 +45,11 @@ void ShowPrompt() {
 
 } // namespace
 
+void SetCommandArguments(const char *text) {
+    std::snprintf(CommandLine, sizeof CommandLine, "%s", text);
+    argCursor = CommandLine;
+}
+
 const char *NextCommandArg() { return NextWord(); }
 
 bool RunCommandLine(const char *line) {
@@ -125,7 +130,7 @@ int FreePwadListSlot() {
 }
 
 void ReadPwad() {
-    char name[kPathField];
+    char name[kPathField] = {};
     if (!GetNameArg(name, 12, "Wad File"))
         return;
     int listSlot = FreePwadListSlot();

@@ -31,6 +31,9 @@ bool RunCommandLine(const char *line);
 // The "E" line that auto-start runs for the last level edited.
 void BuildAutoStartLine(char *line, int size);
 
+// Makes text the argument list of the current command, positioned at its
+// start (as EDIT does before READ).
+void SetCommandArguments(const char *text);
 // The next argument of the current command (split at spaces), or null.
 const char *NextCommandArg();
 // Takes the next argument into destination (at least 44 bytes). Missing:

@@ -13,19 +13,19 @@ void (*ShowLevelLoadNotice)(const char *levelName) = nullptr;
 
 namespace {
 
-// Initial capacities: spare records for an existing level, and the
-// capacities of a new one.
+// Each kind's lump and the spare records it gets at load.
 struct KindLoad {
     ObjectKind kind;
     const char *lump;
     int16_t spare;
-    int16_t newCapacity;
 };
-const KindLoad kThings = {kThing, "THINGS", 100, 200};
-const KindLoad kLineDefs = {kLineDef, "LINEDEFS", 280, 1500};
-const KindLoad kSideDefs = {kSideDef, "SIDEDEFS", 550, 2000};
-const KindLoad kVertices = {kVertex, "VERTEXES", 560, 1000};
-const KindLoad kSectors = {kSector, "SECTORS", 78, 300};
+const KindLoad kThings = {kThing, "THINGS", 100};
+const KindLoad kLineDefs = {kLineDef, "LINEDEFS", 280};
+const KindLoad kSideDefs = {kSideDef, "SIDEDEFS", 550};
+const KindLoad kVertices = {kVertex, "VERTEXES", 560};
+const KindLoad kSectors = {kSector, "SECTORS", 78};
+// The Vertex capacity of a level whose LineDefs use no Vertex.
+const int16_t kEmptyVertexCapacity = 1000;
 
 DirEntry *FindLevelLump(const char *lump)
 {
@@ -69,13 +69,6 @@ void *LoadArray(const KindLoad &k, int16_t *count, int16_t *capacity)
     return array;
 }
 
-void *NewArray(const KindLoad &k, int16_t *count, int16_t *capacity)
-{
-    *count = 0;
-    *capacity = k.newCapacity;
-    return AllocLevelArray(k.kind, *capacity);
-}
-
 // A node lump's record count, kept within its 16-bit field (these are
 // statistics only: the level itself does not depend on them).
 int16_t NodeLumpCount(const char *lump, int recordSize)
@@ -115,7 +108,7 @@ void LoadUsedVertices()
         FatalError("%s: level %s uses %ld Vertices, more than %d", CurrentLevelWad.name,
                    LevelName, static_cast<long>(used), kMaxObjectCount);
     VertexCount = static_cast<int16_t>(used);
-    VertexCapacity = used == 0 ? kVertices.newCapacity : CapacityFor(VertexCount, kVertices.spare);
+    VertexCapacity = used == 0 ? kEmptyVertexCapacity : CapacityFor(VertexCount, kVertices.spare);
     VertexArray = static_cast<Vertex *>(AllocLevelArray(kVertex, VertexCapacity));
     LevelMaxX = -32767;
     LevelMaxY = -32767;
@@ -187,22 +180,7 @@ void LoadLevel(bool newLevel)
     CurrentLevelWad.directory = FindEntry(&CurrentLevelWad, LevelName, 1);
 
     if (newLevel) {
-        ThingArray = static_cast<Thing *>(NewArray(kThings, &ThingCount, &ThingCapacity));
-        LineDefArray =
-            static_cast<LineDef *>(NewArray(kLineDefs, &LineDefCount, &LineDefCapacity));
-        SideDefArray =
-            static_cast<SideDef *>(NewArray(kSideDefs, &SideDefCount, &SideDefCapacity));
-        VertexArray = static_cast<Vertex *>(NewArray(kVertices, &VertexCount, &VertexCapacity));
-        SectorArray = static_cast<Sector *>(NewArray(kSectors, &SectorCount, &SectorCapacity));
-        LevelMaxX = -32767;
-        LevelMaxY = -32767;
-        LevelMinX = 32767;
-        LevelMinY = 32767;
-        SegCount = 0;
-        SSectorCount = 0;
-        NodeCount = 0;
-        RejectSize = 0;
-        BlockmapSize = 0;
+        StartEmptyLevel();
         // So that a later save copies nothing old for them (in memory only).
         for (const char *lump : {"SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"})
             FindLevelLump(lump)->size = 0;

@@ -105,9 +105,15 @@ std::string GetLineDefFlagsText(int16_t flags);
 const char* GetLineDefFlagName(int n);
 // Whether bit (n - 1) of a flags word is set; false for n outside 1 to 16.
 bool IsFlagBitSet(int16_t flags, int n);
+// Bit n of a LineDef's flags in the level model; false for a LineDef
+// number outside the level.
+bool IsLineDefFlagSet(int16_t lineDef, int n);
 
 // The abbreviations of the set option bits, joined; higher bits not shown.
 std::string GetThingOptionsText(int16_t options);
+// Bit n of a Thing's options in the level model; false for a Thing number
+// outside the level.
+bool IsThingOptionSet(int16_t thing, int n);
 
 // Compass name of the eight multiples of 45 degrees from 0 to 315; "<??>"
 // for any other angle.

@@ -1,7 +1,8 @@
 // The map view as the hit tests see it: where the view's centre is on the
-// screen, the map point shown there, the scale and the pointer. The map
-// editor points these at its own state when it starts; until then they
-// hold a view of scale 1 centred on the map origin.
+// screen, the map point shown there and the pointer; the scale is the
+// settings' ViewScale. The screen and the map editor point these at their
+// own state when they start; until then the view is centred on the map
+// origin at the screen's (0, 0).
 #pragma once
 
 #include <cstdint>
@@ -11,14 +12,13 @@ struct HitTestView {
     const int16_t *centerY;
     const int16_t *originX; // map point shown at the centre
     const int16_t *originY;
-    const float *scale;     // screen pixels per map unit
     const int16_t *pointerX; // the pointer, screen point of the map area
     const int16_t *pointerY;
 };
 extern HitTestView PickView;
 
-// Screen point of the map area to map point: trunc((s - centre) / scale) +
-// origin, the differences formed as 16-bit values.
+// Screen point of the map area to map point: trunc((s - centre) / ViewScale)
+// + origin, the differences formed as 16-bit values.
 void ScreenToMapPoint(int sx, int sy, int *mx, int *my);
 float MapViewScale();
 int PointerX();

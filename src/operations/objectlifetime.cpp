@@ -5,18 +5,9 @@
 #include <vector>
 
 #include "app/messages.h"
+#include "app/settings.h"
 #include "level/levelmodel.h"
 #include "operations/hittests.h"
-
-namespace {
-
-const int16_t kBuiltInFloorHeight = 0;
-const int16_t kBuiltInCeilingHeight = 128;
-
-} // namespace
-
-NewObjectDefaults ObjectDefaults = {"GRSTNPB", "FLOOR25", "FLAT500",
-                                    &kBuiltInFloorHeight, &kBuiltInCeilingHeight};
 
 namespace {
 
@@ -325,7 +316,7 @@ int CreateObject(ObjectKind kind, int source, int x, int y)
             sd.yOffset = 0;
             SetTextureName(sd.upperTexture, "-");
             SetTextureName(sd.lowerTexture, "-");
-            SetTextureName(sd.normalTexture, ObjectDefaults.wallTexture);
+            SetTextureName(sd.normalTexture, Settings.defaultTextures[kTexWall]);
             sd.sector = static_cast<int16_t>(SectorCount - 1);
         }
         break;
@@ -340,10 +331,10 @@ int CreateObject(ObjectKind kind, int source, int x, int y)
         if (source >= 0) {
             s = SectorArray[source];
         } else {
-            s.floorHeight = *ObjectDefaults.floorHeight;
-            s.ceilingHeight = *ObjectDefaults.ceilingHeight;
-            SetTextureName(s.floorTexture, ObjectDefaults.floorTexture);
-            SetTextureName(s.ceilingTexture, ObjectDefaults.ceilingTexture);
+            s.floorHeight = Settings.defaultFloorHeight;
+            s.ceilingHeight = Settings.defaultCeilingHeight;
+            SetTextureName(s.floorTexture, Settings.defaultTextures[kTexFloor]);
+            SetTextureName(s.ceilingTexture, Settings.defaultTextures[kTexCeiling]);
             s.lightLevel = 255;
             s.special = 0;
             s.tag = 0;

@@ -226,7 +226,10 @@ void GotoXY(int column, int row) {
         char seq[24];
         std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row, column);
         EmitString(seq);
-    } else if (console.lineDirty) {
+    } else if (console.lineDirty && (column != console.column || row != console.row)) {
+        // Plain text: a write somewhere else starts a line of its own; one
+        // that goes on where the text stands (the cursor after a prompt)
+        // stays on it.
         Emit("\n", 1);
         console.lineDirty = false;
     }

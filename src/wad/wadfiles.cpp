@@ -436,7 +436,8 @@ int NormalizeWadPath(char *path) {
         path[0] = 0;
         return 0;
     }
-    std::memcpy(path, joined.c_str(), joined.size() + 1);
+    std::memset(path, 0, kPathField);
+    std::memcpy(path, joined.c_str(), joined.size());
     std::string dir = SplitPath(path).dir;
     return (dir.empty() || DirectoryExists(dir.c_str())) && !parts.name.empty() ? 1 : 0;
 }

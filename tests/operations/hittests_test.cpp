@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "level/levelmodel.h"
 #include "operations/hittests.h"
 #include "operations/mapview.h"
@@ -130,9 +131,10 @@ TEST_F(HitTests, ScreenBoxesGoThroughTheMapView)
 {
     int16_t centerX = 320, centerY = 200, originX = 1000, originY = -500;
     int16_t pointerX = 330, pointerY = 180;
-    float scale = 0.5f;
+    float savedScale = Settings.ViewScale;
+    Settings.ViewScale = 0.5f; // (a packed field: no references to it)
     HitTestView saved = PickView;
-    PickView = {&centerX, &centerY, &originX, &originY, &scale, &pointerX, &pointerY};
+    PickView = {&centerX, &centerY, &originX, &originY, &pointerX, &pointerY};
     // Screen (330, 180) is map (1000 + 20, -500 + 40).
     AddTestThing(1020, -460);
     AddTestThing(1000, -500);
@@ -143,11 +145,12 @@ TEST_F(HitTests, ScreenBoxesGoThroughTheMapView)
     EXPECT_EQ(PickObjectAtPointer(kThing, 4), 0);
     pointerX = 340; // map x 1040: 20 units from Thing 0, out of reach
     EXPECT_EQ(PickObjectAtPointer(kThing, 4), -1);
-    scale = 4.0f; // zoomed in: the range grows to 16 pixels, 4 map units
+    Settings.ViewScale = 4.0f; // zoomed in: the range grows to 16 pixels, 4 map units
     pointerX = 320 + 80 + 4 * 3; // map x 1023
     pointerY = 200 - 4 * 40;     // map y -460
     EXPECT_EQ(PickObjectAtPointer(kThing, 4), 0);
     PickView = saved;
+    Settings.ViewScale = savedScale;
 }
 
 TEST_F(HitTests, CollectThingsVerticesAndLineDefsInABox)

@@ -1,9 +1,11 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "level/levelmodel.h"
 #include "memory/farmemory.h"
 #include "operations/objectlifetime.h"
@@ -228,9 +230,12 @@ TEST_F(ObjectLifetime, NewObjectsGetTheDefaults)
 
 TEST_F(ObjectLifetime, DefaultsComeFromTheSettingsWhenSet)
 {
-    const int16_t floor = -16, ceiling = 200;
-    NewObjectDefaults saved = ObjectDefaults;
-    ObjectDefaults = {"STARTAN3", "FLAT14LG", "CEIL5_12", &floor, &ceiling};
+    SettingsRecord saved = Settings;
+    Settings.defaultFloorHeight = -16;
+    Settings.defaultCeilingHeight = 200;
+    std::snprintf(Settings.defaultTextures[kTexWall], 9, "STARTAN3");
+    std::snprintf(Settings.defaultTextures[kTexFloor], 9, "FLAT14LG");
+    std::snprintf(Settings.defaultTextures[kTexCeiling], 9, "CEIL5_12");
     AddTestSector();
     const SideDef &sd = SideDefArray[CreateObject(kSideDef, -1)];
     EXPECT_EQ(Name8(sd.normalTexture), "STARTAN3");
@@ -239,7 +244,7 @@ TEST_F(ObjectLifetime, DefaultsComeFromTheSettingsWhenSet)
     EXPECT_EQ(s.ceilingHeight, 200);
     EXPECT_EQ(Name8(s.floorTexture), "FLAT14LG"); // 8 characters, no terminator
     EXPECT_EQ(Name8(s.ceilingTexture), "CEIL5_12");
-    ObjectDefaults = saved;
+    Settings = saved;
 }
 
 TEST_F(ObjectLifetime, CopiesTakeTheSourcesFields)

@@ -76,3 +76,17 @@ TEST(Selection, DuplicatesAreKeptAndRemovedOneAtATime)
 }
 
 } // namespace
+
+#include "support/fatal_trap.h"
+
+namespace {
+
+TEST(Selection, NegativeNumbersAreProgramErrors)
+{
+    ObjectSelection list = nullptr;
+    EXPECT_FATAL(SelectObject(&list, -1), "BUG: SelectObject -1");
+    EXPECT_FATAL(UnSelectObject(&list, -3), "BUG: UnSelectObject -3");
+    EXPECT_EQ(list, nullptr);
+}
+
+} // namespace

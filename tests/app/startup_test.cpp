@@ -1,0 +1,131 @@
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "app/prompt.h"
+#include "app/startup.h"
+#include "platform/files.h"
+#include "support/fatal_trap.h"
+#include "support/wad_fixture.h"
+
+namespace {
+
+// Whole runs of the editor in a temporary working directory, each as a
+// fresh start would see it.
+struct StartupTest : WadFixture {
+    std::string oldDir;
+    void SetUp() override {
+        WadFixture::SetUp();
+        oldDir = CurrentDirectory();
+        ASSERT_TRUE(ChangeDirectory(dir.path.string().c_str()));
+        Put("main.wad", BuildWad("IWAD", Concat(TestLevel("E1M1"), TestLevel("E1M2"))));
+        Text("Rilk.Ini", "main = main.wad\nhelp = Mavo.HLP\n");
+        Text("Mavo.HLP", "| MAIN\n help\n");
+    }
+    void TearDown() override {
+        ChangeDirectory(oldDir.c_str());
+        WadFixture::TearDown();
+    }
+    void Text(const std::string &name, const std::string &text) {
+        WriteBytes(dir.path / name, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    // One run with the arguments and the typed input; returns its output.
+    std::string Run(std::vector<std::string> args, const char *input) {
+        ResetSettings();
+        ResetOptions();
+        ResetLevelNameConversion();
+        out.clear();
+        args.insert(args.begin(), "mavo");
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        SetConsoleInputText(input);
+        EXPECT_EQ(MavoMain(static_cast<int>(argv.size()) - 1, argv.data()), 0);
+        return out;
+    }
+    std::vector<uint8_t> Cfg() { return ReadBytes(dir.path / "Rilk.cfg"); }
+    std::string CfgSlot(const std::vector<uint8_t> &cfg, int slot) {
+        return std::string(reinterpret_cast<const char *>(&cfg[627 + 44 * slot]));
+    }
+};
+
+TEST_F(StartupTest, ScriptedReadIsSavedAndAutoLoadedNextTime) {
+    Put("mylevel.wad", BuildWad("PWAD", TestLevel("E1M1")));
+    std::string first = Run({}, "R mylevel.wad\nQ\n");
+    EXPECT_NE(first.find("Init "), std::string::npos);
+    EXPECT_NE(first.find("Free "), std::string::npos);
+    EXPECT_NE(first.find(" Contains level E1M1"), std::string::npos) << first;
+    EXPECT_NE(first.find("Rilk Ended"), std::string::npos);
+    std::vector<uint8_t> cfg = Cfg();
+    ASSERT_EQ(cfg.size(), 2081u);
+    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/MYLEVEL.WAD");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "~Mavo.TMP")) << "scratch file removed at exit";
+
+    std::string second = Run({}, "Q\n");
+    EXPECT_NE(second.find("Loading PWAD file: " + dir.path.string() + "/MYLEVEL.WAD"), std::string::npos)
+        << second;
+    EXPECT_NE(second.find(" Contains level E1M1"), std::string::npos);
+    EXPECT_EQ(CfgSlot(Cfg(), 0), dir.path.string() + "/MYLEVEL.WAD");
+}
+
+TEST_F(StartupTest, NoLoadIsRememberedAcrossRuns) {
+    Put("mylevel.wad", BuildWad("PWAD", TestLevel("E1M1")));
+    Run({}, "R MYLEVEL\n");
+    Run({"-noload"}, "");
+    std::vector<uint8_t> cfg = Cfg();
+    EXPECT_EQ(cfg[28 + 2 * 38], 0) << "Auto Load off";
+    EXPECT_EQ(CfgSlot(cfg, 0), "");
+    std::string third = Run({}, "");
+    EXPECT_EQ(third.find("Loading PWAD"), std::string::npos);
+}
+
+TEST_F(StartupTest, FileOptionReplacesTheSavedList) {
+    Put("a.wad", BuildWad("PWAD", TestLevel("E1M1")));
+    Put("b.wad", BuildWad("PWAD", TestLevel("E2M1")));
+    Put("old.wad", BuildWad("PWAD", TestLevel("E1M2")));
+    Run({}, "R OLD\n");
+    std::string run = Run({"-f", "a.wad", "b.wad", "-v", "2"}, "");
+    EXPECT_NE(run.find(" Contains level E1M1"), std::string::npos);
+    EXPECT_NE(run.find(" Contains level E2M1"), std::string::npos);
+    EXPECT_EQ(run.find(" Contains level E1M2"), std::string::npos);
+    std::vector<uint8_t> cfg = Cfg();
+    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/A.WAD");
+    EXPECT_EQ(CfgSlot(cfg, 1), dir.path.string() + "/B.WAD");
+    EXPECT_EQ(CfgSlot(cfg, 2), "");
+}
+
+TEST_F(StartupTest, AForeignSettingsFileIsReplaced) {
+    Text("Rilk.cfg", "not a settings record");
+    Run({}, "");
+    std::vector<uint8_t> cfg = Cfg();
+    ASSERT_EQ(cfg.size(), 2081u);
+    EXPECT_EQ(cfg[1], 0x61);
+}
+
+TEST_F(StartupTest, ConfigSelectsTheIniFile) {
+    Text("Other.Ini", "main = other.wad\n");
+    Put("other.wad", BuildWad("IWAD", TestLevel("E4M1")));
+    std::string run = Run({"-config", "Other.Ini"}, "");
+    EXPECT_NE(run.find("Main WAD: other.wad"), std::string::npos) << run;
+    std::vector<uint8_t> cfg = Cfg();
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&cfg[581])), "Other.Ini");
+}
+
+TEST_F(StartupTest, FatalStarts) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"-config", "none.ini"}, "Rilk.INI File none.ini not found"},
+        {{"-h", "none.hlp"}, "Help File none.hlp Missing"},
+        {{"-m", "none.wad"}, "Edit Rilk.INI main= and fix the name"},
+        {{"stray"}, "options start with '-' or '+'"},
+    };
+    for (Case &c : cases) {
+        EXPECT_FATAL(Run(c.args, ""), c.message);
+        CloseWads(kCloseAllFiles, 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# rilkroot at a terminal: after a failed program it asks for Enter before it
+# starts the editor again. Runs the stub on a pseudo-terminal through script.
+set -euo pipefail
+stub=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir "$tmp/run" "$tmp/back"
+printf '#!/bin/sh\nexit 3\n' > "$tmp/run/heretic"
+printf '#!/bin/sh\necho "editor in $(pwd -P)"\n' > "$tmp/back/mavo"
+chmod +x "$tmp/run/heretic" "$tmp/back/mavo"
+back=$(cd "$tmp/back" && pwd -P)
+printf '\n' | script -qec "'$stub' '$tmp/run' '$tmp/back' HERETIC @x" /dev/null > "$tmp/out" 2>&1
+out=$(tr -d '\r' < "$tmp/out")
+echo "$out"
+grep -q "rilkroot: HERETIC failed (exit 3)" <<<"$out"
+grep -q "Press Enter to return to the editor." <<<"$out"
+# The editor comes after the question.
+tail -n 1 <<<"$out" | grep -qx "editor in $back"
