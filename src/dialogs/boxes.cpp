@@ -68,6 +68,9 @@ int NoticeBox(int x, int y, bool centred, const char *label1, int key1, const ch
     if (key1 <= 1) {
         DrawSunkenPanel(x + 3, y + 3, x + width - 3, y + height - 3, WHITE);
         titleColour = BLUE;
+    } else if (title) {
+        // A title bar, so that the highlight colour reads on the grey panel.
+        FillBox(x + 3, y + 3, x + width - 3, y + 2 * CharHeight + 1, BLUE);
     }
     if (title) {
         std::string t = UnescapePercent(title);

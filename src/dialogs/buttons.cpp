@@ -12,6 +12,7 @@
 #include "screen/pointer.h"
 
 int ButtonsLastKey = -1;
+int ButtonsMouseX = 0, ButtonsMouseY = 0, ButtonsMouseButtons = 0;
 int TrackedMouseX = 0, TrackedMouseY = 0;
 
 int AltKeyOf(char letter) {
@@ -131,6 +132,9 @@ int ButtonPass(const std::vector<ButtonSpec> &buttons, bool *moved) {
     *moved = false;
     int mx, my, mb;
     ReadPointer(&mx, &my, &mb);
+    ButtonsMouseX = mx;
+    ButtonsMouseY = my;
+    ButtonsMouseButtons = mb;
     if (mb & 1) {
         if (Row.pressed < 0) {
             for (int i = 0; i < n; ++i)
@@ -157,7 +161,9 @@ int ButtonPass(const std::vector<ButtonSpec> &buttons, bool *moved) {
         result = 27;
     }
     bool keyRead = false;
-    if (KeyWaiting()) {
+    // A click already decided this pass; a key waiting now is left for the
+    // next one.
+    if (result == -1 && KeyWaiting()) {
         keyRead = true;
         result = ReadKeyCode();
         for (int i = 0; i < n; ++i)
@@ -195,12 +201,13 @@ int ButtonPass(const std::vector<ButtonSpec> &buttons, bool *moved) {
 } // namespace
 
 int RunButtons(int mode, const std::vector<ButtonSpec> &buttons) {
+    if (buttons.empty())
+        return -1;
     if (mode != 0) {
         Row = ButtonRowState();
         Row.showFocus = mode != -2;
+        RedrawChanged(buttons); // the row shows before any input is read
     }
-    if (buttons.empty())
-        return -1;
     int result;
     for (;;) {
         bool moved;
@@ -298,7 +305,7 @@ int TrackListMouse(int x, int y, int w, int h, int barX, int barY, int total, in
         if (Track.y != 0 && In(mx, my, Track.x, Track.y, Track.w, Track.h)) {
             result = (mb & 1) ? 1 : 2;
             *selection = (mb & 1) ? -2 : -1;
-        } else if (In(mx, my, x, y, w, h)) {
+        } else if (w > 0 && h > 0 && In(mx, my, x, y, w, h)) {
             result = (mb & 1) ? 1 : 2;
             *selection = (mb & 1) ? (my - y) / LineHeight : -1;
         } else if (onBar && (mb & 1)) {
@@ -313,7 +320,7 @@ int TrackListMouse(int x, int y, int w, int h, int barX, int barY, int total, in
                 IdleWait(); // a held arrow repeats at a readable pace
         } else {
             result = mb;
-            *selection = my < 2 * CharHeight ? -4 : -1;
+            *selection = my + PointerOffsetY() < 2 * CharHeight ? -4 : -1;
         }
     }
     Track.lastButtons = mb;

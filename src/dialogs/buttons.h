@@ -24,8 +24,11 @@ struct ButtonSpec {
 // button with key 257 leaves Tab and Enter to the caller; with key 1 any key
 // chooses it.
 int RunButtons(int mode, const std::vector<ButtonSpec> &buttons);
-// The key that RunButtons returned or consumed last (-1 none).
+// The key that RunButtons returned or consumed last (-1 none), and the
+// mouse as its last pass read it (viewport coordinates, buttons), so that a
+// caller polling the row sees presses outside the buttons.
 extern int ButtonsLastKey;
+extern int ButtonsMouseX, ButtonsMouseY, ButtonsMouseButtons;
 
 // The hot key of a button label: Alt of the letter after "_" (only O, P, A,
 // C, Y, N have one), else the label's first character.

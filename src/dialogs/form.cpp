@@ -72,21 +72,23 @@ int RunForm(int mode, int focused, int *lastKey, const FormButton &ok, const For
     int n = std::min<int>(static_cast<int>(items.size()), kMaxFormItems);
     if (n > 0)
         focused = std::clamp(focused, 0, n - 1);
-    std::vector<ButtonSpec> shown = {{ok.label, ok.key, ok.x1, ok.y1, ok.x2, ok.y2},
-                                     {cancel.label, cancel.key, cancel.x1, cancel.y1, cancel.x2,
-                                      cancel.y2}};
-    RunButtons(-2, shown);
+    // 257 in place of the Ok key: Tab and Enter come through to the form.
+    std::vector<ButtonSpec> polled = {{ok.label, 257, ok.x1, ok.y1, ok.x2, ok.y2},
+                                      {cancel.label, cancel.key, cancel.x1, cancel.y1, cancel.x2,
+                                       cancel.y2}};
     HidePointer();
     for (int i = 0; i < n; ++i)
         DrawFormItem(items[i], baseX, baseY, i == focused, false);
     ShowPointer();
-    std::vector<ButtonSpec> polled = shown;
-    polled[0].key = 257;
+    int pending = RunButtons(-2, polled);
     ItemBox okBox{ok.x1, ok.y1, ok.x2, ok.y2}, cancelBox{cancel.x1, cancel.y1, cancel.x2, cancel.y2};
     *lastKey = -1;
     for (;;) {
         int key = -1;
-        if (n > 0 && items[focused].type != kFormCheckBox &&
+        if (pending != -1) {
+            key = pending;
+            pending = -1;
+        } else if (n > 0 && items[focused].type != kFormCheckBox &&
             items[focused].type != kFormPushButton) {
             ItemBox b = BoxOf(items[focused], baseX, baseY);
             key = InputNumber(b.x1, b.y1, items[focused].value, 0, 32000, 1);
@@ -107,8 +109,7 @@ int RunForm(int mode, int focused, int *lastKey, const FormButton &ok, const For
         } else {
             key = RunButtons(0, polled);
             if (key == -1) {
-                int mx, my, mb;
-                ReadPointer(&mx, &my, &mb);
+                int mx = ButtonsMouseX, my = ButtonsMouseY, mb = ButtonsMouseButtons;
                 if (mb & 1) {
                     int hit = ItemAt(items, n, baseX, baseY, mx, my);
                     if (hit >= 0) {

@@ -126,7 +126,10 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
     int barY = b.y + CharHeight;
     int barH = rows * LineHeight;
     int selection = 0;
-    TrackListMouse(0, 0, 0, 0, barX, barY, count, 0, -1, &selection);
+    TrackListMouse(0, 0, 0, 0, 0, 0, 0, 0, -1, &selection);
+    HidePointer();
+    DrawScrollBar(barX, barY, barH, count, 0, -1);
+    ShowPointer();
 
     int bw = 10 * CharWidth;
     int bx = b.x + CharWidth + (b.width - (3 * bw + 8)) / 2;
@@ -170,7 +173,8 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
                          my <= barY + barH;
             int mouse = 0;
             if (!mb || onBar)
-                mouse = TrackListMouse(0, 0, 0, 0, barX, barY, count, current, 0, &selection);
+                mouse = TrackListMouse(b.x + CharWidth, barY, b.width, barH, barX, barY, count,
+                                       current, 0, &selection);
             if (mouse != -3) {
                 IdleWait();
                 continue;

@@ -120,9 +120,11 @@ bool InputNumbers(int x, int y, const char *title, const std::vector<NumberField
     HidePointer();
     DrawRaisedPanel(x, y, x + width, y + height);
     DrawSunkenPanel(x + 4, y + 4, x + width - 4, y + height - 4, LIGHTGRAY);
-    if (title)
+    if (title) {
+        FillBox(x + 6, y + 6, x + width - 6, y + LineHeight + CharHeight + 3, BLUE);
         PutText(x + (width - titleLength * CharWidth) / 2, y + LineHeight, HighlightColor,
                 title);
+    }
     std::vector<int> fieldY(n);
     int row = 3;
     for (int i = 0; i < n; ++i) {

@@ -89,8 +89,8 @@ void DrawMenuItem(const MenuRun &m, int i, int colour, bool highlighted) {
         int p = m.hotPos ? m.hotPos[i] : 1;
         PutText(left, y, p > 0 ? colour : DARKGRAY, text);
         if (p > 0 && p <= static_cast<int>(text.size()))
-            PutText(left + (p - 1) * CharWidth, y, colour == DARKGRAY ? DARKGRAY : HighlightColor,
-                    text.substr(p - 1, 1));
+            PutText(left + (p - 1) * CharWidth, y,
+                    colour == DARKGRAY ? int(DARKGRAY) : int(HighlightColor), text.substr(p - 1, 1));
         return;
     }
     if (!m.numbered) {
@@ -161,7 +161,8 @@ int RunMenu(int x, int y, bool numbered, int initial, const char *topic, const c
     int areaTop = box.itemsTop + CharHeight - 1;
     int areaHeight = count * LineHeight;
     int dummy = 0;
-    TrackListMouse(box.x1, areaTop, m.width, areaHeight, 0, 0, count, 0, -1, &dummy);
+    // No outer area: a click on an item chooses it.
+    TrackListMouse(0, 0, 0, 0, 0, 0, count, 0, -1, &dummy);
     int chosen = -1;
     int result = 0;
     while (chosen < 0 && result == 0) {

@@ -145,7 +145,7 @@ void DrawPickerField(const PickerLayout &p, const char *buffer, bool exact, int 
 char *PickFromList(int x, int y, bool zoomKeys, const char *title, int count, char *const *names,
                    int rows, char *buffer, int nameLength, int previewWidth, int previewHeight,
                    PreviewRoutine preview) {
-    UseSmallFont(true);
+    UsePickerFont(true);
     if (rows < 1)
         rows = 1;
     PickerLayout p = LayOutPicker(x, y, title, rows, nameLength, previewWidth, previewHeight);
@@ -276,7 +276,7 @@ char *PickFromList(int x, int y, bool zoomKeys, const char *title, int count, ch
     HidePointer();
     DrawPickerField(p, buffer, false, DARKGRAY);
     ShowPointer();
-    UseSmallFont(false);
+    UsePickerFont(false);
     WaitMouseReleased();
     return buffer;
 }

@@ -1,6 +1,7 @@
 #include "dialogs/ui.h"
 
 #include "platform/graph.h"
+#include "platform/keyboard.h"
 #include "screen/drawing.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
@@ -105,4 +106,12 @@ void PlaceBox(int *x, int *y, int width, int height) {
         *x = 0;
     if (*y < 0)
         *y = 0;
+}
+
+void UsePickerFont(bool on) {
+    // The 8 x 8 console font is the library's smallest: the pickers keep it
+    // at size 1, so switching only settles the metrics.
+    (void)on;
+    SetTextStyle(kDefaultFont, kHorizDir, 1);
+    UpdateScreenMetrics();
 }

@@ -27,6 +27,10 @@ int ReadKeyCode();
 // Lets the display catch up while a dialog waits (sleeps briefly).
 void IdleWait();
 
+// The pickers' font: on switches to the small font, off back to the default
+// font; the metrics follow either way.
+void UsePickerFont(bool on);
+
 // Centres a box of the given size when x or y is negative and moves it left
 // or up so that it fits on the screen.
 void PlaceBox(int *x, int *y, int width, int height);

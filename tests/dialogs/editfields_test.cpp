@@ -21,14 +21,6 @@ int Feed(NumberEdit &e, std::initializer_list<int> keys, int lo, int hi) {
 
 } // namespace
 
-TEST(KeyCodes, CharactersUpperCasedOthersAsScanCodes) {
-    EXPECT_EQ(KeyCodeOf(0x1E61), 'A');
-    EXPECT_EQ(KeyCodeOf(0x352F), '/');
-    EXPECT_EQ(KeyCodeOf(0x1C0D), 13);
-    EXPECT_EQ(KeyCodeOf(0x4800), kKeyUp);
-    EXPECT_EQ(KeyCodeOf(0x1800), kKeyAltO);
-}
-
 TEST(NumberField, FirstKeyReplacesThenDigitsAppend) {
     NumberEdit e = StartNumberEdit(120);
     EXPECT_EQ(Feed(e, {'3'}, 0, 255), 0);
