@@ -216,7 +216,6 @@ int RunButtons(int mode, const std::vector<ButtonSpec> &buttons) {
             result = ButtonPass(buttons, &moved);
         if (mode != 1 || result != -1)
             break;
-        IdleWait();
     }
     ButtonsLastKey = result;
     return result;
@@ -317,7 +316,7 @@ int TrackListMouse(int x, int y, int w, int h, int barX, int barY, int total, in
                 Track.direction = -1;
             *selection = Track.direction;
             if (arrow >= 0)
-                IdleWait(); // a held arrow repeats at a readable pace
+                PauseForRepeat(); // a held arrow repeats at a readable pace
         } else {
             result = mb;
             *selection = my + PointerOffsetY() < 2 * CharHeight ? -4 : -1;

@@ -121,7 +121,6 @@ int RunForm(int mode, int focused, int *lastKey, const FormButton &ok, const For
                 }
                 if (mode != 1)
                     return -3;
-                IdleWait();
                 continue;
             }
         }

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "screen/graphics.h"
+#include "screen/repaint.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ void PrintHelp(const char *topic, int mode) {
     if (spool)
         DeleteFile(kSpoolFile);
     InitGraphic();
+    RedrawMap = RedrawMenuBar = RedrawStatusLine = true;
     if (!ok)
         PrintFileError();
 }

@@ -176,7 +176,6 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
                 mouse = TrackListMouse(b.x + CharWidth, barY, b.width, barH, barX, barY, count,
                                        current, 0, &selection);
             if (mouse != -3) {
-                IdleWait();
                 continue;
             }
             key = selection > 0 ? kKeyDown : kKeyUp;

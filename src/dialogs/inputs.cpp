@@ -82,7 +82,6 @@ int InputNumber(int x, int y, int16_t *value, int minimum, int maximum, int mode
         } else if (KeyWaiting()) {
             key = ReadKeyCode();
         } else {
-            IdleWait();
             continue;
         }
         end = NumberEditKey(e, key, minimum, maximum);
@@ -210,7 +209,6 @@ char *InputText(int x, int y, const char *prompt, int maxLength, char *buffer) {
         int key = RunButtons(mode, buttons);
         mode = 0;
         if (key == -1) {
-            IdleWait();
             continue;
         }
         if (TextEditKey(e, key) != 0)

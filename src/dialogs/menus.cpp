@@ -214,8 +214,6 @@ int RunMenu(int x, int y, bool numbered, int initial, const char *topic, const c
             if (callback)
                 callback(box.x1, box.y1, 1, highlight);
         }
-        if (chosen < 0 && result == 0)
-            IdleWait();
     }
     if (chosen >= 0) {
         HidePointer();

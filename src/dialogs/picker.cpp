@@ -211,7 +211,6 @@ char *PickFromList(int x, int y, bool zoomKeys, const char *title, int count, ch
             continue;
         }
         if (!KeyWaiting()) {
-            IdleWait();
             continue;
         }
         int key = ReadKeyCode();

@@ -1,6 +1,7 @@
 #include "dialogs/ui.h"
 
 #include "platform/graph.h"
+#include "platform/events.h"
 #include "platform/keyboard.h"
 #include "screen/drawing.h"
 #include "screen/graphics.h"
@@ -90,7 +91,8 @@ int ReadKeyCode() {
     return ToKeyCode(ReadKeyWord());
 }
 
-void IdleWait() {
+void PauseForRepeat() {
+    DelayPumping(60);
 }
 
 void PlaceBox(int *x, int *y, int width, int height) {

@@ -24,8 +24,8 @@ void WaitMouseReleased();
 // True when a key waits; ReadKeyCode then returns it as a dialog key code.
 bool KeyWaiting();
 int ReadKeyCode();
-// Lets the display catch up while a dialog waits (sleeps briefly).
-void IdleWait();
+// A short pause (the window kept alive) between repeats of a held button.
+void PauseForRepeat();
 
 // The pickers' font: on switches to the small font, off back to the default
 // font; the metrics follow either way.

@@ -12,6 +12,9 @@
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/inputscript.h"
+#include "platform/console.h"
+#include "platform/mouse.h"
+#include "platform/timer.h"
 #include "screen/drawing.h"
 #include "screen/graphics.h"
 #include "screen/pointer.h"
@@ -19,7 +22,15 @@
 class DialogTest : public ::testing::Test {
 public:
     void SetUp() override {
+        TermGraphic();
         ResetSettings();
+        ResetOptions();
+        ForgetDisplayChoice();
+        ClearInputScript();
+        SetMouseDriverPresent(true);
+        console.clear();
+        SetConsoleCapture(&console);
+        DelayHook = SkipDelay;
         std::strcpy(BgiDriver, "VGAONLY");
         InitGraphic();
         SetMapViewport(false);
@@ -28,7 +39,11 @@ public:
     void TearDown() override {
         ClearInputScript();
         TermGraphic();
+        SetConsoleCapture(nullptr);
+        DelayHook = nullptr;
     }
+    static void SkipDelay(int) {}
+    std::string console; // what went to the text screen
     // Replaces the input script; the test fails on a malformed script. The
     // script ends with a short wait so that the dialog can finish (release
     // the buttons, redraw) after its last input before the used-up script

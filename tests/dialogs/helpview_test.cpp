@@ -134,8 +134,6 @@ TEST_F(HelpTest, PrintWritesIndentedLinesAndAFormFeed) {
     UseHelp(kHelp);
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
-    std::string console;
-    SetConsoleCapture(&console);
     SetConsoleInputText("");
     Script("text out.txt\nkey Enter\n");
     PrintHelp("FILE", 0);
@@ -159,7 +157,6 @@ TEST_F(HelpTest, PrintWritesIndentedLinesAndAFormFeed) {
     got2 << in2.rdbuf();
     EXPECT_EQ(got2.str(), rule + "\f") << "stopped after the header";
     SetConsoleInputText("");
-    SetConsoleCapture(nullptr);
     std::filesystem::current_path(old);
 }
 

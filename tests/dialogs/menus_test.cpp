@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/messages.h"
 #include "dialog_fixture.h"
 #include "dialogs/boxes.h"
 #include "dialogs/menus.h"
@@ -224,4 +225,16 @@ TEST_F(DialogTest, MessageBoxAndTitleMessageDrawAndReturn) {
               0);
     TitleMessage("Continuing Object Check");
     EXPECT_EQ(Pixel(ScreenMaxX, CharHeight), DARKGRAY) << "panel over the menu bar";
+}
+
+TEST_F(DialogTest, ShowMessageInGraphicsBecomesACentredMessageBox) {
+    InstallDialogHooks();
+    Script("");
+    ShowMessage(1, 25, 1, "Loading PWAD file: %s", "E1.WAD");
+    int width = (static_cast<int>(std::strlen("Loading PWAD file: E1.WAD")) + 5) * CharWidth;
+    int x = (ScreenMaxX - width) / 2;
+    int y = (ScreenMaxY - 3 * CharHeight) / 2;
+    EXPECT_EQ(Pixel(x + 2, y), WHITE) << "a raised panel in the middle of the screen";
+    EXPECT_GT(CountColour(x, y, x + width, y + 3 * CharHeight, BLACK), 0);
+    EXPECT_EQ(console.find("Loading"), std::string::npos) << "not on the text screen";
 }
