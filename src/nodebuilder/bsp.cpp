@@ -24,14 +24,13 @@ int16_t RoundHalfAway(double v) {
     return static_cast<int16_t>(static_cast<int32_t>(v));
 }
 
-void StatusText(NodeBuild &build, const char *text, long count, const char *countFormat) {
+// A phase's text at column 1 of the status row and its count from column 16.
+void StatusText(NodeBuild &build, const char *text, long count) {
     if (!build.screen)
         return;
-    char line[64];
-    std::snprintf(line, sizeof line, "%s", text);
     char number[32];
-    std::snprintf(number, sizeof number, countFormat, count);
-    PrintAt(*build.screen, 1, build.screen->statusRow, line);
+    std::snprintf(number, sizeof number, "%5ld", count);
+    PrintAt(*build.screen, 1, build.screen->statusRow, text);
     MoveCursor(*build.screen, 16, build.screen->statusRow);
     WriteText(*build.screen, number);
 }
@@ -134,7 +133,7 @@ int16_t SplitDist(const NodeBuild &build, const WorkSeg &seg) {
 
 SegList MakeSegs(NodeBuild &build) {
     int32_t count = static_cast<int32_t>(build.lineDefs.size());
-    StatusText(build, "Making Segs ...", count, "%5ld");
+    StatusText(build, "Making Segs ...", count);
     if (build.screen)
         ProgressBar(*build.screen, kBarColumn, build.screen->statusRow, -1);
     SegList list;
@@ -187,10 +186,21 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
     int32_t n = static_cast<int32_t>(list.size());
     if (n == 0)
         return -1;
+    // A seg of length 0 (a LineDef whose ends meet) has no direction: as a
+    // node line every seg would lie on it. It is never chosen, and the
+    // fallback is the first seg that has a length.
+    auto hasLength = [&](int32_t i) {
+        const WorkSeg &s = build.segPool[list[i]];
+        return s.x1 != s.x2 || s.y1 != s.y2;
+    };
     int32_t best = 0;
+    while (best < n - 1 && !hasLength(best))
+        best++;
     int16_t bestScore = 32767;
     NodeLine line{};
     for (int32_t a = 0; a < n; a++) {
+        if (!hasLength(a))
+            continue;
         const WorkSeg &segA = build.segPool[list[a]];
         SetNodeLineFromSeg(line, segA);
         int32_t right = 0, left = 0, splits = 0, seen = 0;

@@ -70,6 +70,8 @@ void BuildLevel(NodeBuild &build) {
     OverallProgress(build, overall);
 
     ShowBuildMemory(build);
+    build.nodes.reserve(build.tree.size());
+    ShowBuildMemory(build);
     NumberNodes(build, build.root);
     build.tree.clear();
     build.tree.shrink_to_fit();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/records.h"
+#include "operations/objectlifetime.h"
+
 namespace {
 
 // A coordinate as the 16-bit result of a truncated value.
@@ -29,4 +32,12 @@ void PolygonVertexPosition(int16_t cx, int16_t cy, int16_t i, int16_t count, int
                            int16_t *x, int16_t *y) {
     *x = int16_t(cx + TruncTo16(std::cos(i * 6.28 / count) * radius));
     *y = int16_t(cy + TruncTo16(std::sin(i * 6.2832 / count) * radius));
+}
+
+void PlacePolygonVertices(int16_t cx, int16_t cy, int16_t count, int16_t radius) {
+    for (int16_t i = 0; i < count; i++) {
+        int16_t x, y;
+        PolygonVertexPosition(cx, cy, i, count, radius, &x, &y);
+        CreateObject(kVertex, -1, x, y);
+    }
 }

@@ -12,3 +12,5 @@ void RotateScalePoint(int16_t &x, int16_t &y, double angle, double factor);
 // angle uses 6.28 per turn and the y angle 6.2832, as the editor always has.
 void PolygonVertexPosition(int16_t cx, int16_t cy, int16_t i, int16_t count, int16_t radius,
                            int16_t *x, int16_t *y);
+// Inserts count new Vertices at those positions.
+void PlacePolygonVertices(int16_t cx, int16_t cy, int16_t count, int16_t radius);

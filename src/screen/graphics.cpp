@@ -131,6 +131,12 @@ void InitGraphic() {
     ShowPointer();
 }
 
+void ForgetDisplayChoice() {
+    choice = DisplayChoice{};
+    vga256Failed = false;
+    ForgetMouseStartSpeed();
+}
+
 void TermGraphic() {
     RestoreMouseSpeed();
     ResetMouse();

@@ -49,6 +49,10 @@ bool EnterPictureMode();
 // From Picture256 only: back to Vga16. True when the mode changed.
 bool LeavePictureMode();
 
+// Forgets the first call's driver choice, a failed "VGA256" and the mouse
+// driver's start speed, as at the start of a run (tests).
+void ForgetDisplayChoice();
+
 void UpdateScreenMetrics();
 // With bars: the area between the menu bar and the status line; without:
 // the whole screen. Hides the pointer and leaves it hidden.

@@ -166,6 +166,8 @@ void RestoreMouseSpeed() {
     MouseDriverSetSpeed(ps.startSpeed, ps.startSpeed, ps.threshold);
 }
 
+void ForgetMouseStartSpeed() { ps.speedRead = false; }
+
 void HidePointer() {
     PointerHidden = true;
     if (ps.drawn) {

@@ -35,6 +35,10 @@ void SetMouseSpeed();
 // The driver's speed from the start, the preference unchanged.
 void RestoreMouseSpeed();
 
+// Forgets the driver's start speed, to be read again as at the start of
+// a run (tests).
+void ForgetMouseStartSpeed();
+
 // Hiding is not counted: one ShowPointer undoes any number of HidePointer.
 void HidePointer();
 void ShowPointer();

@@ -275,6 +275,26 @@ TEST(ChooseNodeline, FirstBalancedCandidateWinsOnceScoreIsNotPositive) {
     EXPECT_EQ(ChooseNodeline(build, SegList{}), -1);
 }
 
+TEST(ChooseNodeline, ZeroLengthSegIsNeverTheNodeLine) {
+    // A LineDef whose two vertices lie on the same spot comes first; as a
+    // node line it would put every seg "on the line".
+    TestLevel level;
+    int s = AddSector(level);
+    int a = AddVertex(level, 0, 100), b = AddVertex(level, 0, 100);
+    AddLine(level, a, b, s, s);
+    AddRoom(level, {{-100, 0}, {-100, 256}, {256, 256}, {256, 0}});
+    AddRoom(level, {{300, 0}, {300, 256}, {556, 256}, {556, 0}});
+    NodeBuild build = Loaded(level);
+    SegList all = MakeSegs(build);
+    int32_t chosen = ChooseNodeline(build, all);
+    const WorkSeg &c = build.segPool[all[chosen]];
+    EXPECT_TRUE(c.x1 != c.x2 || c.y1 != c.y2);
+    std::vector<uint8_t> out;
+    Built(level, &out);
+    std::vector<std::string> problems = CheckBspWad(out);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
+}
+
 TEST(NeedsNodeline, SectorsAndConvexity) {
     TestLevel level = SquareRoom();
     NodeBuild build = Loaded(level);

@@ -73,23 +73,27 @@ std::vector<WadLump> LevelLumps(const TestLevel &level, const char *marker) {
 }
 
 std::vector<uint8_t> MakeWad(const std::vector<WadLump> &lumps, const char *magic) {
-    std::vector<uint8_t> out(sizeof(WadHeader), 0);
-    std::vector<DirEntry> dir;
-    for (const WadLump &l : lumps) {
-        DirEntry e{};
-        e.offset = static_cast<int32_t>(out.size());
-        e.size = static_cast<int32_t>(l.data.size());
-        std::memcpy(e.name, l.name.c_str(), std::min<size_t>(l.name.size(), 8));
-        dir.push_back(e);
-        out.insert(out.end(), l.data.begin(), l.data.end());
-    }
+    size_t total = sizeof(WadHeader);
+    for (const WadLump &l : lumps)
+        total += l.data.size();
+    std::vector<uint8_t> out(total + lumps.size() * sizeof(DirEntry), 0);
     WadHeader h;
     std::memcpy(h.magic, magic, 4);
-    h.numEntries = static_cast<int32_t>(dir.size());
-    h.dirOffset = static_cast<int32_t>(out.size());
+    h.numEntries = static_cast<int32_t>(lumps.size());
+    h.dirOffset = static_cast<int32_t>(total);
     std::memcpy(out.data(), &h, sizeof h);
-    std::vector<uint8_t> d = RecordBytes(dir);
-    out.insert(out.end(), d.begin(), d.end());
+    size_t at = sizeof(WadHeader);
+    for (size_t i = 0; i < lumps.size(); i++) {
+        const WadLump &l = lumps[i];
+        DirEntry e{};
+        e.offset = static_cast<int32_t>(at);
+        e.size = static_cast<int32_t>(l.data.size());
+        std::memcpy(e.name, l.name.c_str(), std::min<size_t>(l.name.size(), 8));
+        if (!l.data.empty())
+            std::memcpy(out.data() + at, l.data.data(), l.data.size());
+        at += l.data.size();
+        std::memcpy(out.data() + total + i * sizeof(DirEntry), &e, sizeof e);
+    }
     return out;
 }
 
