@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -157,6 +158,30 @@ TEST_F(HelpTest, PrintWritesIndentedLinesAndAFormFeed) {
     got2 << in2.rdbuf();
     EXPECT_EQ(got2.str(), rule + "\f") << "stopped after the header";
     SetConsoleInputText("");
+    std::filesystem::current_path(old);
+}
+
+TEST_F(HelpTest, PrintToPrnGoesThroughTheSpooler) {
+    UseHelp(kHelp);
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    std::filesystem::create_directory(dir.path / "bin");
+    std::filesystem::path lp = dir.path / "bin" / "lp";
+    std::ofstream(lp) << "#!/bin/sh\ncat \"$1\" > \"" << (dir.path / "printed.txt").string()
+                      << "\"\n";
+    std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir.path / "bin").string() + ":" + path).c_str(), 1);
+    SetConsoleInputText("");
+    Script("key Enter\n"); // the device is pre-filled with PRN
+    PrintHelp("EDIT", 0);
+    setenv("PATH", path.c_str(), 1);
+    std::ifstream in(dir.path / "printed.txt", std::ios::binary);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "\n\n" + std::string(79, '-') + "\n\n" + std::string(14, ' ') +
+                             "edit line\n\f");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "~Mavo.PRN")) << "the spool file is removed";
     std::filesystem::current_path(old);
 }
 

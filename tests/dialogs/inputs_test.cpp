@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ TEST_F(DialogTest, AskFileNameAsksAgainUntilValidOrEmpty) {
     EXPECT_STREQ(AskFileName(-1, -1, "Print Device", 12, buffer), "OUT.TXT");
 }
 
+static std::string Upper(std::string s) {
+    for (char &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 TEST(FileNameValidity, PathsMainWadAndNewFiles) {
     ResetSettings();
     TempDir dir = MakeTempDir();
@@ -98,6 +105,7 @@ TEST(FileNameValidity, PathsMainWadAndNewFiles) {
         {d + "/HERETIC", 43, false},         // completed with ".WAD"
         {d + "/NODIR/NEW.WAD", 43, false},   // the directory must exist
         {d + "/", 43, false},                // a directory is no file
+        {Upper(d) + "/NEW.WAD", 43, true},   // typed names are upper case
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsValidFileName(c.name, c.max), c.valid) << c.name;
