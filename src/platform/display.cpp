@@ -89,9 +89,9 @@ void CreateWindow() {
         return;
     }
     SDL_SetWindowMinimumSize(d.window, 320, 200);
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!d.renderer)
-        d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+    // No vsync: presentation is already limited to about 60 a second, and
+    // a poll must not block on the display.
+    d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (!d.renderer)
         d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     if (!d.renderer) {
