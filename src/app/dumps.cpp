@@ -42,22 +42,23 @@ const char *const kHighChars[129] = {
 };
 
 // One NUL-terminated string per ASCII character.
-char gAscii[128][2];
-bool gAsciiReady = false;
+struct AsciiStrings {
+    char text[128][2];
+};
+
+constexpr AsciiStrings MakeAsciiStrings() {
+    AsciiStrings table = {};
+    for (int i = 0; i < 128; i++)
+        table.text[i][0] = static_cast<char>(i);
+    return table;
+}
+
+constexpr AsciiStrings kAscii = MakeAsciiStrings();
 
 } // namespace
 
 const char *PcCharUtf8(uint8_t c) {
-    if (c >= 127)
-        return kHighChars[c - 127];
-    if (!gAsciiReady) {
-        for (int i = 0; i < 128; i++) {
-            gAscii[i][0] = static_cast<char>(i);
-            gAscii[i][1] = 0;
-        }
-        gAsciiReady = true;
-    }
-    return gAscii[c];
+    return c >= 127 ? kHighChars[c - 127] : kAscii.text[c];
 }
 
 void AppendDumpLine(std::string &out, int32_t offset, const uint8_t *bytes, int count) {

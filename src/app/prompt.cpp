@@ -63,7 +63,7 @@ bool RunCommandLine(const char *line) {
         if ((c->shortName && std::strcmp(word, c->shortName) == 0) ||
             std::strcmp(word, c->longName) == 0) {
             SetTextColors(kWhite, kBlack);
-            ClearScreen();
+            ClearTextScreen();
             c->run(word);
             return true;
         }

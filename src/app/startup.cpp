@@ -14,7 +14,7 @@
 
 void ShowTitleScreen() {
     SetTextColors(kWhite, kBlack);
-    ClearScreen();
+    ClearTextScreen();
     GotoXY(30, 6);
     ConsoleWrite("Mavo - HERETIC level editor");
     GotoXY(1, 9);

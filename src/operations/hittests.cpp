@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "app/settings.h"
 #include "level/levelmodel.h"
-#include "operations/mapview.h"
+#include "screen/drawing.h"
+#include "screen/graphics.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -28,6 +31,17 @@ void OrderCorners(int *x1, int *y1, int *x2, int *y2)
 int SideSector(int side)
 {
     return side >= 0 ? SideDefArray[side].sector : -1;
+}
+
+// A screen point of the map area to a map point: the differences from the
+// view's centre are 16-bit, the division floating point, truncated.
+void ScreenToMapPoint(int sx, int sy, int *mx, int *my)
+{
+    float scale = Settings.ViewScale;
+    int16_t dx = Wrap16(sx - CenterX);
+    int16_t dy = Wrap16(CenterY - sy);
+    *mx = Wrap16(static_cast<int32_t>(dx / scale) + ViewOriginX);
+    *my = Wrap16(static_cast<int32_t>(dy / scale) + ViewOriginY);
 }
 
 bool InBox(int x, int y, int x1, int y1, int x2, int y2)
@@ -284,14 +298,13 @@ int FindObjectInBox(bool screen, ObjectKind kind, int x1, int y1, int x2, int y2
 
 int PickObjectAtPointer(ObjectKind kind, int range)
 {
-    float scale = MapViewScale();
     if (range != 0) {
-        int scaled = static_cast<int>(range * scale);
+        int scaled = static_cast<int>(range * Settings.ViewScale);
         if (scaled >= range)
             range = scaled;
     }
-    int mx = PointerX();
-    int my = PointerY();
+    int mx = MouseMapX;
+    int my = MouseMapY;
     return FindObjectInBox(true, kind, mx - range, my - range, mx + range, my + range);
 }
 

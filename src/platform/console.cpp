@@ -247,7 +247,7 @@ void SetConsoleColors(int foreground, int background) {
         EmitColours();
 }
 
-void ClearScreen() {
+void ClearTextScreen() {
     if (Terminal()) {
         EmitColours();
         EmitString("\x1b[2J\x1b[H");

@@ -29,7 +29,8 @@ int WhereX();
 int WhereY();
 // Sets the colours used by the following output (logical colours 0 to 15).
 void SetConsoleColors(int foreground, int background);
-void ClearScreen();
+// Clears the text screen (the graphics screen has its own ClearScreen).
+void ClearTextScreen();
 // Blanks count characters from column, row (nothing in plain mode).
 void ClearLineFrom(int column, int row, int count);
 void ConsoleWrite(const char *text);

@@ -47,7 +47,8 @@ bool Wanted() {
     const char *headless = std::getenv("MAVO_HEADLESS");
     if (headless && std::strcmp(headless, "0") != 0 && *headless)
         return false;
-    if (const char *driver = std::getenv("SDL_AUDIODRIVER")) {
+    const char *driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver && *driver) {
         if (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk"))
             return false;
         return true; // the user chose a driver; trust it

@@ -3,7 +3,13 @@
 #include <cerrno>
 #include <ctime>
 
+void (*DelayHook)(int milliseconds) = nullptr;
+
 void DelayMs(int milliseconds) {
+    if (DelayHook) {
+        DelayHook(milliseconds);
+        return;
+    }
     if (milliseconds <= 0)
         return;
     struct timespec want = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};

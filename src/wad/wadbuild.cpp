@@ -64,14 +64,13 @@ bool CheckPlanSize(const std::vector<BuildLump> &plan, std::string *error) {
 std::FILE *SourceStream(const BuildLump &lump) {
     WadFile &wad = WadTable[lump.slot];
     if (!wad.stream) {
-        // FindEntry reopens a closed PWAD that holds the name.
+        // FindEntry reopens a closed PWAD; any name the PWAD holds will do.
         char name[9];
         LumpNameString(lump.entry.name, name);
         FindEntry(&wad, name, 1);
     }
     return wad.stream;
 }
-
 
 // An absolute path with "." and ".." components resolved.
 std::string AbsoluteForm(const char *path) {
@@ -187,7 +186,8 @@ bool PlanGroupWad(std::vector<BuildLump> *plan, std::string *error) {
     return CheckPlanSize(*plan, error);
 }
 
-void WritePlannedWad(std::FILE *out, const char *magic, const std::vector<BuildLump> &plan) {
+void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
+                     const std::vector<BuildLump> &plan) {
     // On a terminal the figures count up in place; in plain output every
     // positioned write is a line of its own, so only the totals are shown.
     bool live = ConsoleIsTerminal();
@@ -241,7 +241,7 @@ void WritePlannedWad(std::FILE *out, const char *magic, const std::vector<BuildL
     WriteBlock(out, directory.data(), static_cast<int32_t>(directory.size() * sizeof(DirEntry)));
 
     int32_t counts[2] = {static_cast<int32_t>(directory.size()), dirOffset};
-    SeekWad(out, "output", 4);
+    SeekWad(out, outputPath, 4);
     WriteBlock(out, counts, sizeof counts);
 }
 
@@ -253,7 +253,7 @@ bool WritePlanTo(const char *outputPath, const char *magic, const std::vector<Bu
         ShowMessage(1, 25, 1, "Unable to open : %s", outputPath);
         return false;
     }
-    WritePlannedWad(write.stream, magic, plan);
+    WritePlannedWad(write.stream, outputPath, magic, plan);
     if (!CommitSafeWrite(&write)) {
         ShowMessage(1, 25, 1, "Unable to write : %s", outputPath);
         return false;

@@ -41,7 +41,9 @@ bool PlanGroupWad(std::vector<BuildLump> *plan, std::string *error);
 // Writes magic, count and directory offset, the planned lumps' data from
 // offset 12 without gaps and the directory after it, to an output positioned
 // at its start. Progress: " %ldK" on row 24 and the entry count on row 25.
-void WritePlannedWad(std::FILE *out, const char *magic, const std::vector<BuildLump> &plan);
+// The output's path names it in fatal messages.
+void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
+                     const std::vector<BuildLump> &plan);
 
 // BUILD and GROUP: plan, write through a temporary file renamed over the
 // output at the end, and show the progress and "---  All Done ---". A

@@ -273,10 +273,12 @@ int OpenWad(char *path, const char *magic) {
         FatalError("opening %s", path);
     if (wad.state == kWadClosed) {
         if (!DirectoryFits(stream, wad)) {
+            // The slot stays closed with its levels; reads through it are
+            // checked against the file again.
             std::fclose(stream);
-            RefuseDamaged(wad.name, "changed on disk");
-            FreeSlot(&wad, false);
-            DropUnusedPwads();
+            ShowMessage(1, 25, 1, "%s is not a WAD or is damaged (%s), press a key", path,
+                        "changed on disk");
+            AwaitKey();
             return -1;
         }
         wad.stream = stream;

@@ -332,6 +332,41 @@ TEST(ListDirectory, RefusesToWriteOverAnOpenWad) {
     EndSample(&s);
 }
 
+TEST(ListDirectory, ResourceWads) {
+    Sample s;
+    StartSample(&s);
+    std::vector<TestLump> lumps = {{"S_START", {}}, {"IMPXA1", SampleBytes("imp")},
+                                   {"S_END", {}},   {"F_START", {}},
+                                   {"FLOOR1", SampleBytes("floor")}, {"F_END", {}}};
+    WriteBytes(s.dir.path / "res.wad", BuildWad("IWAD", lumps));
+    static char sprite[kPathField];
+    std::snprintf(sprite, sizeof sprite, "%s", PathIn(s, "res.wad").c_str());
+    ASSERT_EQ(OpenResourceWad(sprite, &SpriteWadRecord, 'S'), 1);
+    SpriteWad = &SpriteWadRecord;
+
+    s.output.clear();
+    ListDirectories(kDirSprites, nullptr, nullptr);
+    EXPECT_EQ(s.output.rfind("   PWAD File Directory \n   ==================== " + std::string(sprite) +
+                                 " Entries= 3\n",
+                             0),
+              0u)
+        << s.output;
+    EXPECT_EQ(ListedNames(s.output), (std::vector<std::string>{"S_START", "IMPXA1", "S_END"}));
+    // The flats still come from the main WAD.
+    s.output.clear();
+    ListDirectories(kDirFlats, nullptr, nullptr);
+    EXPECT_EQ(s.output.rfind("   The Master Directory\n", 0), 0u);
+
+    s.output.clear();
+    ListWads();
+    EXPECT_NE(s.output.find("Sprite = " + std::string(sprite)), std::string::npos);
+    EXPECT_NE(s.output.find("Flat   = " + PathIn(s, "main.wad")), std::string::npos);
+    // A resource WAD is open here too: listings never write over it.
+    ListDirectories(kDirMain, "*", sprite);
+    EXPECT_NE(s.output.find("is in use here and cannot be overwritten."), std::string::npos);
+    EndSample(&s);
+}
+
 TEST(ListWads, MainResourcesAndPatches) {
     Sample s;
     StartSample(&s);

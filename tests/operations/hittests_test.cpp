@@ -5,7 +5,9 @@
 #include "app/settings.h"
 #include "level/levelmodel.h"
 #include "operations/hittests.h"
-#include "operations/mapview.h"
+#include "screen/drawing.h"
+#include "screen/graphics.h"
+#include "screen/pointer.h"
 #include "support/levelbuild.h"
 
 namespace {
@@ -129,12 +131,14 @@ TEST_F(HitTests, OtherKindsFindNothing)
 
 TEST_F(HitTests, ScreenBoxesGoThroughTheMapView)
 {
-    int16_t centerX = 320, centerY = 200, originX = 1000, originY = -500;
-    int16_t pointerX = 330, pointerY = 180;
+    // The view and the pointer as the screen and the editing loop keep them.
+    int16_t saved[] = {CenterX, CenterY, ViewOriginX, ViewOriginY, MouseMapX, MouseMapY};
     float savedScale = Settings.ViewScale;
-    Settings.ViewScale = 0.5f; // (a packed field: no references to it)
-    HitTestView saved = PickView;
-    PickView = {&centerX, &centerY, &originX, &originY, &pointerX, &pointerY};
+    CenterX = 320;
+    CenterY = 200;
+    ViewOriginX = 1000;
+    ViewOriginY = -500;
+    Settings.ViewScale = 0.5f;
     // Screen (330, 180) is map (1000 + 20, -500 + 40).
     AddTestThing(1020, -460);
     AddTestThing(1000, -500);
@@ -142,14 +146,21 @@ TEST_F(HitTests, ScreenBoxesGoThroughTheMapView)
     EXPECT_EQ(FindObjectInBox(true, kThing, 319, 199, 321, 201), 1);
     // Zoomed out the pick range keeps its 4 pixels (8 map units here): the
     // box around (1020, -460) holds Thing 0 but not Thing 1.
+    MouseMapX = 330;
+    MouseMapY = 180;
     EXPECT_EQ(PickObjectAtPointer(kThing, 4), 0);
-    pointerX = 340; // map x 1040: 20 units from Thing 0, out of reach
+    MouseMapX = 340; // map x 1040: 20 units from Thing 0, out of reach
     EXPECT_EQ(PickObjectAtPointer(kThing, 4), -1);
     Settings.ViewScale = 4.0f; // zoomed in: the range grows to 16 pixels, 4 map units
-    pointerX = 320 + 80 + 4 * 3; // map x 1023
-    pointerY = 200 - 4 * 40;     // map y -460
+    MouseMapX = 320 + 4 * 23;  // map x 1023
+    MouseMapY = 200 - 4 * 40;  // map y -460
     EXPECT_EQ(PickObjectAtPointer(kThing, 4), 0);
-    PickView = saved;
+    CenterX = saved[0];
+    CenterY = saved[1];
+    ViewOriginX = saved[2];
+    ViewOriginY = saved[3];
+    MouseMapX = saved[4];
+    MouseMapY = saved[5];
     Settings.ViewScale = savedScale;
 }
 

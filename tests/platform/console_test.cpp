@@ -23,7 +23,7 @@ TEST_F(Captured, PlainOutputPutsEachPositionedWriteOnItsOwnLine) {
     ConsolePrintf("%s %d", "second", 2);
     SetConsoleColors(kYellow, kBlue);
     ClearLineFrom(1, 25, 79);
-    ClearScreen();
+    ClearTextScreen();
     EXPECT_EQ(out, "Rilk [?=help] > \nfirst\nsecond 2\n");
     EXPECT_EQ(out.find('\x1b'), std::string::npos);
 }

@@ -137,7 +137,7 @@ TEST_F(WadFiles, CounterPastNineMissionsMovesToTheNextEpisode) {
     LoadMain(TestLevel("E1M1"));
     std::vector<TestLump> maps;
     for (int i = 1; i <= 10; i++) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "MAP%02d", i);
         maps = Concat(maps, TestLevel(name));
     }
@@ -150,7 +150,7 @@ TEST_F(WadFiles, TheLevelTableGrowsPastThirtyThree) {
     std::vector<TestLump> lumps;
     for (int e = 1; e <= 5; e++)
         for (int m = 1; m <= 9; m++) {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "E%dM%d", e, m);
             lumps = Concat(lumps, TestLevel(name));
         }
@@ -251,6 +251,19 @@ TEST_F(WadFiles, HostilePwadsAreRefusedCleanly) {
     }
 }
 
+TEST_F(WadFiles, AFileThatShrankWhileClosedIsNotReopened) {
+    LoadMain(EpisodicMain());
+    std::string path = Put("grow.wad", BuildWad("PWAD", TestLevel("E1M1")));
+    int slot = LoadInto(0, path);
+    ASSERT_EQ(WadTable[slot].state, kWadClosed);
+    WriteBytes(path, BuildWad("PWAD", {}));
+    out.clear();
+    EXPECT_EQ(OpenWad(Settings.PwadList[0], "PWAD"), -1);
+    EXPECT_NE(out.find("changed on disk"), std::string::npos) << out;
+    EXPECT_EQ(WadTable[slot].state, kWadClosed) << "its levels still name it";
+    EXPECT_EQ(SlotOf("E1M1"), slot);
+}
+
 TEST_F(WadFiles, AHostileMainWadIsFatal) {
     for (const HostileCase &c : HostileWads()) {
         std::vector<uint8_t> bytes = c.bytes;
@@ -329,7 +342,7 @@ TEST_F(WadFiles, MoreThanThirtyTwoPwadsIsFatal) {
     LoadMain(Lumps({"PLAYPAL"}));
     static char names[40][kPathField];
     for (int i = 0; i < 32; i++) {
-        char level[8];
+        char level[16];
         std::snprintf(level, sizeof level, "E%dM%d", i / 9 + 1, i % 9 + 1);
         std::string path = Put("p" + std::to_string(i) + ".wad", BuildWad("PWAD", TestLevel(level)));
         std::snprintf(names[i], kPathField, "%s", path.c_str());

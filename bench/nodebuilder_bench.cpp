@@ -1,0 +1,184 @@
+// Node builder benchmark: extracts every level of the given IWADs into
+// one-level PWADs, builds each with mavobsp and with a peer node builder
+// (both as separate programs, through /usr/bin/time for the peak memory),
+// and prints per-level and total wall time, peak memory, the time ratio
+// mavobsp / peer, and the output sizes side by side.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "nodebuilder/levelextract.h"
+#include "wad/wadformat.h"
+
+namespace {
+
+struct Options {
+    std::string mavobsp, peer, work;
+    int repeats = 3;
+    std::vector<std::string> wads;
+};
+
+struct RunFigures {
+    double bestMs = 1e30;
+    long peakKb = 0;
+    bool ok = true;
+};
+
+struct LumpSizes {
+    int32_t segs = -1, subsectors = -1, nodes = -1, blockmap = -1;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// Runs the command `repeats` times; the best wall time and the largest peak
+// resident size.
+RunFigures Measure(const std::string &command, const std::string &memFile, int repeats) {
+    RunFigures f;
+    for (int i = 0; i < repeats; i++) {
+        std::string line = "/usr/bin/time -f %M -o '" + memFile + "' " + command + " >/dev/null 2>&1";
+        auto start = std::chrono::steady_clock::now();
+        int rc = std::system(line.c_str());
+        auto end = std::chrono::steady_clock::now();
+        if (rc != 0)
+            f.ok = false;
+        f.bestMs = std::min(f.bestMs, std::chrono::duration<double, std::milli>(end - start).count());
+        std::ifstream mem(memFile);
+        long kb = 0;
+        // GNU time writes a "Command exited with non-zero status" line first
+        // on failure; the number is on the last line.
+        std::string text;
+        while (std::getline(mem, text))
+            if (!text.empty() && text[0] >= '0' && text[0] <= '9')
+                kb = std::atol(text.c_str());
+        f.peakKb = std::max(f.peakKb, kb);
+    }
+    return f;
+}
+
+LumpSizes SizesIn(const std::string &path) {
+    LumpSizes s;
+    std::vector<uint8_t> wad = ReadBytes(path);
+    if (wad.size() < sizeof(WadHeader))
+        return s;
+    WadHeader h;
+    std::memcpy(&h, wad.data(), sizeof h);
+    if (h.numEntries < 0 || h.dirOffset < 0 ||
+        int64_t{h.dirOffset} + int64_t{h.numEntries} * 16 > static_cast<int64_t>(wad.size()))
+        return s;
+    for (int32_t i = 0; i < h.numEntries; i++) {
+        DirEntry e;
+        std::memcpy(&e, wad.data() + h.dirOffset + i * 16, sizeof e);
+        int32_t *slot = LumpNamesEqual(e.name, "SEGS")       ? &s.segs
+                        : LumpNamesEqual(e.name, "SSECTORS") ? &s.subsectors
+                        : LumpNamesEqual(e.name, "NODES")    ? &s.nodes
+                        : LumpNamesEqual(e.name, "BLOCKMAP") ? &s.blockmap
+                                                             : nullptr;
+        if (slot && *slot < 0)
+            *slot = e.size;
+    }
+    if (s.segs >= 0) s.segs /= 12;
+    if (s.subsectors >= 0) s.subsectors /= 4;
+    if (s.nodes >= 0) s.nodes /= 28;
+    return s;
+}
+
+int32_t LineDefCount(const std::vector<uint8_t> &levelWad) {
+    DirEntry e;
+    WadHeader h;
+    std::memcpy(&h, levelWad.data(), sizeof h);
+    std::memcpy(&e, levelWad.data() + h.dirOffset + 2 * 16, sizeof e);
+    return e.size / 14;
+}
+
+bool ParseOptions(int argc, char **argv, Options &o) {
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if ((a == "--mavobsp" || a == "--zdbsp" || a == "--work" || a == "--repeats") && i + 1 < argc) {
+            std::string v = argv[++i];
+            if (a == "--mavobsp") o.mavobsp = v;
+            else if (a == "--zdbsp") o.peer = v;
+            else if (a == "--work") o.work = v;
+            else o.repeats = std::max(1, std::atoi(v.c_str()));
+        } else {
+            o.wads.push_back(a);
+        }
+    }
+    return !o.mavobsp.empty() && !o.peer.empty() && !o.work.empty() && !o.wads.empty();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o)) {
+        std::fprintf(stderr, "usage: nodebuilder_bench --mavobsp PATH --zdbsp PATH --work DIR "
+                             "[--repeats N] IWAD...\n");
+        return 2;
+    }
+    std::printf("Node builder benchmark: best of %d runs per level, wall time in ms, peak "
+                "resident memory in KB\n\n",
+                o.repeats);
+    std::printf("%-14s %6s | %8s %8s %6s | %7s %7s | %11s %11s %11s %13s\n", "level", "lines",
+                "mavobsp", "zdbsp", "ratio", "mav KB", "zdb KB", "segs m/z", "ssect m/z",
+                "nodes m/z", "blockmap m/z");
+    double totalMavo = 0, totalPeer = 0;
+    long peakMavo = 0, peakPeer = 0;
+    int levels = 0, failures = 0;
+    for (const std::string &iwadPath : o.wads) {
+        std::vector<uint8_t> iwad = ReadBytes(iwadPath);
+        std::string base = iwadPath.substr(iwadPath.find_last_of('/') + 1);
+        base = base.substr(0, base.find('.'));
+        for (const std::string &level : LevelNamesInWad(iwad)) {
+            std::vector<uint8_t> wad;
+            if (!ExtractLevelWad(iwad, level, wad))
+                continue;
+            std::string stem = o.work + "/" + base + "_" + level;
+            std::string in = stem + ".wad", outM = stem + "_mavobsp.wad", outZ = stem + "_zdbsp.wad";
+            if (!WriteBytes(in, wad)) {
+                std::fprintf(stderr, "cannot write %s\n", in.c_str());
+                return 1;
+            }
+            RunFigures m = Measure("'" + o.mavobsp + "' '" + in + "' '" + outM + "'", stem + ".mem", o.repeats);
+            RunFigures z = Measure("'" + o.peer + "' -o '" + outZ + "' '" + in + "'", stem + ".mem", o.repeats);
+            LumpSizes sm = SizesIn(outM), sz = SizesIn(outZ);
+            char name[32];
+            std::snprintf(name, sizeof name, "%s %s", base.c_str(), level.c_str());
+            char segs[24], subs[24], nodes[24], bm[24];
+            std::snprintf(segs, sizeof segs, "%d/%d", sm.segs, sz.segs);
+            std::snprintf(subs, sizeof subs, "%d/%d", sm.subsectors, sz.subsectors);
+            std::snprintf(nodes, sizeof nodes, "%d/%d", sm.nodes, sz.nodes);
+            std::snprintf(bm, sizeof bm, "%d/%d", sm.blockmap, sz.blockmap);
+            std::printf("%-14s %6d | %8.1f %8.1f %6.2f | %7ld %7ld | %11s %11s %11s %13s%s\n", name,
+                        LineDefCount(wad), m.bestMs, z.bestMs, m.bestMs / z.bestMs, m.peakKb,
+                        z.peakKb, segs, subs, nodes, bm,
+                        m.ok && z.ok ? "" : (m.ok ? "  zdbsp FAILED" : "  mavobsp FAILED"));
+            std::fflush(stdout);
+            totalMavo += m.bestMs;
+            totalPeer += z.bestMs;
+            peakMavo = std::max(peakMavo, m.peakKb);
+            peakPeer = std::max(peakPeer, z.peakKb);
+            failures += !m.ok;
+            levels++;
+        }
+    }
+    std::printf("\n%d levels: total mavobsp %.1f ms, zdbsp %.1f ms, ratio %.2f; largest peak "
+                "memory mavobsp %ld KB, zdbsp %ld KB; mavobsp failures %d\n",
+                levels, totalMavo, totalPeer, totalPeer > 0 ? totalMavo / totalPeer : 0.0,
+                peakMavo, peakPeer, failures);
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,215 @@
+#include "nodebuilder/buildrun.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "nodebuilder/buildfail.h"
+#include "nodebuilder/buildscreen.h"
+#include "nodebuilder/buildsteps.h"
+#include "nodebuilder/levelio.h"
+#include "nodebuilder/nodebuild.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/timer.h"
+
+namespace {
+
+const char *const kUsageRows[] = {
+    "",
+    "Enter    C:\\> MavobsP name.wad <output.wad>",
+    "          Progress Bars are close estimates only. Read Mavo.1st",
+    "      The output.wad file always overwrites any existing file with the ",
+    "      same name. The file TMP.WAD is created if no name is specified.",
+    "      The file ~Mavo.tmp is used for swapping memory, may be deleted.",
+};
+
+// The screen as the console shows it, so only changed cells are sent.
+struct ShownScreen {
+    ScreenCell cells[kScreenRows][kScreenColumns];
+    bool valid = false;
+};
+
+ShownScreen shown;
+
+const char *CellText(uint8_t ch) {
+    static char one[2];
+    switch (ch) {
+    case 0xB0: return "\u2591"; // light shade
+    case 8: return "\u25D8";    // inverse bullet: a filled bar cell
+    default:
+        one[0] = (ch >= 32 && ch < 127) ? static_cast<char>(ch) : '?';
+        one[1] = 0;
+        return one;
+    }
+}
+
+// Sends the screen's changes (a terminal) or its new plain lines.
+void PresentScreen(BuildScreen &screen) {
+    if (screen.plain) {
+        for (const std::string &line : screen.plainLines) {
+            ConsoleWrite(line.c_str());
+            ConsoleWrite("\n");
+        }
+        screen.plainLines.clear();
+        FlushConsole();
+        return;
+    }
+    int lastColours = -1;
+    for (int r = 0; r < kScreenRows; r++) {
+        bool placed = false;
+        for (int c = 0; c < kScreenColumns; c++) {
+            const ScreenCell &cell = screen.cells[r][c];
+            ScreenCell &old = shown.cells[r][c];
+            if (shown.valid && cell.ch == old.ch && cell.colours == old.colours) {
+                placed = false;
+                continue;
+            }
+            if (!placed)
+                GotoXY(c + 1, r + 1);
+            placed = true;
+            if (cell.colours != lastColours) {
+                SetConsoleColors(cell.colours & 15, cell.colours >> 4);
+                lastColours = cell.colours;
+            }
+            ConsoleWrite(CellText(cell.ch));
+            old = cell;
+        }
+    }
+    shown.valid = true;
+    GotoXY(screen.cursorColumn, screen.cursorRow);
+    FlushConsole();
+    screen.changes = 0;
+}
+
+void StatusLine(BuildScreen &screen, const std::string &text) {
+    SetTextColours(screen, kTextWhite, kTextRed);
+    ClearRow(screen, screen.statusRow);
+    MoveCursor(screen, 1, screen.statusRow);
+    WriteText(screen, text);
+    PlainLine(screen, text);
+}
+
+void ShowUsage(BuildScreen &screen) {
+    SetTextColours(screen, kTextBlack, kTextLightGrey);
+    for (int i = 0; i < 6; i++) {
+        int row = screen.statusRow + i;
+        ClearRow(screen, row);
+        MoveCursor(screen, 3, row);
+        WriteText(screen, kUsageRows[i]);
+        PlainLine(screen, kUsageRows[i]);
+    }
+}
+
+bool ReadInputFile(const char *path, std::vector<uint8_t> &data) {
+    std::FILE *f = OpenFile(path, "rb");
+    if (!f)
+        return false;
+    int64_t length = FileLength(f);
+    bool ok = length >= 0 && length <= 0x7FFFFFFF;
+    if (ok) {
+        data.resize(static_cast<size_t>(length));
+        ok = ReadFile(f, data.data(), data.size()) == data.size();
+    }
+    CloseFile(f);
+    return ok;
+}
+
+} // namespace
+
+std::string FormatElapsed(int32_t hundredths) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld.%02ld", static_cast<long>(hundredths / 100),
+                  static_cast<long>(hundredths % 100));
+    return text;
+}
+
+int RunMavobsp(int argc, char **argv) {
+    static BuildScreen screen; // large; one per run
+    screen = BuildScreen{};
+    shown.valid = false;
+    screen.plain = !ConsoleIsTerminal();
+    screen.present = PresentScreen;
+    NodeBuild build;
+    build.screen = &screen;
+    SafeWrite output{};
+    bool writing = false;
+    int code = 0;
+
+    SetTextColours(screen, kTextWhite, kTextBlack);
+    ClearScreen(screen);
+    if (!screen.plain)
+        ClearTextScreen();
+    SetTextColours(screen, kTextYellow, kTextBlue);
+    ShowBuildMemory(build);
+    try {
+        if (argc < 2 || argc > 4) {
+            ShowUsage(screen);
+            PresentScreen(screen);
+            return 0;
+        }
+        const char *inputName = argv[1];
+        const char *outputName = argc >= 3 ? argv[2] : "tmp.wad";
+        if (std::strcmp(inputName, outputName) == 0)
+            AbortBuild("filenames are duplicated %s", outputName);
+
+        build.inputName = inputName;
+        if (!ReadInputFile(inputName, build.input))
+            AbortBuild("WAD file %s not found", inputName);
+        ReadWadDirectory(build);
+        char line[200];
+        std::snprintf(line, sizeof line, "Loading        %s %s : %s", build.levelName,
+                      build.wadType, inputName);
+        StatusLine(screen, line);
+        screen.statusRow += 2;
+
+        // The result goes to a temporary file beside the output, renamed over
+        // it only once complete: a failed run leaves an existing file alone.
+        if (!BeginSafeWrite(outputName, &output))
+            AbortBuild("Output PWAD file %s", outputName);
+        writing = true;
+        screen.cursorHidden = true;
+        if (!screen.plain)
+            ShowConsoleCursor(false);
+        PresentScreen(screen);
+
+        int64_t start = MillisecondsNow();
+        BuildLevel(build);
+        int32_t elapsed = static_cast<int32_t>((MillisecondsNow() - start) / 10);
+
+        screen.statusRow++;
+        std::snprintf(line, sizeof line, "Saved          %s %s : %s          %s elapsed",
+                      build.levelName, build.wadType, outputName, FormatElapsed(elapsed).c_str());
+        StatusLine(screen, line);
+        screen.statusRow++;
+        SetTextColours(screen, kTextWhite, kTextBlack);
+        ShowBuildMemory(build);
+        MoveCursor(screen, 1, kOverallRow);
+
+        std::vector<uint8_t> bytes = BuildOutputWad(build);
+        if (WriteFile(output.stream, bytes.data(), bytes.size()) != bytes.size()) {
+            AbortSafeWrite(&output);
+            writing = false;
+            AbortBuild("Output PWAD file %s", outputName);
+        }
+        writing = false;
+        if (!CommitSafeWrite(&output))
+            AbortBuild("Output PWAD file %s", outputName);
+    } catch (const BuildAbort &failure) {
+        if (writing)
+            AbortSafeWrite(&output);
+        MoveCursor(screen, 1, kErrorRow);
+        std::string text = "Error: " + failure.message + " :";
+        WriteText(screen, text + "\n");
+        PlainLine(screen, text);
+        code = kExitBuildFailed;
+    }
+    PresentScreen(screen);
+    if (!screen.plain) {
+        ShowConsoleCursor(true);
+        ConsoleWrite("\n");
+    }
+    screen.cursorHidden = false;
+    FlushConsole();
+    return code;
+}

@@ -1,0 +1,13 @@
+// The mavobsp program: command line, input and output files, the progress
+// screen on the console, the elapsed time and the exit code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kExitBuildFailed = 5;
+
+// Runs the whole program; returns its exit code (0, or 5 after AbortBuild).
+int RunMavobsp(int argc, char **argv);
+// Elapsed hundredths of a second as text: 507 gives "5.07".
+std::string FormatElapsed(int32_t hundredths);

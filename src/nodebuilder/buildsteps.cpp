@@ -1,0 +1,95 @@
+#include "nodebuilder/buildsteps.h"
+
+#include <algorithm>
+
+#include "nodebuilder/blockmap.h"
+#include "nodebuilder/bsp.h"
+#include "nodebuilder/buildscreen.h"
+#include "nodebuilder/levelio.h"
+
+namespace {
+
+void OverallProgress(NodeBuild &build, long percent) {
+    if (build.screen)
+        ProgressBar(*build.screen, kBarColumn, kOverallRow, percent);
+}
+
+template <typename T>
+int64_t Held(const std::vector<T> &v) {
+    return static_cast<int64_t>(v.capacity() * sizeof(T));
+}
+
+} // namespace
+
+unsigned long BudgetLeft(const NodeBuild &b) {
+    int64_t held = Held(b.input) + Held(b.directory) + Held(b.things) + Held(b.lineDefs) +
+                   Held(b.sideDefs) + Held(b.vertices) + Held(b.sectors) + Held(b.reject) +
+                   Held(b.segPool) + Held(b.tree) + Held(b.segs) + Held(b.subsectors) +
+                   Held(b.nodes) + Held(b.blockmap);
+    return static_cast<unsigned long>(std::max<int64_t>(kMemoryBudget - held, 0));
+}
+
+void ShowBuildMemory(NodeBuild &build) {
+    if (!build.screen)
+        return;
+    build.screen->freeMemory = BudgetLeft(build);
+    ShowFreeMemory(*build.screen);
+}
+
+void BuildLevel(NodeBuild &build) {
+    BuildScreen *screen = build.screen;
+    long overall = 0;
+    if (screen) {
+        PrintAt(*screen, 1, kOverallRow, "       Progress     ");
+        ProgressBar(*screen, kBarColumn, kOverallRow, -1);
+    }
+    ReadLevelLumps(build);
+    overall += 10;
+    OverallProgress(build, overall);
+
+    SegList all = MakeSegs(build);
+    overall += 10;
+    if (screen) {
+        PrintAt(*screen, 1, kOverallRow, "       Progress     ");
+        ProgressBar(*screen, kBarColumn, kOverallRow, -1);
+        ProgressBar(*screen, kBarColumn, kOverallRow, overall);
+    }
+    build.levelBounds = SegBounds(build, all);
+
+    build.expectedNodes = ExpectedNodeCount(build);
+    build.nodeCount = 0;
+    if (screen)
+        ProgressBar(*screen, kBarColumn, screen->statusRow, -1);
+    build.root = MakeNode(build, std::move(all));
+    if (screen) {
+        ProgressBar(*screen, kBarColumn, screen->statusRow, 100);
+        PlainRow(*screen, screen->statusRow);
+        screen->statusRow++;
+    }
+    overall += 40;
+    OverallProgress(build, overall);
+
+    ShowBuildMemory(build);
+    build.nodes.reserve(build.tree.size());
+    ShowBuildMemory(build);
+    NumberNodes(build, build.root);
+    build.tree.clear();
+    build.tree.shrink_to_fit();
+    build.segPool.clear();
+    build.segPool.shrink_to_fit();
+
+    ReadReject(build);
+    MakeMap(build);
+    OverallProgress(build, 100);
+}
+
+std::vector<uint8_t> BuildWadBytes(std::vector<uint8_t> input, const std::string &name,
+                                   NodeBuild *keep) {
+    NodeBuild local;
+    NodeBuild &build = keep ? *keep : local;
+    build.inputName = name;
+    build.input = std::move(input);
+    ReadWadDirectory(build);
+    BuildLevel(build);
+    return BuildOutputWad(build);
+}

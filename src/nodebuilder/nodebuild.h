@@ -1,0 +1,98 @@
+// The node builder's working state: the level read from the input WAD, the
+// seg pool and node tree of the BSP construction, and the output lumps.
+// One NodeBuild is one run; nothing of it is global.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/records.h"
+#include "nodebuilder/nodeformat.h"
+#include "wad/wadformat.h"
+
+struct BuildScreen;
+
+// Format limits of the output lumps.
+inline constexpr int32_t kMaxVertices = 32768;   // signed 16-bit vertex numbers
+inline constexpr int32_t kMaxLineDefs = 32768;   // signed 16-bit LineDef numbers in SEGS
+inline constexpr int32_t kMaxSectors = 32768;    // signed 16-bit sector numbers
+inline constexpr int32_t kMaxSegs = 65535;       // unsigned 16-bit seg numbers and counts
+inline constexpr int32_t kMaxSubsectors = 32768; // 15-bit subsector numbers
+inline constexpr int32_t kMaxNodes = 32768;      // 15-bit node numbers
+inline constexpr int32_t kMaxBlockmapWords = 65536; // 16-bit word offsets
+
+// A seg while the tree is built: the six SEGS fields, the sector it faces
+// and its end points (vertices never move once made).
+struct WorkSeg {
+    int16_t startVertex;
+    int16_t endVertex;
+    uint16_t angle;
+    int16_t lineDef;
+    int16_t side;
+    int16_t offset;
+    int16_t sector;
+    int32_t x1, y1, x2, y2;
+};
+
+// A seg list: indices into NodeBuild::segPool, in list order. Each pool
+// entry belongs to at most one list at a time.
+using SegList = std::vector<int32_t>;
+
+// A node of the tree: its NODES record and its child nodes. While the tree
+// is built a child field holds 0 for a node child and the subsector number
+// with kSubsectorBit for a subsector.
+struct TreeNode {
+    NodeRecord record;
+    int32_t rightNode = -1; // index in NodeBuild::tree, -1 for a subsector
+    int32_t leftNode = -1;
+};
+
+// The current node line, from (x1, y1) to (x2, y2), with x1 - x2, y1 - y2.
+struct NodeLine {
+    int32_t x1, y1, x2, y2;
+    int32_t dx, dy;
+    double unitX, unitY; // (x2 - x1, y2 - y1) over its truncated length
+    bool unitReady;
+};
+
+struct Bounds {
+    int16_t minX, minY, maxX, maxY;
+};
+
+struct NodeBuild {
+    // Input file.
+    std::string inputName;
+    std::vector<uint8_t> input;
+    WadHeader header{};
+    std::vector<DirEntry> directory;
+    char levelName[6] = {};
+    char wadType[5] = {};
+
+    // Level.
+    std::vector<Thing> things;
+    std::vector<LineDef> lineDefs;
+    std::vector<SideDef> sideDefs;
+    std::vector<Vertex> vertices; // compacted, then the split points
+    std::vector<Sector> sectors;
+    std::vector<uint8_t> reject;
+    int32_t inputSegs = 0, inputSubsectors = 0, inputNodes = 0; // input record counts
+
+    // BSP construction.
+    std::vector<WorkSeg> segPool;
+    std::vector<TreeNode> tree;
+    int32_t root = -1;
+    int32_t nodeCount = 0;
+    int32_t expectedNodes = 1;
+    NodeLine line{};
+    Bounds levelBounds{};
+
+    // Output.
+    std::vector<SegRecord> segs;
+    std::vector<SSectorRecord> subsectors;
+    std::vector<NodeRecord> nodes;
+    std::vector<uint16_t> blockmap; // header, offsets and lists, in words
+    int32_t blockCount = 0;
+
+    BuildScreen *screen = nullptr; // none: silent
+};

@@ -1,0 +1,299 @@
+#include "platform/display.h"
+
+#include <SDL.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/graph.h"
+
+namespace {
+
+struct DisplayState {
+    bool decided = false; // headless or window chosen
+    bool headless = true;
+    SDL_Window *window = nullptr;
+    SDL_Renderer *renderer = nullptr;
+    SDL_Texture *texture = nullptr;
+    int16_t width = 0;
+    int16_t height = 0;
+    bool shown = false;
+    bool fullscreen = false;
+    uint32_t presented = 0; // framebuffer generation last shown
+    bool stale = true;      // the window needs a repaint whatever the framebuffer
+    uint32_t lastTicks = 0;
+    std::vector<uint32_t> argb;
+};
+
+DisplayState d;
+
+bool EnvSet(const char *name, const char *value) {
+    const char *v = getenv(name);
+    if (!v || !*v)
+        return false;
+    return value ? strcasecmp(v, value) == 0 : strcmp(v, "0") != 0;
+}
+
+void Decide() {
+    if (d.decided)
+        return;
+    d.decided = true;
+    d.headless = EnvSet("MAVO_HEADLESS", nullptr) || EnvSet("SDL_VIDEODRIVER", "dummy");
+    if (d.headless)
+        return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "mavo: no display (%s); running without a window\n", SDL_GetError());
+        d.headless = true;
+    }
+}
+
+// The largest integer factor at which the screen fits the area.
+int FitFactor(int areaW, int areaH) {
+    if (d.width <= 0 || d.height <= 0)
+        return 1;
+    int f = std::min(areaW / d.width, areaH / d.height);
+    return f < 1 ? 1 : f;
+}
+
+SDL_Rect DestRect() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
+    int f = FitFactor(ow, oh);
+    // A window smaller than the screen shows it shrunk, aspect kept.
+    if (ow < d.width || oh < d.height) {
+        double s = std::min(double(ow) / d.width, double(oh) / d.height);
+        SDL_Rect r{0, 0, int(d.width * s), int(d.height * s)};
+        r.x = (ow - r.w) / 2;
+        r.y = (oh - r.h) / 2;
+        return r;
+    }
+    SDL_Rect r{(ow - d.width * f) / 2, (oh - d.height * f) / 2, d.width * f, d.height * f};
+    return r;
+}
+
+void CreateWindow() {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    // Leave room for the window's frame and title.
+    int f = FitFactor(usable.w - 16, usable.h - 64);
+    d.window = SDL_CreateWindow("mavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                d.width * f, d.height * f, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!d.window) {
+        fprintf(stderr, "mavo: cannot open a window (%s); running without one\n", SDL_GetError());
+        d.headless = true;
+        return;
+    }
+    SDL_SetWindowMinimumSize(d.window, 320, 200);
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!d.renderer)
+        d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+    if (!d.renderer)
+        d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!d.renderer) {
+        fprintf(stderr, "mavo: cannot draw in the window (%s); running without one\n", SDL_GetError());
+        SDL_DestroyWindow(d.window);
+        d.window = nullptr;
+        d.headless = true;
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_ShowCursor(SDL_DISABLE); // the program draws its own pointer
+}
+
+void CreateTexture() {
+    if (d.texture)
+        SDL_DestroyTexture(d.texture);
+    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  d.width, d.height);
+    d.argb.assign(size_t(d.width) * size_t(d.height), 0);
+}
+
+void ResizeWindowFor() {
+    if (d.fullscreen)
+        return;
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(d.window), &usable);
+    int f = FitFactor(usable.w - 16, usable.h - 64);
+    SDL_SetWindowSize(d.window, d.width * f, d.height * f);
+}
+
+} // namespace
+
+void OpenDisplay(int16_t width, int16_t height) {
+    Decide();
+    bool resized = width != d.width || height != d.height;
+    d.width = width;
+    d.height = height;
+    d.stale = true;
+    if (d.headless)
+        return;
+    if (!d.window) {
+        CreateWindow();
+        if (d.headless)
+            return;
+        CreateTexture();
+    } else if (resized) {
+        ResizeWindowFor();
+        CreateTexture();
+    }
+    if (!d.shown) {
+        SDL_ShowWindow(d.window);
+        SDL_RaiseWindow(d.window);
+        d.shown = true;
+    }
+    PresentDisplay(true);
+}
+
+void HideDisplay() {
+    if (d.window && d.shown) {
+        SDL_HideWindow(d.window);
+        d.shown = false;
+    }
+}
+
+bool DisplayIsHeadless() {
+    Decide();
+    return d.headless;
+}
+
+bool DisplayHasWindow() { return d.window && d.shown; }
+
+void PresentDisplay(bool force) {
+    if (!d.window || !d.shown || !d.texture)
+        return;
+    Framebuffer fb = CurrentFramebuffer();
+    if (!fb.pixels || fb.width != d.width || fb.height != d.height)
+        return;
+    if (!d.stale && fb.generation == d.presented)
+        return;
+    uint32_t now = SDL_GetTicks();
+    if (!force && now - d.lastTicks < 16)
+        return;
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++) {
+        const uint8_t *p = fb.palette + i * 3;
+        auto eight = [](uint8_t v) { return uint32_t((v << 2) | (v >> 4)); };
+        lut[i] = 0xFF000000u | eight(p[0]) << 16 | eight(p[1]) << 8 | eight(p[2]);
+    }
+    size_t n = size_t(fb.width) * size_t(fb.height);
+    for (size_t i = 0; i < n; i++)
+        d.argb[i] = lut[fb.pixels[i]];
+    SDL_UpdateTexture(d.texture, nullptr, d.argb.data(), fb.width * 4);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    SDL_Rect dst = DestRect();
+    SDL_RenderCopy(d.renderer, d.texture, nullptr, &dst);
+    SDL_RenderPresent(d.renderer);
+    d.presented = fb.generation;
+    d.stale = false;
+    d.lastTicks = now;
+}
+
+void NoteDisplayExposed() { d.stale = true; }
+
+void ToggleFullscreen() {
+    if (!d.window)
+        return;
+    d.fullscreen = !d.fullscreen;
+    SDL_SetWindowFullscreen(d.window, d.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!d.fullscreen)
+        ResizeWindowFor();
+    d.stale = true;
+}
+
+void WindowToScreen(int32_t wx, int32_t wy, int16_t *x, int16_t *y) {
+    int32_t sx = wx, sy = wy;
+    if (d.window && d.renderer) {
+        // Window coordinates may differ from renderer pixels on high-density screens.
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(d.window, &ww, &wh);
+        SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
+        SDL_Rect r = DestRect();
+        double px = double(wx) * ow / ww, py = double(wy) * oh / wh;
+        sx = int32_t((px - r.x) * d.width / (r.w > 0 ? r.w : 1));
+        sy = int32_t((py - r.y) * d.height / (r.h > 0 ? r.h : 1));
+    }
+    *x = int16_t(std::clamp<int32_t>(sx, 0, d.width > 0 ? d.width - 1 : 0));
+    *y = int16_t(std::clamp<int32_t>(sy, 0, d.height > 0 ? d.height - 1 : 0));
+}
+
+void ScreenToWindow(int16_t x, int16_t y, int32_t *wx, int32_t *wy) {
+    if (!d.window || !d.renderer || d.width <= 0 || d.height <= 0) {
+        *wx = x;
+        *wy = y;
+        return;
+    }
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
+    SDL_Rect r = DestRect();
+    double px = r.x + (x + 0.5) * r.w / d.width, py = r.y + (y + 0.5) * r.h / d.height;
+    *wx = int32_t(px * ww / ow);
+    *wy = int32_t(py * wh / oh);
+}
+
+void WarpDisplayPointer(int16_t x, int16_t y) {
+    if (!d.window || !d.shown || SDL_GetMouseFocus() != d.window)
+        return;
+    int32_t wx, wy;
+    ScreenToWindow(x, y, &wx, &wy);
+    SDL_WarpMouseInWindow(d.window, wx, wy);
+}
+
+bool SaveScreenshot(const char *path) {
+    Framebuffer fb = CurrentFramebuffer();
+    if (!fb.pixels) {
+        fprintf(stderr, "mavo: no graphics screen to save in %s\n", path);
+        return false;
+    }
+    FILE *f = fopen(path, "wb");
+    if (!f) {
+        fprintf(stderr, "mavo: cannot create %s\n", path);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(f);
+        fprintf(stderr, "mavo: cannot write %s\n", path);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, uint32_t(fb.width), uint32_t(fb.height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (int i = 0; i < 256; i++) {
+        auto eight = [](uint8_t v) { return png_byte((v << 2) | (v >> 4)); };
+        colours[i] = {eight(fb.palette[i * 3]), eight(fb.palette[i * 3 + 1]), eight(fb.palette[i * 3 + 2])};
+    }
+    png_set_PLTE(png, info, colours, fb.colours);
+    png_write_info(png, info);
+    for (int y = 0; y < fb.height; y++)
+        png_write_row(png, const_cast<png_bytep>(fb.pixels + size_t(y) * size_t(fb.width)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    bool ok = fclose(f) == 0;
+    if (!ok)
+        fprintf(stderr, "mavo: cannot write %s\n", path);
+    return ok;
+}
+
+bool SaveNumberedScreenshot() {
+    char name[32];
+    for (int i = 0; i < 10000; i++) {
+        snprintf(name, sizeof name, "mavo%04d.png", i);
+        if (access(name, F_OK) != 0) {
+            bool ok = SaveScreenshot(name);
+            if (ok)
+                fprintf(stderr, "mavo: screenshot %s\n", name);
+            return ok;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,35 @@
+// Presentation of the framebuffer: an SDL window titled "mavo" that shows
+// the screen scaled by the largest integer factor that fits, aspect kept,
+// or no window at all (headless: MAVO_HEADLESS=1 or SDL_VIDEODRIVER=dummy).
+// The window layer handles two keys itself: Alt+Enter toggles fullscreen,
+// Print Screen writes a screenshot.
+#pragma once
+
+#include <cstdint>
+
+// Opens (or resizes and shows) the presentation for a screen of this size.
+void OpenDisplay(int16_t width, int16_t height);
+// Hides the window while graphics are closed.
+void HideDisplay();
+bool DisplayIsHeadless();
+bool DisplayHasWindow(); // a window exists and is shown
+
+// Shows the framebuffer when it changed since the last presentation, at
+// most about 60 times a second unless forced.
+void PresentDisplay(bool force);
+void ToggleFullscreen();
+// The window was uncovered or resized: repaint it at the next presentation.
+void NoteDisplayExposed();
+
+// Maps a window position to a framebuffer pixel (clamped to the screen),
+// and back (the centre of the pixel).
+void WindowToScreen(int32_t wx, int32_t wy, int16_t *x, int16_t *y);
+void ScreenToWindow(int16_t x, int16_t y, int32_t *wx, int32_t *wy);
+// Puts the system pointer over a framebuffer pixel (window only).
+void WarpDisplayPointer(int16_t x, int16_t y);
+
+// Writes the framebuffer with its palette as an indexed PNG. False with a
+// message on standard error when graphics are closed or the file fails.
+bool SaveScreenshot(const char *path);
+// Writes the next free "mavoNNNN.png" in the current directory.
+bool SaveNumberedScreenshot();

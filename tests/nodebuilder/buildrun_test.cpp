@@ -1,0 +1,149 @@
+// The mavobsp program as a user runs it: arguments, messages, exit codes and
+// what happens to the output file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "nodebuilder/bspcheck.h"
+#include "nodebuilder/buildrun.h"
+#include "nodebuilder/testlevel.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string output;
+};
+
+RunResult RunProgram(std::vector<std::string> args) {
+    args.insert(args.begin(), "mavobsp");
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string captured;
+    SetConsoleCapture(&captured);
+    int code = RunMavobsp(static_cast<int>(args.size()), argv.data());
+    SetConsoleCapture(nullptr);
+    return {code, captured};
+}
+
+class MavobspRun : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("mavobsp_test_" + std::to_string(rd()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const char *name) { return (dir / name).string(); }
+    void Write(const char *name, const std::vector<uint8_t> &bytes) {
+        std::ofstream(Path(name), std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    size_t FileCount() { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
+
+    fs::path dir;
+};
+
+TestLevel Rooms() {
+    TestLevel level;
+    AddRoom(level, {{0, 0}, {0, 256}, {256, 256}, {256, 0}});
+    AddRoom(level, {{0, 300}, {0, 500}, {100, 500}, {100, 400}, {200, 400}, {200, 300}});
+    return level;
+}
+
+TEST_F(MavobspRun, UsageForNoArgumentsOrTooMany) {
+    for (int count : {0, 4}) {
+        std::vector<std::string> args(count, "x.wad");
+        RunResult r = RunProgram(args);
+        EXPECT_EQ(r.code, 0) << count;
+        EXPECT_NE(r.output.find("Enter    C:\\> MavobsP name.wad <output.wad>"), std::string::npos);
+        EXPECT_NE(r.output.find("      The file ~Mavo.tmp is used for swapping memory, may be deleted."),
+                  std::string::npos);
+        EXPECT_EQ(r.output.find("Error"), std::string::npos);
+    }
+}
+
+TEST_F(MavobspRun, BuildsTheOutputAndAcceptsAThirdArgument) {
+    Write("in.wad", MakeLevelWad(Rooms()));
+    RunResult r = RunProgram({Path("in.wad"), Path("out.wad"), "extra"});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Loading        MAP01 PWAD : " + Path("in.wad")), std::string::npos);
+    EXPECT_NE(r.output.find("Saved          MAP01 PWAD : " + Path("out.wad")), std::string::npos);
+    EXPECT_NE(r.output.find(" elapsed"), std::string::npos);
+    EXPECT_NE(r.output.find("Making Node ..."), std::string::npos);
+    std::vector<uint8_t> out = ReadWholeFile(Path("out.wad"));
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(CheckBspWad(out).empty());
+    EXPECT_EQ(FileCount(), 2u); // no temporary or swap file left behind
+}
+
+TEST_F(MavobspRun, OneArgumentWritesTmpWadInTheCurrentDirectory) {
+    Write("in.wad", MakeLevelWad(Rooms()));
+    std::string before = CurrentDirectory();
+    ASSERT_TRUE(ChangeDirectory(dir.string().c_str()));
+    RunResult r = RunProgram({"in.wad"});
+    ChangeDirectory(before.c_str());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(CheckBspWad(ReadWholeFile(Path("tmp.wad"))).empty());
+}
+
+struct FailCase {
+    const char *what;
+    std::vector<uint8_t> input;
+    std::string message;
+};
+
+TEST_F(MavobspRun, FailuresExitWithFiveAndLeaveTheOutputAsItWas) {
+    std::vector<WadLump> noSegs = LevelLumps(Rooms());
+    noSegs[5].name = "SEGX";
+    std::vector<WadLump> noThings = LevelLumps(Rooms());
+    noThings[1].data.clear();
+    const FailCase cases[] = {
+        {"missing SEGS", MakeWad(noSegs), "Error: Cannot find SEGS :"},
+        {"empty THINGS", MakeWad(noThings), "Error: No Things Found? :"},
+        {"not a WAD", {'P', 'W'}, "is not a WAD file"},
+    };
+    const std::vector<uint8_t> old = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    for (const FailCase &c : cases) {
+        Write("in.wad", c.input);
+        Write("out.wad", old);
+        RunResult r = RunProgram({Path("in.wad"), Path("out.wad")});
+        EXPECT_EQ(r.code, kExitBuildFailed) << c.what;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ":\n" << r.output;
+        EXPECT_EQ(ReadWholeFile(Path("out.wad")), old) << c.what;
+        EXPECT_EQ(FileCount(), 2u) << c.what;
+        // Without an existing output, a failure creates none.
+        fs::remove(Path("out.wad"));
+        r = RunProgram({Path("in.wad"), Path("out.wad")});
+        EXPECT_EQ(r.code, kExitBuildFailed);
+        EXPECT_FALSE(fs::exists(Path("out.wad"))) << c.what;
+    }
+}
+
+TEST_F(MavobspRun, DuplicatedNamesAndMissingInput) {
+    RunResult r = RunProgram({"a.wad", "a.wad"});
+    EXPECT_EQ(r.code, kExitBuildFailed);
+    EXPECT_NE(r.output.find("Error: filenames are duplicated a.wad :"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists("a.wad"));
+    r = RunProgram({Path("missing.wad"), Path("out.wad")});
+    EXPECT_EQ(r.code, kExitBuildFailed);
+    EXPECT_NE(r.output.find("WAD file " + Path("missing.wad") + " not found"), std::string::npos);
+    EXPECT_EQ(FileCount(), 0u);
+}
+
+TEST(FormatElapsed, SecondsPointHundredths) {
+    EXPECT_EQ(FormatElapsed(507), "5.07");
+    EXPECT_EQ(FormatElapsed(5), "0.05");
+    EXPECT_EQ(FormatElapsed(12340), "123.40");
+}
+
+} // namespace

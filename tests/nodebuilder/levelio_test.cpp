@@ -1,0 +1,189 @@
+// Reading the input WAD: vertex compaction, checks of hostile input, and the
+// output layout.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "nodebuilder/bspcheck.h"
+#include "nodebuilder/buildfail.h"
+#include "nodebuilder/buildsteps.h"
+#include "nodebuilder/levelio.h"
+#include "nodebuilder/testlevel.h"
+
+namespace {
+
+TestLevel TwoRooms() {
+    TestLevel level;
+    AddRoom(level, {{0, 0}, {0, 256}, {256, 256}, {256, 0}});
+    AddRoom(level, {{300, 0}, {300, 256}, {556, 256}, {556, 0}});
+    return level;
+}
+
+// The message AbortBuild gives for the input, or "" when it builds.
+std::string BuildMessage(const std::vector<uint8_t> &wad) {
+    try {
+        BuildWadBytes(wad, "in.wad");
+    } catch (const BuildAbort &e) {
+        return e.message;
+    }
+    return "";
+}
+
+TEST(CompactVertices, UnusedVerticesDroppedAndLineDefsRenumbered) {
+    TestLevel level;
+    int s = AddSector(level);
+    AddVertex(level, 999, 999);                 // 0: unused
+    int a = AddVertex(level, 0, 0);             // 1
+    AddVertex(level, 888, 888);                 // 2: unused
+    int b = AddVertex(level, 0, 100);           // 3
+    int c = AddVertex(level, 100, 100);         // 4
+    int d = AddVertex(level, 100, 0);           // 5
+    AddVertex(level, 777, 777);                 // 6: unused, last
+    AddLine(level, a, b, s);
+    AddLine(level, b, c, s);
+    AddLine(level, c, d, s);
+    AddLine(level, d, a, s);
+    NodeBuild build;
+    std::vector<uint8_t> out = BuildWadBytes(MakeLevelWad(level), "in.wad", &build);
+    const int16_t expected[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(build.lineDefs[i].startVertex, expected[i][0]) << i;
+        EXPECT_EQ(build.lineDefs[i].endVertex, expected[i][1]) << i;
+    }
+    ASSERT_GE(build.vertices.size(), 4u);
+    EXPECT_EQ(build.vertices[0].x, 0);
+    EXPECT_EQ(build.vertices[1].y, 100);
+    EXPECT_EQ(build.vertices[3].x, 100);
+    EXPECT_EQ(build.vertices[3].y, 0);
+    EXPECT_TRUE(CheckBspWad(out).empty());
+}
+
+TEST(BuildOutputWad, ElevenEntriesWithCarriedLumps) {
+    TestLevel level = TwoRooms();
+    std::vector<uint8_t> in = MakeWad(LevelLumps(level, "E1M1"));
+    NodeBuild build;
+    std::vector<uint8_t> out = BuildWadBytes(in, "in.wad", &build);
+    WadHeader h;
+    std::memcpy(&h, out.data(), sizeof h);
+    EXPECT_EQ(std::memcmp(h.magic, "PWAD", 4), 0);
+    ASSERT_EQ(h.numEntries, 11);
+    ASSERT_EQ(static_cast<size_t>(h.dirOffset) + 11 * 16, out.size());
+    DirEntry dir[11];
+    std::memcpy(dir, out.data() + h.dirOffset, sizeof dir);
+    char name[9];
+    LumpNameString(dir[0].name, name);
+    EXPECT_STREQ(name, "E1M1");
+    int32_t at = 12;
+    for (int i = 1; i <= 10; i++) {
+        LumpNameString(dir[i].name, name);
+        EXPECT_STREQ(name, kLevelLumpNames[i - 1]);
+        EXPECT_EQ(dir[i].offset, at) << name; // no padding
+        at += dir[i].size;
+    }
+    EXPECT_EQ(at, h.dirOffset);
+    auto lump = [&](int i) {
+        return std::vector<uint8_t>(out.begin() + dir[i].offset,
+                                    out.begin() + dir[i].offset + dir[i].size);
+    };
+    EXPECT_EQ(lump(1), RecordBytes(level.things));
+    EXPECT_EQ(lump(3), RecordBytes(level.sideDefs));
+    EXPECT_EQ(lump(8), RecordBytes(level.sectors));
+    EXPECT_EQ(dir[9].size, 1); // (2 * 2 + 7) / 8
+    EXPECT_EQ(dir[10].size, 8 + build.blockCount * 2 +
+                                static_cast<int32_t>(build.blockmap.size() - 4 - build.blockCount) * 2);
+}
+
+TEST(ReadReject, ShortRejectIsPaddedWithZeros) {
+    TestLevel level = TwoRooms();
+    AddRoom(level, {{600, 0}, {600, 256}, {856, 256}, {856, 0}}); // 3 sectors: 2 bytes
+    std::vector<WadLump> lumps = LevelLumps(level);
+    lumps[9].data = {0xA5};
+    lumps[10].data = {0x11, 0x22, 0x33}; // must not be read as REJECT
+    NodeBuild build;
+    BuildWadBytes(MakeWad(lumps), "in.wad", &build);
+    EXPECT_EQ(build.reject, (std::vector<uint8_t>{0xA5, 0x00}));
+}
+
+struct BadInput {
+    const char *what;
+    std::function<void(std::vector<WadLump> &)> damage;
+    const char *message; // a part of the message
+};
+
+TEST(ReadLevelLumps, RefusesDamagedInputWithAClearMessage) {
+    const BadInput cases[] = {
+        {"no SEGS entry", [](std::vector<WadLump> &l) { l[5].name = "SEGZ"; }, "Cannot find SEGS"},
+        {"empty THINGS", [](std::vector<WadLump> &l) { l[1].data.clear(); }, "No Things Found?"},
+        {"empty LINEDEFS", [](std::vector<WadLump> &l) { l[2].data.clear(); }, "No LineDefs found"},
+        {"empty SIDEDEFS", [](std::vector<WadLump> &l) { l[3].data.clear(); }, "No SideDefs found"},
+        {"empty VERTEXES", [](std::vector<WadLump> &l) { l[4].data.clear(); }, "No Vertexes found"},
+        {"vertex past the end",
+         [](std::vector<WadLump> &l) { l[4].data.resize(l[4].data.size() - 4); },
+         "refers to Vertices"},
+        {"negative vertex",
+         [](std::vector<WadLump> &l) { l[2].data[0] = 0xFF, l[2].data[1] = 0xFF; },
+         "LineDef 0 refers to Vertices -1"},
+        {"SideDef past the end",
+         [](std::vector<WadLump> &l) { l[3].data.resize(l[3].data.size() - 30); },
+         "refers to SideDef"},
+        {"SideDef number -2",
+         [](std::vector<WadLump> &l) { l[2].data[10] = 0xFE, l[2].data[11] = 0xFF; },
+         "LineDef 0 refers to SideDef -2"},
+        {"sector past the end",
+         [](std::vector<WadLump> &l) { l[8].data.resize(26); },
+         "refers to Sector 1"},
+        {"too few entries", [](std::vector<WadLump> &l) { l.pop_back(); },
+         "it has 10 directory entries, not 11"},
+        {"entries out of order", [](std::vector<WadLump> &l) { std::swap(l[9], l[10]); },
+         "entry 9 is BLOCKMAP, not REJECT"},
+        {"too many LineDefs",
+         [](std::vector<WadLump> &l) {
+             std::vector<uint8_t> one(l[2].data.begin(), l[2].data.begin() + 14);
+             l[2].data.clear();
+             for (int i = 0; i < 32769; i++)
+                 l[2].data.insert(l[2].data.end(), one.begin(), one.end());
+         },
+         "more than 32768"},
+    };
+    for (const BadInput &c : cases) {
+        std::vector<WadLump> lumps = LevelLumps(TwoRooms());
+        c.damage(lumps);
+        std::string message = BuildMessage(MakeWad(lumps));
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+    }
+}
+
+// Damage to the file structure itself: patched bytes of a good file.
+TEST(ReadWadDirectory, RefusesOffsetsAndSizesPastTheFile) {
+    std::vector<uint8_t> good = MakeLevelWad(TwoRooms());
+    int32_t dirOffset;
+    std::memcpy(&dirOffset, good.data() + 8, 4);
+    struct Patch {
+        const char *what;
+        size_t at;
+        int32_t value;
+        const char *message;
+    };
+    const Patch patches[] = {
+        {"directory past the end", 8, static_cast<int32_t>(good.size()), "damaged directory"},
+        {"negative entry count", 4, -1, "damaged directory"},
+        {"huge entry count", 4, 0x10000000, "damaged directory"},
+        {"LINEDEFS offset past the end", static_cast<size_t>(dirOffset) + 2 * 16,
+         static_cast<int32_t>(good.size()), "Lump LINEDEFS"},
+        {"LINEDEFS size past the end", static_cast<size_t>(dirOffset) + 2 * 16 + 4, 0x7FFFFFF0,
+         "lies outside"},
+        {"negative THINGS offset", static_cast<size_t>(dirOffset) + 16, -5, "Lump THINGS"},
+        {"REJECT past the end", static_cast<size_t>(dirOffset) + 9 * 16 + 4, 100000, "REJECT"},
+    };
+    for (const Patch &p : patches) {
+        std::vector<uint8_t> bad = good;
+        std::memcpy(bad.data() + p.at, &p.value, 4);
+        std::string message = BuildMessage(bad);
+        EXPECT_NE(message.find(p.message), std::string::npos) << p.what << ": " << message;
+    }
+    EXPECT_NE(BuildMessage(std::vector<uint8_t>(good.begin(), good.begin() + 7)).find("not a WAD"),
+              std::string::npos);
+}
+
+} // namespace

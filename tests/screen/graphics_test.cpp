@@ -1,0 +1,204 @@
+#include <filesystem>
+#include <vector>
+
+#include "platform/font.h"
+#include "screen/screen_fixture.h"
+#include "screen/repaint.h"
+#include "support/fatal_trap.h"
+#include "wad/wadfiles.h"
+
+namespace {
+
+using Graphics = ScreenTest;
+
+TEST_F(Graphics, VgaOnlyOpensTheSixteenColourScreenQuietly) {
+    Start("VGAONLY", 2);
+    EXPECT_EQ(GraphMode, Vga16);
+    EXPECT_FALSE(Has256Colors());
+    EXPECT_NE(console.find("InitGraphic VGAONLY ,Videomode=2"), std::string::npos) << console;
+    EXPECT_EQ(console.find("failed"), std::string::npos) << console;
+    EXPECT_TRUE(RecordedDelays.empty());
+    // No palette load: the standard VGA colours.
+    Framebuffer f = CurrentFramebuffer();
+    EXPECT_EQ(f.palette[1 * 3 + 2], 42);
+    EXPECT_EQ(f.palette[14 * 3 + 1], 63);
+    EXPECT_EQ(MapColor(BLUE), 1);
+    EXPECT_EQ(MapColor(WHITE), 15);
+    // A mouse on a 16-colour screen: the small cross-hair pointer.
+    EXPECT_TRUE(MousePresent);
+    EXPECT_EQ(FakeCursor, 1);
+    EXPECT_EQ(FakeMouse, 0);
+}
+
+TEST_F(Graphics, AFailingDriverIsReportedAndReplacedByVga) {
+    struct Case {
+        const char *bgi;
+        int16_t video;
+        const char *failure;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"SVGA", 2, ",mode=2,code=-3", "Device driver file not found (SVGA.BGI)"},
+        {"VESA", 7, ",mode=7,code=-10", "Invalid graphics mode for selected driver"},
+    };
+    for (const Case &c : cases) {
+        TermGraphic();
+        ForgetDisplayChoice();
+        console.clear();
+        RecordedDelays.clear();
+        Start(c.bgi, c.video);
+        EXPECT_EQ(GraphMode, Vga16) << c.bgi;
+        EXPECT_NE(console.find(std::string("Driver ") + c.bgi + " failed driver="), std::string::npos) << console;
+        EXPECT_NE(console.find(c.failure), std::string::npos) << console;
+        EXPECT_NE(console.find(c.text), std::string::npos) << console;
+        EXPECT_EQ(RecordedDelays, std::vector<int>{2000});
+        // Later openings keep the choice and say nothing.
+        TermGraphic();
+        EXPECT_EQ(GraphMode, Closed);
+        console.clear();
+        RecordedDelays.clear();
+        InitGraphic();
+        EXPECT_EQ(GraphMode, Vga16);
+        EXPECT_EQ(console.find("InitGraphic"), std::string::npos) << console;
+        EXPECT_TRUE(RecordedDelays.empty());
+    }
+}
+
+TEST_F(Graphics, Driver256MapsTheLogicalColoursAndLoadsThePalette) {
+    if (std::filesystem::exists(kFreedoom)) {
+        std::snprintf(Settings.main, sizeof Settings.main, "%s", kFreedoom);
+        LoadMainWad(Settings.main);
+    }
+    Start("VESA", 2);
+    EXPECT_EQ(GraphMode, Driver256);
+    EXPECT_TRUE(Has256Colors());
+    EXPECT_FALSE(IsPictureMode());
+    EXPECT_EQ(GetMaxX(), 799);
+    EXPECT_EQ(GetMaxY(), 599);
+    EXPECT_EQ(MapColor(BLUE), 197);
+    EXPECT_EQ(MapColor(WHITE), 35);
+    PaletteColorMap[BLUE] = 3;
+    EXPECT_EQ(MapColor(BLUE), 3);
+    UseColor(BLUE);
+    EXPECT_EQ(GetColor(), 3);
+    EXPECT_EQ(FakeCursor, 0) << "a 256-colour screen shows the arrow";
+    if (!MainWadFile.stream) {
+        CloseWads(kCloseAllFiles, 1);
+        GTEST_SKIP() << "freedoom is not installed: palette not checked";
+    }
+    // Palette 0 and 1 of PLAYPAL, each byte divided by 4.
+    DirEntry *playpal = FindEntry(&MainWadFile, "PLAYPAL", 1);
+    std::vector<uint8_t> raw(768 * 2);
+    SeekWad(MainWadFile.stream, MainWadFile.name, playpal->offset);
+    ASSERT_EQ(ReadBlock(MainWadFile.stream, raw.data(), 768 * 2), 768 * 2);
+    for (int n : {0, 1}) {
+        LoadGamePalette(int16_t(n));
+        Framebuffer f = CurrentFramebuffer();
+        for (int i = 0; i < 768; i++)
+            ASSERT_EQ(f.palette[i], raw[size_t(n) * 768 + i] / 4) << "palette " << n << " byte " << i;
+    }
+    // Numbers outside 0..13 change nothing.
+    for (int16_t n : {-1, 14, 200}) {
+        LoadGamePalette(n);
+        EXPECT_EQ(CurrentFramebuffer().palette[3], raw[768 + 3] / 4);
+    }
+    CloseWads(kCloseAllFiles, 1);
+}
+
+TEST_F(Graphics, PictureModeOnlyFromTheSixteenColourScreen) {
+    Start("VESA", 1);
+    ASSERT_EQ(GraphMode, Driver256);
+    RedrawMap = false;
+    EXPECT_FALSE(EnterPictureMode());
+    EXPECT_EQ(GraphMode, Driver256);
+    EXPECT_FALSE(LeavePictureMode());
+    EXPECT_EQ(GraphMode, Driver256);
+    EXPECT_FALSE(RedrawMap);
+
+    TermGraphic();
+    ForgetDisplayChoice();
+    Start("VGAONLY", 2);
+    Settings.lineThickness = 3;
+    EXPECT_TRUE(EnterPictureMode());
+    EXPECT_EQ(GraphMode, Picture256);
+    EXPECT_TRUE(IsPictureMode());
+    EXPECT_TRUE(Has256Colors());
+    EXPECT_TRUE(RedrawMap);
+    EXPECT_TRUE(MapViewportActive);
+    EXPECT_FALSE(PointerHidden);
+    EXPECT_FALSE(EnterPictureMode()) << "already there";
+    RedrawMap = RedrawMenuBar = RedrawStatusLine = false;
+    EXPECT_TRUE(LeavePictureMode());
+    EXPECT_EQ(GraphMode, Vga16);
+    EXPECT_TRUE(RedrawMap && RedrawMenuBar && RedrawStatusLine);
+    EXPECT_EQ(GetLineThickness(), kThickWidth) << "the preferred thickness survives the mode change";
+    EXPECT_FALSE(LeavePictureMode());
+}
+
+TEST_F(Graphics, MetricsAndTheMapViewport) {
+    Start("VGAONLY", 2);
+    EXPECT_EQ(CharWidth, 8);
+    EXPECT_EQ(CharHeight, 8);
+    EXPECT_EQ(LineHeight, 10);
+    EXPECT_EQ(StatusHeight, 12);
+    EXPECT_EQ(ScreenMaxX, 639);
+    EXPECT_EQ(ScreenMaxY, 467);
+    EXPECT_EQ(CenterX, 319);
+    EXPECT_EQ(CenterY, 239);
+    int16_t x1, y1, x2, y2;
+    bool clip;
+    GetViewport(&x1, &y1, &x2, &y2, &clip);
+    EXPECT_EQ(x1, 0);
+    EXPECT_EQ(y1, 17);
+    EXPECT_EQ(x2, 639);
+    EXPECT_EQ(y2, 466);
+    EXPECT_TRUE(clip);
+    SetMapViewport(false);
+    EXPECT_TRUE(PointerHidden);
+    EXPECT_EQ(ScreenMaxY, 479);
+    GetViewport(&x1, &y1, &x2, &y2, &clip);
+    EXPECT_EQ(y1, 0);
+    EXPECT_EQ(y2, 479);
+}
+
+TEST_F(Graphics, ClearingTheMapAreaUsesTheBackgroundColour) {
+    Start("VGAONLY", 2);
+    BackgroundColor = WHITE;
+    ClearMapArea();
+    EXPECT_TRUE(PointerHidden);
+    EXPECT_EQ(GetPixel(0, 0), 15);
+    EXPECT_EQ(GetPixel(ScreenMaxX, 449), 15);
+    EXPECT_EQ(ScreenPixel(0, 16), 0) << "the menu bar is left alone";
+    ClearScreen();
+    EXPECT_EQ(GetPixel(5, 5), 0);
+}
+
+TEST_F(Graphics, TermGraphicRestoresTheMouseSpeed) {
+    MouseDriverSetSpeed(50, 50, 64);
+    Settings.preferences[kPrefMouseSensitivity] = 0;
+    Start("VGAONLY", 2);
+    // A preference of 0 takes the driver's own speed and keeps it.
+    EXPECT_EQ(Settings.preferences[kPrefMouseSensitivity], 50);
+    Settings.preferences[kPrefMouseSensitivity] = 120;
+    SetMouseSpeed();
+    int16_t h, v, t;
+    MouseDriverGetSpeed(&h, &v, &t);
+    EXPECT_EQ(h, 120);
+    EXPECT_EQ(v, 120);
+    TermGraphic();
+    MouseDriverGetSpeed(&h, &v, &t);
+    EXPECT_EQ(h, 50);
+    EXPECT_EQ(t, 64);
+    EXPECT_EQ(Settings.preferences[kPrefMouseSensitivity], 120);
+    EXPECT_FALSE(GraphIsOpen());
+}
+
+TEST_F(Graphics, VgaThatCannotOpenIsFatal) {
+    Start("VGAONLY", 2);
+    TermGraphic();
+    SetGraphFontPath("/nonexistent/font.psf.gz");
+    EXPECT_FATAL(InitGraphic(), "VGA graphics: Font file not found");
+    SetGraphFontPath(kDefaultFontPath);
+}
+
+} // namespace
