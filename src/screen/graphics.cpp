@@ -7,9 +7,7 @@
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "operations/mapview.h"
 #include "platform/timer.h"
-#include "screen/drawing.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
@@ -80,10 +78,6 @@ bool IsPictureMode() { return GraphMode == Picture256; }
 
 void InitGraphic() {
     InstallAppHooks();
-    PickView.centerX = &CenterX;
-    PickView.centerY = &CenterY;
-    PickView.originX = &ViewOriginX;
-    PickView.originY = &ViewOriginY;
     bool opened = false;
     if (!choice.chosen) {
         choice.chosen = true;
