@@ -8,6 +8,7 @@
 #include "level/levelmodel.h"
 #include "operations/geometryutil.h"
 #include "operations/operationdialogs.h"
+#include "screen/geometry.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void AlignXOffsets(ObjectSelection *list)
         const Vertex &start = VertexArray[ld.startVertex];
         const Vertex &end = VertexArray[ld.endVertex];
         prev = ld.endVertex;
-        run = (run + RoundedLength(end.x - start.x, end.y - start.y)) % width;
+        run = (run + RoundedDistance(end.x - start.x, end.y - start.y)) % width;
         PopHead(list);
     }
     LevelChanged = true;

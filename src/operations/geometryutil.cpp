@@ -51,11 +51,6 @@ bool RotateScaleOffset(int32_t *x, int32_t *y, double angle, double factor)
     return true;
 }
 
-int32_t RoundedLength(int32_t dx, int32_t dy)
-{
-    return static_cast<int32_t>(std::hypot(static_cast<double>(dx), static_cast<double>(dy)) + 0.5);
-}
-
 void LineDefMidpoint32(int n, int16_t *x, int16_t *y)
 {
     const Vertex &s = VertexArray[LineDefArray[n].startVertex];

@@ -15,10 +15,10 @@ int16_t ClampToCoordinate(int32_t v);
 int SectorOfSide(int side);
 
 // Turns (x, y) by angle radians about the origin and scales it by factor,
-// each result trunc(... + 0.5); false when a result passes 32 bits.
+// each result trunc(... + 0.5), as RotateScalePoint does, but in 32 bits
+// so that a result past the map range can be refused instead of wrapped;
+// false when a result passes 32 bits.
 bool RotateScaleOffset(int32_t *x, int32_t *y, double angle, double factor);
-// The length of (dx, dy) plus 0.5, truncated.
-int32_t RoundedLength(int32_t dx, int32_t dy);
 
 // The midpoint of LineDef n, its sums formed in 32 bits so that it always
 // lies between the ends.
