@@ -7,10 +7,13 @@
 #include "app/listings.h"
 #include "app/prompt.h"
 #include "app/wadcommands.h"
+#include "dialogs/helpview.h"
 
 const PromptCommand CommandTable[] = {
+    {"?", "?", HelpCommand},
     {"B", "BUILD", BuildCommand},
     {"G", "GROUP", GroupCommand},
+    {"H", "HELP", HelpCommand},
     {"I", "INSERT", InsertCommand},
     {nullptr, "DUMPM", DumpmCommand},
     {nullptr, "DUMPW", DumpwCommand},

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/prompt.h"
 #include "app/settings.h"
+#include "dialogs/boxes.h"
 #include "memory/farmemory.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -31,6 +32,7 @@ void OpenResource(char *path, WadFile *record, WadFile **pointer, char kind) {
 } // namespace
 
 int MavoMain(int argc, char **argv) {
+    InstallDialogHooks(); // messages become boxes while graphics are up
     // 1, 2.
     int32_t initialFree = FarFreeBytes();
     StartupDirectory = WithTrailingSeparator(CurrentDirectory());

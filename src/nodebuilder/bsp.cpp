@@ -24,14 +24,13 @@ int16_t RoundHalfAway(double v) {
     return static_cast<int16_t>(static_cast<int32_t>(v));
 }
 
-void StatusText(NodeBuild &build, const char *text, long count, const char *countFormat) {
+// A phase's text at column 1 of the status row and its count from column 16.
+void StatusText(NodeBuild &build, const char *text, long count) {
     if (!build.screen)
         return;
-    char line[64];
-    std::snprintf(line, sizeof line, "%s", text);
     char number[32];
-    std::snprintf(number, sizeof number, countFormat, count);
-    PrintAt(*build.screen, 1, build.screen->statusRow, line);
+    std::snprintf(number, sizeof number, "%5ld", count);
+    PrintAt(*build.screen, 1, build.screen->statusRow, text);
     MoveCursor(*build.screen, 16, build.screen->statusRow);
     WriteText(*build.screen, number);
 }
@@ -134,7 +133,7 @@ int16_t SplitDist(const NodeBuild &build, const WorkSeg &seg) {
 
 SegList MakeSegs(NodeBuild &build) {
     int32_t count = static_cast<int32_t>(build.lineDefs.size());
-    StatusText(build, "Making Segs ...", count, "%5ld");
+    StatusText(build, "Making Segs ...", count);
     if (build.screen)
         ProgressBar(*build.screen, kBarColumn, build.screen->statusRow, -1);
     SegList list;

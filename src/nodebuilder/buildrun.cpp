@@ -90,17 +90,6 @@ void StatusLine(BuildScreen &screen, const std::string &text) {
     PlainLine(screen, text);
 }
 
-void ShowUsage(BuildScreen &screen) {
-    SetTextColours(screen, kTextBlack, kTextLightGrey);
-    for (int i = 0; i < 6; i++) {
-        int row = screen.statusRow + i;
-        ClearRow(screen, row);
-        MoveCursor(screen, 3, row);
-        WriteText(screen, kUsageRows[i]);
-        PlainLine(screen, kUsageRows[i]);
-    }
-}
-
 bool ReadInputFile(const char *path, std::vector<uint8_t> &data) {
     std::FILE *f = OpenFile(path, "rb");
     if (!f)
@@ -116,6 +105,17 @@ bool ReadInputFile(const char *path, std::vector<uint8_t> &data) {
 }
 
 } // namespace
+
+void ShowUsage(BuildScreen &screen) {
+    SetTextColours(screen, kTextBlack, kTextLightGrey);
+    for (int i = 0; i < 6; i++) {
+        int row = screen.statusRow + i;
+        ClearRow(screen, row);
+        MoveCursor(screen, 3, row);
+        WriteText(screen, kUsageRows[i]);
+        PlainLine(screen, kUsageRows[i]);
+    }
+}
 
 std::string FormatElapsed(int32_t hundredths) {
     char text[32];

@@ -9,5 +9,9 @@ inline constexpr int kExitBuildFailed = 5;
 
 // Runs the whole program; returns its exit code (0, or 5 after AbortBuild).
 int RunMavobsp(int argc, char **argv);
+struct BuildScreen;
+
+// The six usage rows from the status row down, black on light grey.
+void ShowUsage(BuildScreen &screen);
 // Elapsed hundredths of a second as text: 507 gives "5.07".
 std::string FormatElapsed(int32_t hundredths);

@@ -111,7 +111,6 @@ void MousePosition(int16_t *x, int16_t *y) {
 
 int16_t MouseDriverReset() {
     DecidePresence();
-    PumpEvents();
     m.handler = nullptr;
     m.mask = 0;
     Framebuffer fb = CurrentFramebuffer();
@@ -149,7 +148,6 @@ void MouseDriverSetPosition(int16_t x, int16_t y) {
     m.reportedY = m.y;
     if (!InputScriptActive())
         WarpDisplayPointer(m.x, m.y);
-    PumpEvents();
 }
 
 void MouseDriverSetRangeX(int16_t minX, int16_t maxX) {

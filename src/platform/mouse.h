@@ -3,7 +3,7 @@
 // speed settings. Each function stands for one service of the DOS mouse
 // driver (interrupt 0x33). The handler runs from the event pump, that is
 // inside one of the polling calls (key test, mouse read, delay), never in
-// the middle of a drawing. Every call pumps the window's events.
+// the middle of a drawing. Reading the state pumps the window's events.
 #pragma once
 
 #include <cstdint>

@@ -374,10 +374,11 @@ int OpenResourceWad(char *path, WadFile *record, char kind) {
     }
     const char *start = kind == 'P' ? "TEXTURE1" : startName;
     int32_t first = -1, last = -1;
-    for (int32_t i = 0; i < full.numEntries; i++) {
+    for (int32_t i = 0; i < full.numEntries && last < 0; i++) {
         if (first < 0 && LumpNamesEqual(full.directory[i].name, start))
             first = i;
-        if (last < 0 && LumpNamesEqual(full.directory[i].name, endName))
+        // The end marker that follows the start (an earlier one ends nothing).
+        if (first >= 0 && LumpNamesEqual(full.directory[i].name, endName))
             last = i;
     }
     if (first >= 0 && last >= first) {

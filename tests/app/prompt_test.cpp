@@ -31,6 +31,9 @@ TEST_F(PromptTest, CommandsMatchWholeWordsOfShortOrLongName) {
         RunCommandLine(c.line);
         EXPECT_EQ(QuitFlag, c.quits ? 1 : 0) << "\"" << c.line << "\"";
     }
+    // Whole words only: DIRMX is no DIRM, READX no READ.
+    EXPECT_FALSE(RunCommandLine("DIRMX"));
+    EXPECT_FALSE(RunCommandLine("READX A.WAD"));
 }
 
 TEST_F(PromptTest, TypedLinesAreUpperCasedAndEndOfInputQuits) {

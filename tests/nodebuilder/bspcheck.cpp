@@ -32,18 +32,19 @@ struct Level {
 struct Checker {
     Level level;
     std::vector<std::string> problems;
-    void Fail(const char *format, ...) __attribute__((format(printf, 2, 3)));
 };
 
-void Checker::Fail(const char *format, ...) {
-    if (problems.size() >= 50)
+void Fail(Checker &c, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+void Fail(Checker &c, const char *format, ...) {
+    if (c.problems.size() >= 50)
         return;
     char text[300];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    problems.push_back(text);
+    c.problems.push_back(text);
 }
 
 template <typename Record>
@@ -51,7 +52,7 @@ bool ReadLump(Checker &c, const std::vector<uint8_t> &wad, const DirEntry &e,
               std::vector<Record> &out) {
     if (e.offset < 0 || e.size < 0 || int64_t{e.offset} + e.size > static_cast<int64_t>(wad.size()) ||
         e.size % sizeof(Record) != 0) {
-        c.Fail("lump %.8s has a bad offset or size", e.name);
+        Fail(c, "lump %.8s has a bad offset or size", e.name);
         return false;
     }
     out.resize(e.size / sizeof(Record));
@@ -62,21 +63,21 @@ bool ReadLump(Checker &c, const std::vector<uint8_t> &wad, const DirEntry &e,
 
 bool Parse(Checker &c, const std::vector<uint8_t> &wad) {
     if (wad.size() < sizeof(WadHeader)) {
-        c.Fail("file shorter than a header");
+        Fail(c, "file shorter than a header");
         return false;
     }
     WadHeader h;
     std::memcpy(&h, wad.data(), sizeof h);
     if (h.numEntries != 11 || h.dirOffset < 0 ||
         int64_t{h.dirOffset} + 11 * 16 != static_cast<int64_t>(wad.size())) {
-        c.Fail("header: %d entries at %d", h.numEntries, h.dirOffset);
+        Fail(c, "header: %d entries at %d", h.numEntries, h.dirOffset);
         return false;
     }
     DirEntry dir[11];
     std::memcpy(dir, wad.data() + h.dirOffset, sizeof dir);
     for (int i = 0; i < 10; i++)
         if (!LumpNamesEqual(dir[i + 1].name, kLevelLumpNames[i]))
-            c.Fail("entry %d is not %s", i + 1, kLevelLumpNames[i]);
+            Fail(c, "entry %d is not %s", i + 1, kLevelLumpNames[i]);
     Level &l = c.level;
     std::vector<Thing> things;
     return ReadLump(c, wad, dir[1], things) && ReadLump(c, wad, dir[2], l.lineDefs) &&
@@ -97,37 +98,37 @@ bool CheckReferences(Checker &c) {
     for (size_t i = 0; i < l.lineDefs.size(); i++) {
         const LineDef &ld = l.lineDefs[i];
         if (ld.startVertex < 0 || ld.startVertex >= nv || ld.endVertex < 0 || ld.endVertex >= nv)
-            c.Fail("LineDef %zu: vertex out of range", i);
+            Fail(c, "LineDef %zu: vertex out of range", i);
         for (int16_t sd : {ld.sideDef1, ld.sideDef2})
             if (sd != -1 && (sd < 0 || sd >= static_cast<int32_t>(l.sideDefs.size()) ||
                              l.sideDefs[sd].sector < 0 ||
                              l.sideDefs[sd].sector >= static_cast<int32_t>(l.sectors.size())))
-                c.Fail("LineDef %zu: bad SideDef or sector", i);
+                Fail(c, "LineDef %zu: bad SideDef or sector", i);
     }
     for (size_t i = 0; i < l.segs.size(); i++) {
         const SegRecord &s = l.segs[i];
         if (s.startVertex < 0 || s.startVertex >= nv || s.endVertex < 0 || s.endVertex >= nv ||
             s.lineDef < 0 || s.lineDef >= static_cast<int32_t>(l.lineDefs.size()) ||
             (s.side != 0 && s.side != 1)) {
-            c.Fail("seg %zu: field out of range", i);
+            Fail(c, "seg %zu: field out of range", i);
             continue;
         }
         const LineDef &ld = l.lineDefs[s.lineDef];
         if ((s.side == 0 ? ld.sideDef1 : ld.sideDef2) == -1)
-            c.Fail("seg %zu: LineDef %d has no SideDef on side %d", i, s.lineDef, s.side);
+            Fail(c, "seg %zu: LineDef %d has no SideDef on side %d", i, s.lineDef, s.side);
     }
     size_t next = 0;
     for (size_t i = 0; i < l.subsectors.size(); i++) {
         const SSectorRecord &ss = l.subsectors[i];
         if (ss.segCount == 0 || ss.firstSeg != next)
-            c.Fail("subsector %zu: segs %u+%u do not follow on", i, ss.firstSeg, ss.segCount);
+            Fail(c, "subsector %zu: segs %u+%u do not follow on", i, ss.firstSeg, ss.segCount);
         next = static_cast<size_t>(ss.firstSeg) + ss.segCount;
     }
     if (next != l.segs.size())
-        c.Fail("subsectors hold %zu segs of %zu", next, l.segs.size());
+        Fail(c, "subsectors hold %zu segs of %zu", next, l.segs.size());
     size_t expectReject = (l.sectors.size() * l.sectors.size() + 7) / 8;
     if (l.reject.size() != expectReject)
-        c.Fail("REJECT is %zu bytes, not %zu", l.reject.size(), expectReject);
+        Fail(c, "REJECT is %zu bytes, not %zu", l.reject.size(), expectReject);
     return c.problems.empty();
 }
 
@@ -147,16 +148,16 @@ void CheckSegsOnLineDefs(Checker &c) {
             // Each split rounds to whole units and a piece split again
             // follows its rounded ends, so the error adds up a little.
             if (dist > 2.0 || along < -2.0 || along > len + 2.0)
-                c.Fail("seg %zu: point (%d,%d) is off LineDef %d", i, v->x, v->y, s.lineDef);
+                Fail(c, "seg %zu: point (%d,%d) is off LineDef %d", i, v->x, v->y, s.lineDef);
         }
         double dot = (q.x - p.x) * lx + (q.y - p.y) * ly;
         if ((s.side == 0 && dot < 0) || (s.side == 1 && dot > 0))
-            c.Fail("seg %zu: runs the wrong way for side %d of LineDef %d", i, s.side, s.lineDef);
+            Fail(c, "seg %zu: runs the wrong way for side %d of LineDef %d", i, s.side, s.lineDef);
         const Vertex &ref = s.side == 0 ? a : b;
         int16_t offset = static_cast<int16_t>(
             static_cast<int32_t>(std::hypot(p.x - ref.x, p.y - ref.y)));
         if (s.offset != offset)
-            c.Fail("seg %zu: offset %d, distance from the LineDef's %s is %d", i, s.offset,
+            Fail(c, "seg %zu: offset %d, distance from the LineDef's %s is %d", i, s.offset,
                    s.side == 0 ? "start" : "end", offset);
         double angle = std::atan2(s.side == 0 ? ly : -ly, s.side == 0 ? lx : -lx) / M_PI * 32768.0;
         if (angle < 0)
@@ -164,7 +165,7 @@ void CheckSegsOnLineDefs(Checker &c) {
         double diff = std::fabs(angle - s.angle);
         diff = std::min(diff, 65536 - diff);
         if (diff > 1.0)
-            c.Fail("seg %zu: angle %u, LineDef direction gives %.1f", i, s.angle, angle);
+            Fail(c, "seg %zu: angle %u, LineDef direction gives %.1f", i, s.angle, angle);
     }
 }
 
@@ -182,11 +183,11 @@ void CheckLineDefsCovered(Checker &c) {
             auto it = bySide.find({static_cast<int>(i), side});
             if (!has) {
                 if (it != bySide.end())
-                    c.Fail("LineDef %zu side %d: segs without a SideDef", i, side);
+                    Fail(c, "LineDef %zu side %d: segs without a SideDef", i, side);
                 continue;
             }
             if (it == bySide.end()) {
-                c.Fail("LineDef %zu side %d: no segs", i, side);
+                Fail(c, "LineDef %zu side %d: no segs", i, side);
                 continue;
             }
             std::map<int, int> from;
@@ -205,7 +206,7 @@ void CheckLineDefsCovered(Checker &c) {
                     break;
             }
             if (at != target || used != it->second.size())
-                c.Fail("LineDef %zu side %d: segs do not cover it end to end", i, side);
+                Fail(c, "LineDef %zu side %d: segs do not cover it end to end", i, side);
         }
     }
 }
@@ -229,23 +230,23 @@ void CheckTree(Checker &c) {
     int32_t nn = static_cast<int32_t>(l.nodes.size());
     int32_t ns = static_cast<int32_t>(l.subsectors.size());
     if (nn == 0) {
-        c.Fail("no nodes");
+        Fail(c, "no nodes");
         return;
     }
     std::vector<int> nodeRefs(nn, 0), subRefs(ns, 0);
     for (int32_t i = 0; i < nn; i++) {
         const NodeRecord &n = l.nodes[i];
         if (n.dx == 0 && n.dy == 0)
-            c.Fail("node %d: zero-length line", i);
+            Fail(c, "node %d: zero-length line", i);
         for (uint16_t child : {n.rightChild, n.leftChild}) {
             if (child & kSubsectorBit) {
                 int32_t s = child & ~kSubsectorBit;
                 if (s >= ns)
-                    c.Fail("node %d: subsector %d out of range", i, s);
+                    Fail(c, "node %d: subsector %d out of range", i, s);
                 else
                     subRefs[s]++;
             } else if (child >= i) {
-                c.Fail("node %d: child node %u is not numbered below it", i, child);
+                Fail(c, "node %d: child node %u is not numbered below it", i, child);
             } else {
                 nodeRefs[child]++;
             }
@@ -253,10 +254,10 @@ void CheckTree(Checker &c) {
     }
     for (int32_t i = 0; i < nn - 1; i++)
         if (nodeRefs[i] != 1)
-            c.Fail("node %d is the child of %d nodes", i, nodeRefs[i]);
+            Fail(c, "node %d is the child of %d nodes", i, nodeRefs[i]);
     for (int32_t i = 0; i < ns; i++)
         if (subRefs[i] != 1)
-            c.Fail("subsector %d is the child of %d nodes", i, subRefs[i]);
+            Fail(c, "subsector %d is the child of %d nodes", i, subRefs[i]);
     if (!c.problems.empty())
         return;
 
@@ -288,18 +289,18 @@ void CheckTree(Checker &c) {
         for (int k = ss.firstSeg; k < ss.firstSeg + ss.segCount; k++) {
             const SegRecord &s = l.segs[k];
             if (SectorOfSeg(l, s) != sector)
-                c.Fail("subsector %d: segs face sectors %d and %d", si, sector, SectorOfSeg(l, s));
+                Fail(c, "subsector %d: segs face sectors %d and %d", si, sector, SectorOfSeg(l, s));
             for (int16_t vi : {s.startVertex, s.endVertex}) {
                 const Vertex &p = l.vertices[vi];
                 for (const Constraint &con : v.path) {
                     double d = SideDistance(*con.node, p.x, p.y);
                     if ((con.right && d < -kSideTolerance) || (!con.right && d > kSideTolerance))
-                        c.Fail("subsector %d: seg %d point (%d,%d) on the wrong side of node %d",
+                        Fail(c, "subsector %d: seg %d point (%d,%d) on the wrong side of node %d",
                                si, k, p.x, p.y, static_cast<int>(con.node - l.nodes.data()));
                 }
                 for (const int16_t *box : v.boxes)
                     if (!InBox(box, p.x, p.y))
-                        c.Fail("subsector %d: seg %d point (%d,%d) outside an ancestor's box", si,
+                        Fail(c, "subsector %d: seg %d point (%d,%d) outside an ancestor's box", si,
                                k, p.x, p.y);
             }
         }
@@ -332,21 +333,21 @@ void CheckBlockmap(Checker &c) {
     const Level &l = c.level;
     const std::vector<uint16_t> &bm = l.blockmap;
     if (bm.size() < 4) {
-        c.Fail("blockmap shorter than its header");
+        Fail(c, "blockmap shorter than its header");
         return;
     }
     int ox = static_cast<int16_t>(bm[0]), oy = static_cast<int16_t>(bm[1]);
     int cols = bm[2], rows = bm[3];
     size_t blocks = static_cast<size_t>(cols) * rows;
     if (bm.size() < 4 + blocks) {
-        c.Fail("blockmap shorter than its offsets");
+        Fail(c, "blockmap shorter than its offsets");
         return;
     }
     for (const SegRecord &s : l.segs)
         for (int16_t vi : {s.startVertex, s.endVertex}) {
             const Vertex &p = l.vertices[vi];
             if (p.x < ox || p.y < oy || p.x >= ox + cols * 128 || p.y >= oy + rows * 128)
-                c.Fail("blockmap grid does not cover (%d,%d)", p.x, p.y);
+                Fail(c, "blockmap grid does not cover (%d,%d)", p.x, p.y);
         }
     for (int row = 0; row < rows; row++)
         for (int col = 0; col < cols; col++) {
@@ -354,18 +355,18 @@ void CheckBlockmap(Checker &c) {
             size_t at = bm[4 + b];
             std::vector<int> listed;
             if (at >= bm.size() || bm[at] != 0) {
-                c.Fail("block %zu: list does not start with 0", b);
+                Fail(c, "block %zu: list does not start with 0", b);
                 continue;
             }
             for (at++; at < bm.size() && bm[at] != 0xFFFF; at++)
                 listed.push_back(bm[at]);
             if (at >= bm.size()) {
-                c.Fail("block %zu: list has no end", b);
+                Fail(c, "block %zu: list has no end", b);
                 continue;
             }
             if (!std::is_sorted(listed.begin(), listed.end()) ||
                 std::adjacent_find(listed.begin(), listed.end()) != listed.end())
-                c.Fail("block %zu: list not in ascending order", b);
+                Fail(c, "block %zu: list not in ascending order", b);
             int left = ox + col * 128, bottom = oy + row * 128;
             size_t k = 0;
             for (size_t i = 0; i < l.lineDefs.size(); i++) {
@@ -380,11 +381,11 @@ void CheckBlockmap(Checker &c) {
                 // A line passing within a unit of a corner is where the
                 // whole-unit clipping may round either way.
                 if (touches != isListed && near >= 1.0)
-                    c.Fail("block %zu (%d,%d): LineDef %zu %s", b, left, bottom, i,
+                    Fail(c, "block %zu (%d,%d): LineDef %zu %s", b, left, bottom, i,
                            touches ? "touches it but is not listed" : "is listed but misses it");
             }
             if (k != listed.size())
-                c.Fail("block %zu: lists a LineDef number that is out of range", b);
+                Fail(c, "block %zu: lists a LineDef number that is out of range", b);
         }
 }
 

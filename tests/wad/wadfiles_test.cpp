@@ -321,6 +321,10 @@ TEST_F(WadFiles, TextureWadWithoutTexture1IsRefused) {
     EXPECT_EQ(Settings.texture[0], 0);
     EXPECT_EQ(TextureWadRecord.state, 0);
     EXPECT_EQ(TextureWadRecord.directory, nullptr);
+    // An end marker before the start ends nothing.
+    path = Put("order.wad", BuildWad("PWAD", Lumps({"P_END", "TEXTURE1", "PNAMES"})));
+    std::snprintf(Settings.texture, sizeof Settings.texture, "%s", path.c_str());
+    EXPECT_EQ(OpenResourceWad(Settings.texture, &TextureWadRecord, 'P'), 0);
 }
 
 TEST_F(WadFiles, SpriteAndFlatRangesUseTheirMarkers) {

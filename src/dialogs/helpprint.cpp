@@ -1,0 +1,114 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/messages.h"
+#include "dialogs/boxes.h"
+#include "dialogs/helpfile.h"
+#include "dialogs/helpview.h"
+#include "dialogs/inputs.h"
+#include "dialogs/ui.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "screen/graphics.h"
+#include "screen/repaint.h"
+
+namespace {
+
+constexpr const char *kSpoolFile = "~Mavo.PRN";
+
+bool IsPrinterName(const char *name) {
+    return std::strcmp(name, "PRN") == 0;
+}
+
+// The spooler program "lp" on the search path, or "".
+std::string FindSpooler() {
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty()) {
+            std::string found = FindProgram(dir, "lp");
+            if (!found.empty())
+                return found;
+        }
+        start = end + 1;
+    }
+    return std::string();
+}
+
+void PrintFileError() {
+    NoticeBox(-1, -1, true, "Ok!", 1, nullptr, 0, "Print File Error?", {});
+}
+
+} // namespace
+
+void PrintHelp(const char *topic, int mode) {
+    char device[13] = "PRN";
+    AskFileName(-1, -1, "Print Device", 12, device);
+    if (device[0] == 0)
+        return;
+    bool spool = IsPrinterName(device);
+    std::string spooler;
+    if (spool) {
+        spooler = FindSpooler();
+        if (spooler.empty()) {
+            PrintFileError();
+            return;
+        }
+    }
+    std::FILE *out = OpenFile(spool ? kSpoolFile : device, "w");
+    if (!out) {
+        PrintFileError();
+        return;
+    }
+    std::vector<std::string> lines = ReadHelpLines();
+    if (CollectHelpLines(lines, topic, mode).empty()) {
+        CloseFile(out);
+        if (spool)
+            DeleteFile(kSpoolFile);
+        return;
+    }
+    TermGraphic();
+    ShowMessage(33, 12, 0, "Printing Started");
+    ShowMessage(32, 14, 0, "Press Esc to Cancel");
+    int header = FindHelpTopic(lines, topic);
+    int printed = 0;
+    bool ok = true;
+    for (size_t i = header; i < lines.size(); ++i) {
+        HelpLineKind kind = HelpLineKindOf(lines[i]);
+        if (kind == HelpLineKind::Header && static_cast<int>(i) != header && mode == 0)
+            break;
+        std::string text = HelpPrintLine(lines[i]);
+        if (!text.empty() && std::fputs(text.c_str(), out) < 0)
+            ok = false;
+        if (kind == HelpLineKind::Text) {
+            ++printed;
+            ShowMessage(32, 16, 0, "Printing %d", printed);
+        }
+        if (!ok)
+            break;
+        if (ConsoleKeyPressed() && ConsoleWaitKey() == 27)
+            break;
+    }
+    if (std::fputs("\f", out) < 0)
+        ok = false;
+    CloseFile(out);
+    if (spool && ok) {
+        ChildResult r = RunProgram(spooler, {kSpoolFile});
+        ok = r.started && r.exited && r.exitCode == 0;
+    }
+    if (spool)
+        DeleteFile(kSpoolFile);
+    InitGraphic();
+    RedrawMap = RedrawMenuBar = RedrawStatusLine = true;
+    if (!ok)
+        PrintFileError();
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# mavo on a terminal (a pseudo-terminal made by `script`): the prompt uses
+# escape codes, a key wait puts the terminal in raw mode, and the terminal
+# is back in its normal mode after the program ends, also when it is
+# interrupted (Ctrl-C) in the middle of a key wait and after a fatal error.
+# Arguments: the mavo program, the directory holding Mavo.HLP and Rilk.Ini.
+set -euo pipefail
+mavo=$1
+data=$2
+iwad=/usr/share/games/doom/freedoom1.wad
+command -v script >/dev/null || { echo "no script program"; exit 77; }
+[ -f "$iwad" ] || { echo "freedoom1.wad missing"; exit 77; }
+work=$(mktemp -d)
+# On the way out no editor is left behind.
+trap '{ [ -s "$work/pid.txt" ] && kill "$(cat "$work/pid.txt")"; } 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$data/Mavo.HLP" "$data/Rilk.Ini" "$work/"
+cd "$work"
+mkfifo keys
+
+fail() { echo "FAILED: $*"; echo "--- output:"; cat -v out.txt; exit 1; }
+
+# Waits (up to 20 s) until the output holds the text; false on time-out.
+wait_for() {
+  for _ in $(seq 200); do
+    grep -q "$1" out.txt 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Types into the session. Steps: "wait:TEXT" waits for output, "int"
+# interrupts the editor (as Ctrl-C does), anything else is typed. At the
+# end (or when a wait times out) the input ends, which ends the editor.
+feed() {
+  exec 3> keys
+  for step in "$@"; do
+    case $step in
+      wait:*) wait_for "${step#wait:}" || break ;;
+      int) wait_for . && [ -s pid.txt ] && kill -INT "$(cat pid.txt)" ;;
+      *) printf "$step" >&3 ;;
+    esac
+  done
+  wait_for "rc=" || true
+  exec 3>&-
+}
+
+# One session: the editor on the terminal, then the terminal's mode as the
+# shell sees it. The editor runs in the foreground, so it takes signals.
+cat > session.sh <<'END'
+sh -c 'echo $$ > pid.txt; exec "$0" "$@"' "$MAVO" -main "$IWAD" $EXTRA
+echo rc=$?
+stty -a
+END
+export MAVO=$mavo IWAD=$iwad
+session() {
+  : > out.txt
+  rm -f pid.txt
+  local extra=$1
+  shift
+  feed "$@" &
+  EXTRA=$extra script -qfec "bash session.sh" /dev/null < keys > out.txt 2>&1 || true
+  wait
+  grep -q "rc=" out.txt || fail "the session did not end"
+}
+
+session "" "wait:Rilk \[?=help\] >" 'r nothere\n' "wait:press a key" int
+grep -q "rc=130" out.txt || fail "SIGINT did not end the editor"
+grep -q -- "-icanon" out.txt && fail "terminal left in raw mode after Ctrl-C"
+grep -q "icanon" out.txt || fail "no terminal mode shown"
+grep -q $'\x1b\\[24;1H' out.txt || fail "no cursor positioning on a terminal"
+
+session "" "wait:Rilk \[?=help\] >" 'r nothere\n' "wait:press a key" 'x' \
+        "wait:Rilk \[?=help\] > " 'q\n'
+grep -q "rc=0" out.txt || fail "QUIT did not end with 0"
+grep -q -- "-icanon" out.txt && fail "terminal left in raw mode after QUIT"
+grep -q $'\x1b\\[0m' out.txt || fail "colours not reset at the end"
+
+session "-bogus"
+grep -q "rc=5" out.txt || fail "fatal error did not end with 5"
+grep -q -- "-icanon" out.txt && fail "terminal left in raw mode after a fatal error"
+echo "terminal run passed"

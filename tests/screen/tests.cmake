@@ -1,0 +1,10 @@
+# The screen demo, and a scripted run of it in a real SDL window under Xvfb
+# and headless, whose screenshots must be the same.
+add_executable(screen_demo ${CMAKE_SOURCE_DIR}/tests/screen/main_screendemo.cpp)
+target_link_libraries(screen_demo PRIVATE mavolib)
+add_test(NAME ScreenDemo.WindowAndHeadlessScreenshotsAgree
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/window_vs_headless.sh
+                 $<TARGET_FILE:screen_demo> ${CMAKE_SOURCE_DIR}/tests/screen/demo.script)
+set_tests_properties(ScreenDemo.WindowAndHeadlessScreenshotsAgree PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+add_test(NAME ScreenDemo.UsedUpScriptEndsTheWait
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/script_runs_out.sh $<TARGET_FILE:screen_demo>)
