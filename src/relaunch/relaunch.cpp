@@ -29,9 +29,13 @@ bool RunInDirectory(const std::string &dir, const std::string &program,
         Report("cannot change to directory " + dir + ", " + program + " not run");
         return false;
     }
+    // The node builder is installed beside the stub, not in the user's
+    // directory it runs in.
     std::string path = FindProgram(CurrentDirectory(), program);
+    if (path.empty())
+        path = FindProgram(RunningProgramDirectory(), program);
     if (path.empty()) {
-        Report(program + " not found in " + CurrentDirectory());
+        Report(program + " not found in " + CurrentDirectory() + " nor beside rilkroot");
         return false;
     }
     std::string failure = ChildFailureText(program, RunProgram(path, programArgs));

@@ -5,7 +5,9 @@
 //
 // Arguments: 1 the directory to run in, 2 the directory to return to, 3 the
 // program (a name without directory, found ignoring case, ".COM" and ".EXE"
-// tried), 4 and on the program's own arguments, passed on unchanged.
+// tried; looked for in the run directory, then beside the stub), 4 and on
+// the program's own arguments, passed on unchanged. The editor is looked for
+// in the return directory, then beside the stub.
 #pragma once
 
 #include <string>

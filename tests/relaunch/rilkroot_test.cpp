@@ -107,8 +107,8 @@ TEST_F(StubFixture, AProgramThatDoesNotRunWellIsReportedAndTheEditorStartsAllThe
     struct Case {
         std::string dir, program, report;
     } cases[] = {
-        {run.str(), "missing", "missing not found in " + run.str()},
-        {run.str(), "notaprogram", "notaprogram not found in " + run.str()},
+        {run.str(), "missing", "missing not found in " + run.str() + " nor beside rilkroot"},
+        {run.str(), "notaprogram", "notaprogram not found in " + run.str() + " nor beside rilkroot"},
         {run.str(), "FAILS", "FAILS failed (exit 3)"},
         {run.str(), "crashes", "crashes was ended by signal " + std::to_string(SIGSEGV)},
         {run / "gone", "HERETIC", "cannot change to directory " + (run / "gone") + ", HERETIC not run"},
@@ -177,6 +177,29 @@ TEST_F(StubFixture, TheEditorIsLookedForInTheReturnDirectoryThenBesideTheStub) {
     scratch::WriteRecorder(back / "Mavo", Editor());
     EXPECT_EQ(Stub({run.str(), back.str(), "HERETIC", "@x"}), 0);
     EXPECT_TRUE(Ran(Editor()));
+    EXPECT_FALSE(Ran(installed));
+}
+
+// The node builder runs in the user's directory but is installed beside the
+// stub; a program in the run directory comes first.
+TEST_F(StubFixture, TheProgramIsLookedForInTheRunDirectoryThenBesideTheStub) {
+    scratch::Dir bin("bin");
+    std::filesystem::copy_file(stub, bin / "rilkroot");
+    stub = bin / "rilkroot";
+    std::string installed = rec / "installed";
+    scratch::WriteRecorder(bin / "mavobsp", installed);
+
+    EXPECT_EQ(Stub({back.str(), back.str(), "Mavobsp", "~Rilk.WAD", "E1M1.WAD"}), 0);
+    EXPECT_EQ(output, "");
+    ASSERT_TRUE(Ran(installed));
+    EXPECT_EQ(Cwd(installed), back.str());
+    EXPECT_EQ(Args(installed), (Strings{"2", "~Rilk.WAD", "E1M1.WAD"}));
+    EXPECT_TRUE(Ran(Editor()));
+
+    std::filesystem::remove(installed + ".cwd");
+    scratch::WriteRecorder(back / "MAVOBSP", Game());
+    EXPECT_EQ(Stub({back.str(), back.str(), "Mavobsp", "~Rilk.WAD", "E1M1.WAD"}), 0);
+    EXPECT_TRUE(Ran(Game()));
     EXPECT_FALSE(Ran(installed));
 }
 
