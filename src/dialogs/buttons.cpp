@@ -200,14 +200,17 @@ int ButtonPass(const std::vector<ButtonSpec> &buttons, bool *moved) {
 
 } // namespace
 
+void ResetButtons(int mode, const std::vector<ButtonSpec> &buttons) {
+    Row = ButtonRowState();
+    Row.showFocus = mode != -2;
+    RedrawChanged(buttons);
+}
+
 int RunButtons(int mode, const std::vector<ButtonSpec> &buttons) {
     if (buttons.empty())
         return -1;
-    if (mode != 0) {
-        Row = ButtonRowState();
-        Row.showFocus = mode != -2;
-        RedrawChanged(buttons); // the row shows before any input is read
-    }
+    if (mode != 0)
+        ResetButtons(mode, buttons); // the row shows before any input is read
     int result;
     for (;;) {
         bool moved;

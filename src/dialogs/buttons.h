@@ -24,6 +24,9 @@ struct ButtonSpec {
 // button with key 257 leaves Tab and Enter to the caller; with key 1 any key
 // chooses it.
 int RunButtons(int mode, const std::vector<ButtonSpec> &buttons);
+// The reset of RunButtons without a pass: state as for the mode (-2: no
+// focus mark) and the row drawn; no input is read.
+void ResetButtons(int mode, const std::vector<ButtonSpec> &buttons);
 // The key that RunButtons returned or consumed last (-1 none), and the
 // mouse as its last pass read it (viewport coordinates, buttons), so that a
 // caller polling the row sees presses outside the buttons.

@@ -80,15 +80,12 @@ int RunForm(int mode, int focused, int *lastKey, const FormButton &ok, const For
     for (int i = 0; i < n; ++i)
         DrawFormItem(items[i], baseX, baseY, i == focused, false);
     ShowPointer();
-    int pending = RunButtons(-2, polled);
+    ResetButtons(-2, polled);
     ItemBox okBox{ok.x1, ok.y1, ok.x2, ok.y2}, cancelBox{cancel.x1, cancel.y1, cancel.x2, cancel.y2};
     *lastKey = -1;
     for (;;) {
         int key = -1;
-        if (pending != -1) {
-            key = pending;
-            pending = -1;
-        } else if (n > 0 && items[focused].type != kFormCheckBox &&
+        if (n > 0 && items[focused].type != kFormCheckBox &&
             items[focused].type != kFormPushButton) {
             ItemBox b = BoxOf(items[focused], baseX, baseY);
             key = InputNumber(b.x1, b.y1, items[focused].value, 0, 32000, 1);

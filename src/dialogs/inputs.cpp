@@ -1,5 +1,22 @@
 #include "dialogs/inputs.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "dialogs/buttons.h"
+#include "dialogs/editfields.h"
+#include "dialogs/menus.h"
+#include "dialogs/ui.h"
+#include "screen/colors.h"
+#include "screen/drawing.h"
+#include "screen/graphics.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
+#include "wad/wadfiles.h"
+
 bool FileNameFormValid(const std::string &name) {
     std::string s = name;
     if (s.size() >= 2 && s[1] == ':')
@@ -17,25 +34,6 @@ bool FileNameFormValid(const std::string &name) {
     std::string ext = file.substr(dot + 1);
     return ext.size() <= 3 && ext.find('.') == std::string::npos;
 }
-
-// ---- boxes ----
-
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
-#include "app/messages.h"
-#include "app/settings.h"
-#include "dialogs/buttons.h"
-#include "dialogs/editfields.h"
-#include "dialogs/menus.h"
-#include "dialogs/ui.h"
-#include "screen/colors.h"
-#include "screen/graphics.h"
-#include "screen/drawing.h"
-#include "screen/keys.h"
-#include "screen/pointer.h"
-#include "wad/wadfiles.h"
 
 bool InputEndedByClick = false;
 

@@ -1,6 +1,16 @@
 #include "dialogs/menus.h"
 
+#include "app/messages.h"
+#include "app/settings.h"
+#include "dialogs/buttons.h"
 #include "dialogs/editfields.h"
+#include "dialogs/helpview.h"
+#include "dialogs/ui.h"
+#include "screen/colors.h"
+#include "screen/drawing.h"
+#include "screen/graphics.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
 
 int MenuNavigate(int highlight, int count, int key) {
     if (count <= 0)
@@ -53,19 +63,6 @@ std::string UnescapePercent(const std::string &text) {
     }
     return out;
 }
-
-// ---- drawing and running ----
-
-#include "app/messages.h"
-#include "app/settings.h"
-#include "dialogs/buttons.h"
-#include "dialogs/helpview.h"
-#include "dialogs/ui.h"
-#include "screen/colors.h"
-#include "screen/graphics.h"
-#include "screen/drawing.h"
-#include "screen/keys.h"
-#include "screen/pointer.h"
 
 namespace {
 

@@ -1,5 +1,18 @@
 #include "dialogs/picker.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "dialogs/buttons.h"
+#include "dialogs/editfields.h"
+#include "dialogs/ui.h"
+#include "screen/colors.h"
+#include "screen/drawing.h"
+#include "screen/graphics.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
+
 int PreviewZoom = 1;
 
 namespace {
@@ -38,21 +51,6 @@ int PickerPosition(char *const *names, int count, const char *buffer, int nameLe
     }
     return pos;
 }
-
-// ---- the box ----
-
-#include <algorithm>
-#include <cstring>
-#include <string>
-
-#include "dialogs/buttons.h"
-#include "dialogs/editfields.h"
-#include "dialogs/ui.h"
-#include "screen/colors.h"
-#include "screen/graphics.h"
-#include "screen/drawing.h"
-#include "screen/keys.h"
-#include "screen/pointer.h"
 
 namespace {
 

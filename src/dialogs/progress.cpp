@@ -1,5 +1,14 @@
 #include "dialogs/progress.h"
 
+#include <cstring>
+
+#include "dialogs/ui.h"
+#include "screen/colors.h"
+#include "screen/drawing.h"
+#include "screen/graphics.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
+
 int16_t ProgressLastPercent = 0;
 
 int ProgressPercentToDraw(int32_t done, int32_t total) {
@@ -18,17 +27,6 @@ int ProgressPercentToDraw(int32_t done, int32_t total) {
         return 100;
     return static_cast<int>(p);
 }
-
-// ---- the box ----
-
-#include <cstring>
-
-#include "dialogs/ui.h"
-#include "screen/colors.h"
-#include "screen/graphics.h"
-#include "screen/drawing.h"
-#include "screen/keys.h"
-#include "screen/pointer.h"
 
 namespace {
 

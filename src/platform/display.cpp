@@ -23,6 +23,7 @@ struct DisplayState {
     int16_t width = 0;
     int16_t height = 0;
     bool shown = false;
+    bool hidePending = false; // graphics closed: hide unless they reopen first
     bool fullscreen = false;
     uint32_t presented = 0; // framebuffer generation last shown
     bool stale = true;      // the window needs a repaint whatever the framebuffer
@@ -89,9 +90,9 @@ void CreateWindow() {
         return;
     }
     SDL_SetWindowMinimumSize(d.window, 320, 200);
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!d.renderer)
-        d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+    // No vsync: presentation is already limited to about 60 a second, and
+    // a poll must not block on the display.
+    d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (!d.renderer)
         d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     if (!d.renderer) {
@@ -130,6 +131,7 @@ void OpenDisplay(int16_t width, int16_t height) {
     d.width = width;
     d.height = height;
     d.stale = true;
+    d.hidePending = false;
     if (d.headless)
         return;
     if (!d.window) {
@@ -150,10 +152,8 @@ void OpenDisplay(int16_t width, int16_t height) {
 }
 
 void HideDisplay() {
-    if (d.window && d.shown) {
-        SDL_HideWindow(d.window);
-        d.shown = false;
-    }
+    // Closing and at once reopening (a change of mode) keeps the window.
+    d.hidePending = true;
 }
 
 bool DisplayIsHeadless() {
@@ -164,6 +164,11 @@ bool DisplayIsHeadless() {
 bool DisplayHasWindow() { return d.window && d.shown; }
 
 void PresentDisplay(bool force) {
+    if (d.hidePending && d.window && d.shown && !GraphIsOpen()) {
+        SDL_HideWindow(d.window);
+        d.shown = false;
+    }
+    d.hidePending = false;
     if (!d.window || !d.shown || !d.texture)
         return;
     Framebuffer fb = CurrentFramebuffer();

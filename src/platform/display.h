@@ -9,7 +9,8 @@
 
 // Opens (or resizes and shows) the presentation for a screen of this size.
 void OpenDisplay(int16_t width, int16_t height);
-// Hides the window while graphics are closed.
+// Hides the window while graphics are closed (at the next presentation,
+// unless they are opened again before).
 void HideDisplay();
 bool DisplayIsHeadless();
 bool DisplayHasWindow(); // a window exists and is shown

@@ -204,19 +204,36 @@ void LineSpan(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t c, const
     std::ptrdiff_t majorStep = xMajor ? sa : sa * w, minorStep = xMajor ? sb * w : sb;
     uint8_t *p = g.pixels.data() + (xMajor ? std::ptrdiff_t(b) * w + a : std::ptrdiff_t(a) * w + b);
     uint8_t mask = g.maxColour;
-    bool solid = pattern == 0xFFFF;
+    // Coordinates stay below 2^28, so the error terms fit 32 bits.
+    int32_t err = int32_t(e), twoN32 = int32_t(twoN), twoDm32 = int32_t(twoDm);
+    int32_t count = int32_t(i1 - i0 + 1);
+    if (pattern == 0xFFFF) {
+        for (int32_t k = 0; k < count; k++) {
+            if constexpr (Xor)
+                *p = uint8_t((*p ^ c) & mask);
+            else
+                *p = c;
+            p += majorStep;
+            err += twoDm32;
+            if (err >= twoN32) {
+                err -= twoN32;
+                p += minorStep;
+            }
+        }
+        return;
+    }
     for (int64_t i = i0; i <= i1; i++) {
         int64_t step = reversed ? n - i : i;
-        if (solid || (pattern >> (15 - (step & 15)) & 1)) {
+        if (pattern >> (15 - (step & 15)) & 1) {
             if constexpr (Xor)
                 *p = uint8_t((*p ^ c) & mask);
             else
                 *p = c;
         }
         p += majorStep;
-        e += twoDm;
-        if (e >= twoN) {
-            e -= twoN;
+        err += twoDm32;
+        if (err >= twoN32) {
+            err -= twoN32;
             p += minorStep;
         }
     }

@@ -155,6 +155,7 @@ void ReadLocksOnce() {
     SDL_Keymod m = SDL_GetModState();
     k.numLock = m & KMOD_NUM;
     k.capsLock = m & KMOD_CAPS;
+    k.scrollLock = m & KMOD_SCROLL;
 }
 
 } // namespace

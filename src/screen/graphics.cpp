@@ -151,6 +151,7 @@ bool EnterPictureMode() {
     bool changed = false;
     if (GraphMode == Vga16 && !vga256Failed) {
         CloseGraph();
+        GraphMode = Closed; // messages now go to the text screen
         if (vga256Driver == kNotInstalled)
             vga256Driver = InstallUserDriver("VGA256");
         OpenGraph(vga256Driver, 2);
@@ -184,6 +185,7 @@ bool LeavePictureMode() {
         HidePointer();
         DefaultTextSettings();
         CloseGraph();
+        GraphMode = Closed;
         ReopenVga16();
         PreferredLineStyle();
         SetBkColor(MapColor(BLACK));

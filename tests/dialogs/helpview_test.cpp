@@ -131,6 +131,21 @@ TEST_F(HelpTest, PagingKeysStayWithinTheText) {
     EXPECT_GT(RowCount(0, BLACK), 0);
 }
 
+TEST_F(HelpTest, ScrollBarClickMovesOneLineTowardsIt) {
+    std::string text = "| MAIN\n line 0\nr\x1ewline 1\x1f\n";
+    for (int i = 2; i < 60; ++i)
+        text += " line\n";
+    UseHelp(text);
+    // The bar stands right of the 48-character text area; a click low on it
+    // (below the thumb) moves one line down.
+    int barX = CharWidth + 48 * CharWidth + 3;
+    int y = CharHeight + 30 * LineHeight;
+    Script("move " + std::to_string(barX + 5) + " " + std::to_string(y) +
+           "\nwait 50\nclick left\nwait 50\nkey Esc\n");
+    ShowHelp("MAIN", 0, 0, 0, 48 * CharWidth, 41 * LineHeight);
+    EXPECT_GT(RowCount(0, RED), 0) << "line 1 is now the first row";
+}
+
 TEST_F(HelpTest, PrintWritesIndentedLinesAndAFormFeed) {
     UseHelp(kHelp);
     std::filesystem::path old = std::filesystem::current_path();

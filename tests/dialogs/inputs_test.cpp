@@ -137,6 +137,25 @@ TEST_F(DialogTest, PickFromListFindsTheFirstNameNotLessAndWaitsForAnExactName) {
     EXPECT_STREQ(PickName(-1, -1, "Wall Texture", 6, NameList, buffer, 8), "STAR3");
     Script("key Esc\n");
     EXPECT_STREQ(PickName(-1, -1, "Wall Texture", 6, NameList, buffer, 8), "");
+    struct Case {
+        const char *start;
+        const char *script;
+        const char *result;
+    } cases[] = {
+        {"BRICK1", "key PgDn Enter\n", "BRICK1"}, // no name a page below 6 names
+        {"WOOD", "key PgUp Enter\n", "BRICK1"},
+        {"STAR1", "key Home Enter\n", "BRICK1"},
+        {"STAR1", "key Shift+Tab Tab Tab Enter\n", "STAR2"},
+        {"STAR1", "key Backspace Down Enter\n", "STAR2"}, // STAR is no name: next of STAR1
+        {"STAR1", "text d\nkey Down Up Enter\n", "DOOR2"}, // the first letter replaces
+        {"STAR1", "text doorway9\nkey Esc\n", ""},
+    };
+    for (const Case &c : cases) {
+        std::strcpy(buffer, c.start);
+        Script(c.script);
+        EXPECT_STREQ(PickName(-1, -1, "Wall Texture", 6, NameList, buffer, 8), c.result)
+            << c.start << " " << c.script;
+    }
 }
 
 TEST_F(DialogTest, PickFromListPreviewAndZoom) {
@@ -179,6 +198,12 @@ TEST_F(DialogTest, RunFormReturnsTheClickedIndexWithoutToggling) {
     EXPECT_EQ(RunForm(1, 1, &last, ok, cancel, 100, 110, items), -1);
     EXPECT_EQ(sound, 1);
     Shot("dialogs-form.png");
+    // A focused numeric field is edited in place; Tab moves on.
+    items.push_back({"Range", 120, 40, &range, kFormNumber});
+    Script("key 1 2 Tab\n");
+    EXPECT_EQ(RunForm(1, 3, &last, ok, cancel, 100, 110, items), 0);
+    EXPECT_EQ(range, 12);
+    EXPECT_EQ(last, 9);
 }
 
 TEST_F(DialogTest, ProgressBoxDrawsOnlyWhenThePercentageChanges) {

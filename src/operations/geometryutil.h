@@ -1,0 +1,39 @@
+// Small helpers shared by the object operations: the map's coordinate
+// range, SideDef Sectors, texture fields, midpoints and LineDef splits.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t kMinCoordinate = -32768;
+inline constexpr int32_t kMaxCoordinate = 32767;
+
+inline bool IsCoordinate(int32_t v) { return v >= kMinCoordinate && v <= kMaxCoordinate; }
+int16_t ClampToCoordinate(int32_t v);
+
+// The Sector of SideDef side; -1 for no SideDef or a SideDef whose Sector
+// does not exist.
+int SectorOfSide(int side);
+
+// Turns (x, y) by angle radians about the origin and scales it by factor,
+// each result trunc(... + 0.5), as RotateScalePoint does, but in 32 bits
+// so that a result past the map range can be refused instead of wrapped;
+// false when a result passes 32 bits.
+bool RotateScaleOffset(int32_t *x, int32_t *y, double angle, double factor);
+
+// The midpoint of LineDef n, its sums formed in 32 bits so that it always
+// lies between the ends.
+void LineDefMidpoint32(int n, int16_t *x, int16_t *y);
+
+// Splits LineDef l at Vertex v: l ends at v, a copy of l (with copies of its
+// SideDefs in the same places) runs from v to l's old end. Returns the
+// copy's number. The caller has made sure the new objects fit.
+int SplitLineDefAt(int l, int v);
+
+// Tells the user that the new objects would pass 32767 of a kind.
+void TellObjectLimit(const char *what);
+
+// Texture name fields: 8 characters, NUL padded.
+bool TextureIs(const char field[8], const char *name);
+// A name that begins with "-" means no texture.
+bool TextureIsEmpty(const char field[8]);
+void SetTexture(char field[8], const char *name);
