@@ -55,7 +55,11 @@ struct LoopState {
     int16_t mouseX = -1, mouseY = -1;
     int16_t keyMouseX = -1, keyMouseY = -1;
     int32_t lastFreeMemory = -1;
+    // The object shown in the info panel for each mode (index: mode bit).
+    int16_t shownObject[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int16_t lastNodeCount = -1;
+    // Wheel steps not yet served, one zoom key per pass.
+    int wheel = 0;
 };
 LoopState ls;
 
@@ -177,6 +181,17 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
     }
 }
 
+// The wheel zooms about the pointer as "+" (away from the user) and "-".
+void WheelKeys() {
+    if (!MousePresent)
+        return;
+    ls.wheel += MouseDriverTakeWheel();
+    if (PendingKey || ls.wheel == 0)
+        return;
+    SetPendingKey(ls.wheel > 0 ? '+' : '-', 0);
+    ls.wheel += ls.wheel > 0 ? -1 : 1;
+}
+
 // Step 7: the object under the pointer, or the last click's.
 void ChooseCurrentObject() {
     if (Dragging || BoxSelecting || InsertingLineDefs || ls.highlightOwed)
@@ -260,6 +275,8 @@ void ServeHighlight(bool mapRepainted) {
         return;
     }
     ls.highlightOwed = false;
+    if (EditMode >= 0 && EditMode <= 8)
+        ls.shownObject[EditMode] = CurrentObject;
     if (EditorHooks.showObjectInfo)
         EditorHooks.showObjectInfo(CurrentObject);
 }
@@ -269,6 +286,14 @@ void ServeHighlight(bool mapRepainted) {
 int MenuTitleX(int item) { return item >= 0 && item < kMenuCount ? ls.titleX[item] : 0; }
 int MenuButtonX(int button) { return button >= 0 && button < 6 ? ls.buttonX[button] : 0; }
 uint16_t MenuAltKey(int item) { return item >= 0 && item < kMenuCount ? kAltKeys[item] : 0; }
+
+int LastInfoObject(int16_t mode) {
+    if (EditorHooks.infoPanelObject)
+        return EditorHooks.infoPanelObject(mode);
+    return mode >= 0 && mode <= 8 ? ls.shownObject[mode] : -1;
+}
+
+void CancelOwedHighlight() { ls.highlightOwed = false; }
 
 void NoteMenuTravel(int item, int direction) {
     if (direction == 0) {
@@ -418,6 +443,7 @@ int EditLoopPass() {
                         previousMouseY >= 0 ? previousMouseY : ls.mouseY);
     }
     ls.lastButtons = buttons;
+    WheelKeys();
 
     // 6. The running pointer action.
     if (EditorHooks.pointerUpkeep)

@@ -47,6 +47,11 @@ void StartEditLoop();
 int EditLoopPass();
 void FinishEditLoop();
 
+// The object the info panel last showed in a mode (-1 none yet).
+int LastInfoObject(int16_t mode);
+// The next highlight is drawn by the next map repaint, not owed.
+void CancelOwedHighlight();
+
 // The three screen parts, each drawn on the whole screen with the pointer
 // hidden.
 void DrawMenuBar();

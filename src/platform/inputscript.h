@@ -11,6 +11,7 @@
 //   text TEXT          types the rest of the line
 //   move X Y           moves the mouse to screen pixel (X, Y)
 //   press BUTTON, release BUTTON, click BUTTON   left, right or middle
+//   wheel STEPS        turns the mouse wheel; positive away from the user
 //   wait MS            lets MS milliseconds pass before the next command
 //   screenshot FILE    writes the screen as a PNG
 // Each command waits until the program has taken the previous one (read
