@@ -518,7 +518,7 @@ int RunEditorKey(uint16_t key, int16_t shift) {
         if (!AltPassesThrough(key)) {
             int item = -1;
             int result = RunAltMenu(key, &item);
-            WaitButtonsReleased(nullptr);
+            WaitEditorButtonsReleased();
             RedrawMap = true;
             if (result == kNoAltMenu) {
                 ErrorBeep();

@@ -100,11 +100,22 @@ void OnWholeScreen(Draw draw) {
     ShowPointer();
 }
 
+} // namespace
+
+void WaitEditorButtonsReleased() {
+    WaitButtonsReleased(nullptr);
+    // The wait reads screen coordinates; the editor counts from the map area.
+    if (MousePresent)
+        MouseMapY = int16_t(MouseMapY - 2 * CharHeight);
+}
+
+namespace {
+
 bool PointerInMenuBar(int16_t screenY) { return screenY <= 2 * CharHeight; }
 
 // Step 4: a click on the menu bar becomes the key of the title or button.
 void MenuBarClick(int16_t x) {
-    WaitButtonsReleased(nullptr);
+    WaitEditorButtonsReleased();
     if (x < ls.titleX[kMenuFile])
         return;
     if (x >= ls.titleX[kMenuHelp]) {
@@ -112,15 +123,19 @@ void MenuBarClick(int16_t x) {
         PendingShift = kShiftAlt;
         return;
     }
-    for (int i = kMenuCheck; i >= kMenuFile; i--)
-        if (x >= ls.titleX[i] && (i == kMenuCheck ? x < ls.buttonX[0] : true)) {
+    // Each range runs from one position to the next: the seven titles, then
+    // the six buttons, the last up to "Help".
+    for (int i = kMenuFile; i <= kMenuCheck; i++) {
+        int next = i < kMenuCheck ? ls.titleX[i + 1] : ls.buttonX[0];
+        if (x < next) {
             PendingKey = kAltKeys[i];
             PendingShift = kShiftAlt;
             return;
         }
-    for (int i = 5; i >= 0; i--) {
-        int end = i < 5 ? ls.buttonX[i + 1] : ls.readoutX1;
-        if (x >= ls.buttonX[i] && x < end) {
+    }
+    for (int i = 0; i < 6; i++) {
+        int next = i < 5 ? ls.buttonX[i + 1] : ls.titleX[kMenuHelp];
+        if (x < next) {
             PendingKey = kButtonKeys[i];
             PendingShift = 0;
             if (i < 4) {
@@ -161,7 +176,7 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         SetPendingKey('D', 0);
     else if (b == (kLeftButton | kRightButton) || (b & kMiddleButton)) {
         SetPendingKey(kKeyEnter, 0);
-        WaitButtonsReleased(nullptr);
+        WaitEditorButtonsReleased();
         buttons = 0;
     } else if (b == 0) {
         if (BoxSelecting)
@@ -381,6 +396,7 @@ void DrawPointerReadout() {
 
 void StartEditLoop() {
     ls = LoopState{};
+    SetMapViewport(true);
     ComputeMenuBarPositions();
     ScrollStep = MapScrollSpeed;
     ResetEditorState();

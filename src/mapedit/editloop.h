@@ -40,6 +40,9 @@ uint16_t MenuAltKey(int item);
 // click on the menu bar that closed it as a new click.
 void NoteMenuTravel(int item, int direction);
 
+// Waits until no mouse button is down; MouseMapX/Y stay map-area pixels.
+void WaitEditorButtonsReleased();
+
 // Runs the editor on the loaded level until the user leaves; the result.
 int EditLoop();
 // The parts of EditLoop, for callers that drive it pass by pass.

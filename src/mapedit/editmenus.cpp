@@ -20,12 +20,14 @@
 #include "mapedit/mapdraw.h"
 #include "mapedit/runeditor.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/process.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
+#include "wad/wadbuild.h"
 #include "wad/wadfiles.h"
 
 namespace {
@@ -123,10 +125,16 @@ void PrintToFile() {
     if (!name[0])
         return;
     std::string path = name;
-    if (std::filesystem::path(path).extension().empty())
+    if (std::filesystem::path(NativePath(name)).extension().empty())
         path += ".PNG";
-    if (!WriteMapImage(path.c_str())) {
-        char line[kMessageBufferSize];
+    char line[kMessageBufferSize];
+    // A typo must not turn a WAD being edited into a picture.
+    if (PathIsOpenWad(path.c_str())) {
+        std::snprintf(line, sizeof line, "File %s is in use here and cannot be overwritten.", path.c_str());
+        PressAnyKey(-1, -1, "Print to File", line);
+        return;
+    }
+    if (!WriteMapImage(ResolvePath(path.c_str()).c_str())) {
         std::snprintf(line, sizeof line, "%s could not be written.", path.c_str());
         PressAnyKey(-1, -1, "Print to File", line);
     }

@@ -19,6 +19,7 @@
 // waits for input, the program ends with exit code 3 and a message.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Replaces the script by this text; false with "line N: reason" on error.
@@ -28,3 +29,5 @@ void ClearInputScript();
 bool InputScriptActive();
 // Active, every command done and taken.
 bool InputScriptExhausted();
+// Milliseconds left of a running "wait" command, 0 when none.
+int32_t InputScriptWaitLeft();
