@@ -268,6 +268,7 @@ TEST_F(SectorOps, DeletingLineDefsIsRefusedAsAWhole)
         {11, "ERROR: LineDef 11 has two sides, but one | side is not bound to any Sector"},
     };
     SideDefArray[LineDefArray[broken].sideDef2].sector = -1;
+    brokenOnPurpose = true;
     for (const auto &c : cases) {
         Script.messages.clear();
         ObjectSelection list = ListOf({9, c.bad});
