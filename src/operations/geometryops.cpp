@@ -258,6 +258,14 @@ void DissolveVertices(ObjectSelection list)
                      "Cannot delete Vertex %d and join the LineDefs. The Vertex", v);
             continue;
         }
+        // Two LineDefs there and back would join into one of no length,
+        // which no node builder can split by.
+        if (starting != ending &&
+            LineDefArray[ending].startVertex == LineDefArray[starting].endVertex) {
+            TellUser("joins two LineDefs between the same two Vertices.",
+                     "Cannot delete Vertex %d and join the LineDefs. The Vertex", v);
+            continue;
+        }
         LineDefArray[ending].endVertex = LineDefArray[starting].endVertex;
         RemoveObject(kLineDef, starting);
         RemoveObject(kVertex, v);

@@ -39,8 +39,9 @@ int FirstFreeTag();
 void ReverseLineDefs(ObjectSelection list, bool swapEnds);
 
 // Deletes each listed Vertex that is the start of exactly one LineDef and
-// the end of exactly one other, joining the two into one. Others are
-// refused with a message and kept. The list is left as it was given.
+// the end of exactly one other, joining the two into one. Others, and a
+// Vertex between two LineDefs that run there and back, are refused with a
+// message and kept. The list is left as it was given.
 void DissolveVertices(ObjectSelection list);
 
 // Merges every listed Vertex into the one at the head: the LineDefs follow
