@@ -307,6 +307,15 @@ void HalveLineDefs(ObjectSelection list)
     for (SelectionEntry *e = list; e; e = e->next) {
         if (e->objnum < 0 || e->objnum >= LineDefCount)
             continue;
+        // A midpoint on an end would leave a half of no length.
+        int16_t mx, my;
+        LineDefMidpoint32(e->objnum, &mx, &my);
+        const Vertex &s = VertexArray[LineDefArray[e->objnum].startVertex];
+        const Vertex &t = VertexArray[LineDefArray[e->objnum].endVertex];
+        if ((mx == s.x && my == s.y) || (mx == t.x && my == t.y)) {
+            TellUser("", "LineDef %d is too short to be split", e->objnum);
+            return;
+        }
         lines++;
         sides += (LineDefArray[e->objnum].sideDef1 >= 0) + (LineDefArray[e->objnum].sideDef2 >= 0);
     }

@@ -59,5 +59,6 @@ void VerifyOverlaps(ObjectSelection *list, bool asking);
 
 // Splits each listed LineDef at its midpoint: a new Vertex there, a copy of
 // the LineDef from it to the old end with copies of its SideDefs. Refused
-// as a whole (with a message) when the new objects would not fit.
+// as a whole (with a message) when the new objects would not fit or a
+// LineDef is too short to have a midpoint apart from its ends.
 void HalveLineDefs(ObjectSelection list);

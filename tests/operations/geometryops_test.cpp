@@ -427,6 +427,23 @@ TEST_F(GeometryOps, HalvingATwoSidedLineDef)
     ClearSelection(&list);
 }
 
+TEST_F(GeometryOps, HalvingALineDefTooShortIsRefusedAsAWhole)
+{
+    // LineDef 1 is too short: its midpoint, truncated, is its start.
+    AddTestVertex(0, 0);
+    AddTestVertex(64, 0);
+    AddTestVertex(-1, 1);
+    AddTestLineDef(0, 1);
+    AddTestLineDef(0, 2);
+    ObjectSelection list = ListOf({0, 1});
+    HalveLineDefs(list);
+    EXPECT_EQ(Script.messages, std::vector<std::string>{"LineDef 1 is too short to be split"});
+    EXPECT_EQ(VertexCount, 3);
+    EXPECT_EQ(LineDefCount, 2);
+    EXPECT_FALSE(LevelChanged);
+    ClearSelection(&list);
+}
+
 TEST_F(GeometryOps, HalvingFarOutPutsTheVertexBetweenTheEnds)
 {
     // 20000 + 30000 does not fit in 16 bits; the midpoint must not wrap.
