@@ -58,8 +58,13 @@ bool ReadDirectory(std::FILE *stream, char *path, WadFile *record) {
         RefuseDamaged(path, "directory past the end");
         return false;
     }
-    int32_t bytes = (header.numEntries + 1) * static_cast<int32_t>(sizeof(DirEntry));
-    DirEntry *dir = static_cast<DirEntry *>(AllocFar(bytes));
+    int64_t bytes = (static_cast<int64_t>(header.numEntries) + 1) * 16;
+    if (bytes + 64 > FarFreeBytes()) {
+        // Far more entries than any real WAD holds: refused, not fatal.
+        RefuseDamaged(path, "directory too large");
+        return false;
+    }
+    DirEntry *dir = static_cast<DirEntry *>(AllocFar(static_cast<int32_t>(bytes)));
     size_t want = static_cast<size_t>(header.numEntries) * sizeof(DirEntry);
     if (!SeekFile(stream, header.dirOffset) || ReadFile(stream, dir, want) != want) {
         FreeFar(dir);

@@ -251,6 +251,21 @@ TEST_F(WadFiles, HostilePwadsAreRefusedCleanly) {
     }
 }
 
+TEST_F(WadFiles, ADirectoryLargerThanTheFarHeapIsRefusedNotFatal) {
+    LoadMain(EpisodicMain());
+    std::vector<TestLump> lumps = TestLevel("E1M1");
+    for (int i = 0; i < 200; i++)
+        lumps.push_back({"EMPTY", {}});
+    std::string path = Put("many.wad", BuildWad("PWAD", lumps));
+    int32_t budget = FarBudget();
+    SetFarBudget(budget - FarFreeBytes() + 2000);
+    EXPECT_EQ(LoadInto(0, path), -1);
+    SetFarBudget(budget);
+    EXPECT_NE(out.find("many.wad is not a WAD or is damaged (directory too large)"),
+              std::string::npos) << out;
+    EXPECT_EQ(SlotOf("E1M1"), 0);
+}
+
 TEST_F(WadFiles, AFileThatShrankWhileClosedIsNotReopened) {
     LoadMain(EpisodicMain());
     std::string path = Put("grow.wad", BuildWad("PWAD", TestLevel("E1M1")));
