@@ -209,6 +209,10 @@ std::string WithTrailingSeparator(const std::string &dir) {
     return dir + "/";
 }
 
+namespace {
+constexpr size_t kSafeWriteBuffer = 1 << 20;
+}
+
 bool BeginSafeWrite(const char *target, SafeWrite *write) {
     write->stream = nullptr;
     write->target = ResolvePath(target);
@@ -249,8 +253,16 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
         unlink(name.data());
         return false;
     }
+    // Large writes: lump data arrives in many small pieces.
+    setvbuf(write->stream, nullptr, _IOFBF, kSafeWriteBuffer);
     write->temp = name.data();
     return true;
+}
+
+void StartWriteBack(std::FILE *stream) {
+    if (!stream || std::fflush(stream) != 0)
+        return;
+    sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool CommitSafeWrite(SafeWrite *write) {
