@@ -324,6 +324,9 @@ void DropUnusedPwads() {
 int LoadPwad(char *path) {
     ShowMessage(1, 25, 1, "Loading PWAD file: %s", path);
     int slot = OpenWad(path, "PWAD");
+    // The main WAD's own slot: nothing is loaded, and the user is told why.
+    if (slot == 0)
+        ShowMessage(1, 25, 1, "%s is the main WAD, not a PWAD", path);
     if (slot > 0 && WadTable[slot].state == kWadOpen) {
         std::fclose(WadTable[slot].stream);
         WadTable[slot].stream = nullptr;

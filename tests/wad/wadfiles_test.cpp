@@ -175,6 +175,15 @@ TEST_F(WadFiles, TheSamePathTwiceReusesItsSlot) {
     EXPECT_EQ(WadTable[first].state, kWadClosed);
 }
 
+TEST_F(WadFiles, TheMainWadReadAsAPwadLoadsNothingAndSaysSo) {
+    LoadMain(EpisodicMain());
+    out.clear();
+    EXPECT_EQ(LoadInto(0, Settings.main), 0);
+    EXPECT_NE(out.find("main.wad is the main WAD, not a PWAD"), std::string::npos) << out;
+    EXPECT_EQ(WadTable[0].state, kWadOpen);
+    EXPECT_EQ(SlotOf("E1M1"), 0);
+}
+
 TEST_F(WadFiles, MissingOrWrongKindEmptiesTheSlot) {
     LoadMain(EpisodicMain());
     SetConsoleInputText("xy");
