@@ -100,7 +100,9 @@ int FindSectorAt(int cx, int cy)
         int32_t ey = VertexArray[ld.endVertex].y;
         if ((cy < sy) == (cy < ey))
             continue;
-        int32_t u = sx + (ex - sx) * (cy - sy) / (ey - sy);
+        // Differences of 16-bit coordinates take 17 bits: the product is
+        // formed in 64 bits so that it cannot overflow.
+        int32_t u = static_cast<int32_t>(sx + static_cast<int64_t>(ex - sx) * (cy - sy) / (ey - sy));
         if (u < cx || u >= best)
             continue;
         int side = ld.sideDef1;

@@ -122,6 +122,21 @@ TEST_F(HitTests, SectorAroundAPoint)
             << c.x << "," << c.y;
 }
 
+TEST_F(HitTests, SectorAroundAPointOfAMapSpanningTriangle)
+{
+    // The ray from (-16200, -16000) meets the diagonal at x = -16000; the
+    // crossing's product (-64000 x -48000) does not fit in 32 bits.
+    int s = AddTestSector();
+    int a = AddTestVertex(-32000, -32000);
+    int b = AddTestVertex(-32000, 32000);
+    int c = AddTestVertex(32000, 32000);
+    AddTestLineDef(a, b, AddTestSideDef(s));
+    AddTestLineDef(b, c, AddTestSideDef(s));
+    AddTestLineDef(c, a, AddTestSideDef(s));
+    EXPECT_EQ(FindObjectInBox(false, kSector, -16201, -16001, -16199, -15999), s);
+    EXPECT_EQ(FindObjectInBox(false, kSector, -15801, -16001, -15799, -15999), -1);
+}
+
 TEST_F(HitTests, OtherKindsFindNothing)
 {
     AddTestThing(0, 0);
