@@ -1,6 +1,7 @@
-// Real levels (Freedoom 2 MAP01, Freedoom 1 E1M1) edited with the Sector operations (a room divided, a lift,
-// a door, Sectors united), then saved as a one-level PWAD and built by
-// mavobsp: the build must succeed and its output pass the BSP check.
+// Real levels (Freedoom 2 MAP01, Freedoom 1 E1M1) edited with the Sector
+// operations (a room divided, a lift, a door, Sectors united), then saved
+// as a one-level PWAD and built by mavobsp: the build must succeed and its
+// output pass the BSP check.
 #include <algorithm>
 #include <cstdio>
 #include <set>
