@@ -228,9 +228,9 @@ TEST_F(EditLoopTest, MenuBarButtonsGiveTheirKeys) {
     };
     float scale = Settings.ViewScale;
     Run(click(0));
-    EXPECT_GT(Settings.ViewScale, scale) << "+";
+    EXPECT_GT(float(Settings.ViewScale), scale) << "+";
     Run(click(1));
-    EXPECT_FLOAT_EQ(Settings.ViewScale, scale) << "-";
+    EXPECT_FLOAT_EQ(float(Settings.ViewScale), scale) << "-";
     Run(click(4));
     EXPECT_EQ(Settings.GridVisible, 1) << "h";
     Run(click(5));
@@ -288,9 +288,9 @@ TEST_F(EditLoopTest, WheelZoomsAboutThePointer) {
     CentreOnZoom = 0;
     Start(0.25f);
     Run(MoveTo(100, 100) + "wheel 1\n");
-    EXPECT_FLOAT_EQ(Settings.ViewScale, 1.0f / 3);
+    EXPECT_FLOAT_EQ(float(Settings.ViewScale), 1.0f / 3);
     Run("wheel -2\n");
-    EXPECT_FLOAT_EQ(Settings.ViewScale, 0.2f);
+    EXPECT_FLOAT_EQ(float(Settings.ViewScale), 0.2f);
 }
 
 TEST_F(EditLoopTest, PrintToFileWritesTheMapViewButNoOpenWad) {
