@@ -29,7 +29,8 @@ void PlotSquare(int x, int y, int scale, uint8_t colour) {
     Bar(x, y, x + scale - 1, y + scale - 1);
 }
 
-// Reads count bytes at offset within the lump; false when they are not there.
+} // namespace
+
 bool ReadLumpBytes(WadFile *wad, const DirEntry *entry, int32_t offset, void *destination,
                    int32_t count) {
     if (!wad->stream || offset < 0 || count < 0 || int64_t(offset) + count > entry->size)
@@ -37,8 +38,6 @@ bool ReadLumpBytes(WadFile *wad, const DirEntry *entry, int32_t offset, void *de
     SeekWad(wad->stream, wad->name, entry->offset + offset);
     return ReadBlock(wad->stream, destination, count) == count;
 }
-
-} // namespace
 
 bool DrawingInterrupted() { return KeyReady(); }
 

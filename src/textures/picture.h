@@ -10,7 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "dialogs/picker.h"
 #include "wad/wadfiles.h"
+
+// The magnification of the picture routines, 1 to 10: each picture pixel
+// is a square of that many screen pixels. The viewers' zoom keys change it;
+// each viewer and picker keeps its own value between uses.
+inline int &PreviewScale = PreviewZoom;
 
 // A box on the screen, inclusive, in viewport coordinates.
 struct PictureBox {
@@ -85,6 +91,11 @@ inline constexpr int32_t kFlatBytes = kFlatSide * kFlatSide;
 // clipped to the box; a missing (or short) flat shows two DARKGRAY
 // diagonals 2 pixels in from the corners.
 void DrawFlat(const PictureBox &box, const char *name, int scale);
+
+// Reads count bytes at offset within the lump; false when they are not all
+// there.
+bool ReadLumpBytes(WadFile *wad, const DirEntry *entry, int32_t offset, void *destination,
+                   int32_t count);
 
 // True when a key waits: drawing gives up.
 bool DrawingInterrupted();

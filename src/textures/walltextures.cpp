@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/messages.h"
+#include "dialogs/picker.h"
 #include "memory/farmemory.h"
 #include "screen/colors.h"
 #include "screen/drawing.h"
@@ -316,6 +317,25 @@ void DrawTextureScaled(const PictureBox &box, const char *name, const char *capt
         std::snprintf(text, sizeof text, "%dx%d  %s", texture->width, texture->height,
                       texture->firstPatch);
         DrawUnderBox(box, text);
+    }
+    if (!wasHidden)
+        ShowPointer();
+}
+
+void DrawTexture(const PictureBox &box, const char *name, const char *caption) {
+    DrawTextureScaled(box, name, caption, PreviewScale);
+}
+
+void DrawTextureBox(int x, int y, int width, int height, const char *name, const char *caption) {
+    bool wasHidden = PointerHidden;
+    HidePointer();
+    DrawSunkenPanel(int16_t(x), int16_t(y), int16_t(x + width + 3), int16_t(y + height + 3), BLACK);
+    PictureBox box{x + 2, y + 2, x + width + 1, y + height + 1};
+    if (name && name[0] && name[0] != '-') {
+        DrawTexture(box, name, caption);
+    } else if (caption) {
+        UseColor(YELLOW);
+        DrawText(int16_t(box.left), int16_t(box.bottom - CharHeight), "%s", caption);
     }
     if (!wasHidden)
         ShowPointer();

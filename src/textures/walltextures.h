@@ -46,6 +46,12 @@ void GetTextureSize(const char *name, int16_t *width, int16_t *height);
 // YELLOW at the box's bottom left, or without one "%dx%d" and the first
 // patch's name under the box. Returns at once when a key waits.
 void DrawTextureScaled(const PictureBox &box, const char *name, const char *caption, int scale);
+// DrawTextureScaled at the current PreviewScale.
+void DrawTexture(const PictureBox &box, const char *name, const char *caption);
+// The framed preview of the info panels: a sunken frame of width + 4 by
+// height + 4 from (x, y), inside it the texture with its caption when the
+// name is present and does not start with "-", else only the caption.
+void DrawTextureBox(int x, int y, int width, int height, const char *name, const char *caption);
 
 // Forgets the lumps, patches and composed textures.
 void FreeTextureCache();

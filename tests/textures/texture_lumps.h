@@ -156,11 +156,36 @@ struct TextureFixture : WadFixture {
     }
     // The points of the rectangle (inclusive) that are not black.
     static int Painted(int x1, int y1, int x2, int y2) {
+        Framebuffer f = CurrentFramebuffer();
         int n = 0;
         for (int y = y1; y <= y2; y++)
             for (int x = x1; x <= x2; x++)
-                n += Pixel(x, y) != 0;
+                n += f.pixels[size_t(y) * f.width + x] != 0;
         return n;
+    }
+    // The first point, row by row, of that colour; false when none.
+    static bool FindPixel(int colour, int *x, int *y) {
+        Framebuffer f = CurrentFramebuffer();
+        for (int py = 0; py < f.height; py++)
+            for (int px = 0; px < f.width; px++)
+                if (f.pixels[size_t(py) * f.width + px] == colour) {
+                    *x = px;
+                    *y = py;
+                    return true;
+                }
+        return false;
+    }
+    // The side of the square a picture pixel of that colour was drawn as
+    // (0 when it is not on the screen).
+    static int SquareSide(int colour) {
+        int x = 0, y = 0;
+        if (!FindPixel(colour, &x, &y))
+            return 0;
+        int side = 1;
+        while (x + side <= GetMaxX() && y + side <= GetMaxY() && Pixel(x + side, y) == colour &&
+               Pixel(x, y + side) == colour)
+            side++;
+        return side;
     }
     static std::vector<uint8_t> Snapshot() {
         Framebuffer f = CurrentFramebuffer();
