@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "nodebuilder/buildfail.h"
@@ -97,11 +98,38 @@ bool ReadInputFile(const char *path, std::vector<uint8_t> &data) {
     int64_t length = FileLength(f);
     bool ok = length >= 0 && length <= 0x7FFFFFFF;
     if (ok) {
-        data.resize(static_cast<size_t>(length));
+        try {
+            data.resize(static_cast<size_t>(length));
+        } catch (const std::bad_alloc &) {
+            CloseFile(f);
+            AbortBuild("cannot allocate %lu bytes", static_cast<unsigned long>(length));
+        }
         ok = ReadFile(f, data.data(), data.size()) == data.size();
     }
     CloseFile(f);
     return ok;
+}
+
+// The failure text at column 1 of the error row.
+void ShowFailure(BuildScreen &screen, const std::string &message) {
+    MoveCursor(screen, 1, kErrorRow);
+    std::string text = "Error: " + message + " :";
+    WriteText(screen, text + "\n");
+    PlainLine(screen, text);
+}
+
+// Closes the swap file, shows the final screen and gives the terminal back
+// with its cursor on the line below the program's output.
+void EndRun(BuildScreen &screen, std::FILE *swap) {
+    if (swap)
+        CloseFile(swap);
+    PresentScreen(screen);
+    if (!screen.plain) {
+        ShowConsoleCursor(true);
+        ConsoleWrite("\n");
+    }
+    screen.cursorHidden = false;
+    FlushConsole();
 }
 
 } // namespace
@@ -134,6 +162,7 @@ int RunMavobsp(int argc, char **argv) {
     build.screen = &screen;
     SafeWrite output{};
     bool writing = false;
+    std::FILE *swap = nullptr;
     int code = 0;
 
     SetTextColours(screen, kTextWhite, kTextBlack);
@@ -145,7 +174,7 @@ int RunMavobsp(int argc, char **argv) {
     try {
         if (argc < 2 || argc > 4) {
             ShowUsage(screen);
-            PresentScreen(screen);
+            EndRun(screen, swap);
             return 0;
         }
         const char *inputName = argv[1];
@@ -168,6 +197,12 @@ int RunMavobsp(int argc, char **argv) {
         if (!BeginSafeWrite(outputName, &output))
             AbortBuild("Output PWAD file %s", outputName);
         writing = true;
+        // The scratch file for enlarging arrays; memory here is plentiful, so
+        // the arrays grow in place and the file stays empty. It is left on
+        // disk, like the usage text says.
+        swap = OpenFile(kSwapFileName, "w+b");
+        if (!swap)
+            AbortBuild("Creating Swap file %s", kSwapFileName);
         screen.cursorHidden = true;
         if (!screen.plain)
             ShowConsoleCursor(false);
@@ -198,18 +233,15 @@ int RunMavobsp(int argc, char **argv) {
     } catch (const BuildAbort &failure) {
         if (writing)
             AbortSafeWrite(&output);
-        MoveCursor(screen, 1, kErrorRow);
-        std::string text = "Error: " + failure.message + " :";
-        WriteText(screen, text + "\n");
-        PlainLine(screen, text);
+        ShowFailure(screen, failure.message);
+        code = kExitBuildFailed;
+    } catch (const std::bad_alloc &) {
+        // An allocation whose size the builder did not check itself.
+        if (writing)
+            AbortSafeWrite(&output);
+        ShowFailure(screen, "cannot allocate memory");
         code = kExitBuildFailed;
     }
-    PresentScreen(screen);
-    if (!screen.plain) {
-        ShowConsoleCursor(true);
-        ConsoleWrite("\n");
-    }
-    screen.cursorHidden = false;
-    FlushConsole();
+    EndRun(screen, swap);
     return code;
 }
