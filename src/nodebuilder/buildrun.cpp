@@ -145,6 +145,19 @@ void ShowUsage(BuildScreen &screen) {
     }
 }
 
+int32_t StopWatch(int mode) {
+    static int64_t lapStart = 0;
+    static int32_t total = 0;
+    int64_t now = MillisecondsNow() / 10;
+    switch (mode) {
+    case 0: total = 0; break;
+    case 1: lapStart = now; break;
+    case 2: total += static_cast<int32_t>(now - lapStart); break;
+    default: break;
+    }
+    return total;
+}
+
 std::string FormatElapsed(int32_t hundredths) {
     char text[32];
     std::snprintf(text, sizeof text, "%ld.%02ld", static_cast<long>(hundredths / 100),
@@ -208,9 +221,10 @@ int RunMavobsp(int argc, char **argv) {
             ShowConsoleCursor(false);
         PresentScreen(screen);
 
-        int64_t start = MillisecondsNow();
+        StopWatch(0);
+        StopWatch(1);
         BuildLevel(build);
-        int32_t elapsed = static_cast<int32_t>((MillisecondsNow() - start) / 10);
+        int32_t elapsed = StopWatch(2);
 
         screen.statusRow++;
         std::snprintf(line, sizeof line, "Saved          %s %s : %s          %s elapsed",

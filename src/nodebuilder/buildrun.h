@@ -15,5 +15,10 @@ struct BuildScreen;
 
 // The six usage rows from the status row down, black on light grey.
 void ShowUsage(BuildScreen &screen);
+// Elapsed time in hundredths of a second: mode 1 starts a lap, mode 2 adds
+// the lap to the total and returns the total, mode 3 returns the total,
+// mode 0 clears it. Laps run on a steady clock, so a run across midnight
+// still counts forward.
+int32_t StopWatch(int mode);
 // Elapsed hundredths of a second as text: 507 gives "5.07".
 std::string FormatElapsed(int32_t hundredths);

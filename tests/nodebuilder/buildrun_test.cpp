@@ -162,6 +162,18 @@ TEST_F(MavobspRun, DuplicatedNamesAndMissingInput) {
     EXPECT_EQ(FileCount(), 0u);
 }
 
+TEST(StopWatch, LapsAddUpUntilCleared) {
+    EXPECT_EQ(StopWatch(0), 0);
+    EXPECT_EQ(StopWatch(3), 0);
+    StopWatch(1);
+    int32_t first = StopWatch(2);
+    EXPECT_GE(first, 0);
+    EXPECT_EQ(StopWatch(3), first);
+    StopWatch(1);
+    EXPECT_GE(StopWatch(2), first);
+    EXPECT_EQ(StopWatch(0), 0);
+}
+
 TEST(FormatElapsed, SecondsPointHundredths) {
     EXPECT_EQ(FormatElapsed(507), "5.07");
     EXPECT_EQ(FormatElapsed(5), "0.05");
