@@ -9,6 +9,7 @@
 #include "app/wadcommands.h"
 #include "mapedit/runeditor.h"
 #include "dialogs/helpview.h"
+#include "textures/viewers.h"
 
 const PromptCommand CommandTable[] = {
     {"?", "?", HelpCommand},
@@ -27,8 +28,10 @@ const PromptCommand CommandTable[] = {
     {nullptr, "DIRT", DirCommand},
     {nullptr, "DIRW", DirwCommand},
     {"Q", "QUIT", QuitCommand},
+    {"P", "PICTURE", PictureCommand},
     {"R", "READ", ReadCommand},
     {"S", "SAVE", SaveCommand},
+    {"V", "VIEW", ViewCommand},
     {"W", "WADS", WadsCommand},
     {"X", "XTRACT", ExtractCommand},
     {nullptr, nullptr, nullptr},
