@@ -8,6 +8,7 @@
 #include "app/prompt.h"
 #include "app/wadcommands.h"
 #include "dialogs/helpview.h"
+#include "textures/viewers.h"
 
 const PromptCommand CommandTable[] = {
     {"?", "?", HelpCommand},
@@ -24,8 +25,10 @@ const PromptCommand CommandTable[] = {
     {nullptr, "DIRT", DirCommand},
     {nullptr, "DIRW", DirwCommand},
     {"Q", "QUIT", QuitCommand},
+    {"P", "PICTURE", PictureCommand},
     {"R", "READ", ReadCommand},
     {"S", "SAVE", SaveCommand},
+    {"V", "VIEW", ViewCommand},
     {"W", "WADS", WadsCommand},
     {"X", "XTRACT", ExtractCommand},
     {nullptr, nullptr, nullptr},
