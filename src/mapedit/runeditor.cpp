@@ -17,9 +17,10 @@
 #include "mapedit/editloop.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
+#include "textures/levelpreview.h"
+#include "textures/namelists.h"
 #include "wad/wadfiles.h"
 
-RunEditorHookTable RunEditorHooks = {};
 
 namespace {
 
@@ -80,9 +81,9 @@ void ChooseLevel(int16_t *episode, int16_t *mission, bool skipDialog) {
         std::vector<char *> list;
         for (auto &n : names)
             list.push_back(n.data());
-        PreviewRoutine preview = RunEditorHooks.levelPreview;
+        ResetLevelPreview();
         PickFromList(-1, -1, false, "Select Mission", int(list.size()), list.data(), kPickerRows, answer,
-                     kNameLength, kPreviewSize, kPreviewSize, preview);
+                     kNameLength, kPreviewSize, kPreviewSize, AnimateLevelPreview);
         if (!answer[0]) {
             *episode = 0;
             *mission = 0;
@@ -120,8 +121,8 @@ int RunEditor(int16_t episode, int16_t mission, bool newLevel, bool levelGiven) 
     if (!ShowLevelLoadNotice)
         ShowLevelLoadNotice = LevelLoadNotice;
     bool first = editorEntries++ == 0;
-    if (first && !levelGiven && Has256Colors() && RunEditorHooks.pictureBoard) {
-        RunEditorHooks.pictureBoard(editorEntries);
+    if (first && !levelGiven && Has256Colors()) {
+        DrawPictureBoard(editorEntries);
         FlushKeys();
     } else {
         ClearScreen();
@@ -129,15 +130,14 @@ int RunEditor(int16_t episode, int16_t mission, bool newLevel, bool levelGiven) 
     ChooseLevel(&episode, &mission, levelGiven);
     int result = kBackToPrompt;
     if (episode > 0 && mission > 0) {
-        if (RunEditorHooks.buildNameLists)
-            RunEditorHooks.buildNameLists();
+        BuildTextureList();
+        BuildFlatList();
         LoadLevel(newLevel);
         Settings.Episode = episode;
         Settings.Mission = mission;
         result = EditLoop();
         DiscardLevel();
-        if (AppHooks.freeNameLists)
-            AppHooks.freeNameLists();
+        FreeNameLists();
     }
     TermGraphic();
     return result;

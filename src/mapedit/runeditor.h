@@ -18,13 +18,6 @@ void ChooseLevel(int16_t *episode, int16_t *mission, bool skipDialog);
 // The prompt's EDIT and NEW (one handler).
 void EditCommand(const char *word);
 
-// What RunEditor borrows: the name lists of the texture and flat pickers
-// (built when a level is entered, freed by AppHooks.freeNameLists), the
-// level picker's preview, and the picture board of the first entry. Null
-// entries are skipped.
-struct RunEditorHookTable {
-    void (*buildNameLists)();
-    PreviewRoutine levelPreview;
-    void (*pictureBoard)(int entry);
-};
-extern RunEditorHookTable RunEditorHooks;
+// The picture board of the first entry into the editor (256 colours): nine
+// game pictures; three of them change with every entry.
+void DrawPictureBoard(int entry);

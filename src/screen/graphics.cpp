@@ -1,5 +1,6 @@
 #include "screen/graphics.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -236,9 +237,60 @@ void ClearMapArea() {
     ForgetPointerImage();
 }
 
+namespace {
+
+// The palette map's defaults pick HERETIC's entries for the 16 colours.
+const int16_t kDefaultPaletteMap[16] = {0, 197, 216, 200, 155, 172, 79, 26, 19, 201, 223, 184, 161, 173, 144, 35};
+// The 16 colours of the VGA, 8 bits per channel.
+const uint8_t kStandardColours[16][3] = {
+    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
+};
+
+// Another game's palette (Freedoom's, DOOM's) has other colours at those
+// entries: then, while the map is at its defaults, each colour takes the
+// nearest entry of the loaded palette instead.
+bool foreignPalette = false;
+int16_t nearestEntries[16];
+
+void FitDefaultsToPalette(const uint8_t *palette) {
+    auto channel = [&](int entry, int k) { return int(palette[3 * entry + k]) * 255 / 63; };
+    int far = 0;
+    for (int c = 0; c < 16; c++) {
+        int worst = 0;
+        for (int k = 0; k < 3; k++) {
+            int d = channel(kDefaultPaletteMap[c], k) - kStandardColours[c][k];
+            worst = std::max(worst, d < 0 ? -d : d);
+        }
+        far += worst > 64;
+        int best = 0, bestDistance = 1 << 30;
+        for (int e = 0; e < 256; e++) {
+            int distance = 0;
+            for (int k = 0; k < 3; k++) {
+                int d = channel(e, k) - kStandardColours[c][k];
+                distance += d * d;
+            }
+            if (distance < bestDistance)
+                best = e, bestDistance = distance;
+        }
+        nearestEntries[c] = int16_t(best);
+    }
+    foreignPalette = far >= 8;
+}
+
+bool PaletteMapAtDefaults() {
+    return std::equal(kDefaultPaletteMap, kDefaultPaletteMap + 16, PaletteColorMap);
+}
+
+} // namespace
+
 int16_t MapColor(int16_t colour) {
-    if (Has256Colors() && colour >= 0 && colour < 16)
+    if (Has256Colors() && colour >= 0 && colour < 16) {
+        if (foreignPalette && PaletteMapAtDefaults())
+            return nearestEntries[colour];
         return PaletteColorMap[colour];
+    }
     return colour;
 }
 
@@ -262,4 +314,5 @@ void LoadGamePalette(int16_t n) {
     for (int i = 0; i < kPaletteBytes; i++)
         palette[i] = uint8_t(palette[i] / 4);
     SetAllPalette(palette);
+    FitDefaultsToPalette(palette);
 }
