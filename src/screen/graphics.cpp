@@ -254,29 +254,37 @@ const uint8_t kStandardColours[16][3] = {
 bool foreignPalette = false;
 int16_t nearestEntries[16];
 
+// The largest channel difference of entry e from standard colour c.
+int ColourError(const uint8_t *palette, int e, int c) {
+    int worst = 0;
+    for (int k = 0; k < 3; k++) {
+        int d = int(palette[3 * e + k]) * 255 / 63 - kStandardColours[c][k];
+        worst = std::max(worst, d < 0 ? -d : d);
+    }
+    return worst;
+}
+
+// Most defaults far off while the palette has most colours near at hand:
+// the palette is another game's.
 void FitDefaultsToPalette(const uint8_t *palette) {
-    auto channel = [&](int entry, int k) { return int(palette[3 * entry + k]) * 255 / 63; };
-    int far = 0;
+    constexpr int kNear = 64;
+    int farDefaults = 0, nearFits = 0;
     for (int c = 0; c < 16; c++) {
-        int worst = 0;
-        for (int k = 0; k < 3; k++) {
-            int d = channel(kDefaultPaletteMap[c], k) - kStandardColours[c][k];
-            worst = std::max(worst, d < 0 ? -d : d);
-        }
-        far += worst > 64;
+        farDefaults += ColourError(palette, kDefaultPaletteMap[c], c) > kNear;
         int best = 0, bestDistance = 1 << 30;
         for (int e = 0; e < 256; e++) {
             int distance = 0;
             for (int k = 0; k < 3; k++) {
-                int d = channel(e, k) - kStandardColours[c][k];
+                int d = int(palette[3 * e + k]) * 255 / 63 - kStandardColours[c][k];
                 distance += d * d;
             }
             if (distance < bestDistance)
                 best = e, bestDistance = distance;
         }
         nearestEntries[c] = int16_t(best);
+        nearFits += ColourError(palette, best, c) <= kNear;
     }
-    foreignPalette = far >= 8;
+    foreignPalette = farDefaults >= 8 && nearFits >= 12;
 }
 
 bool PaletteMapAtDefaults() {
@@ -299,6 +307,7 @@ void UseColor(int16_t colour) { SetColor(MapColor(colour)); }
 void LoadGamePalette(int16_t n) {
     if (n < 0 || n > kLastPalette)
         return;
+    foreignPalette = false;
     if (!MainWadFile.stream)
         return;
     DirEntry *entry = FindEntry(&MainWadFile, "PLAYPAL", 0);

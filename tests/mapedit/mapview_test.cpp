@@ -208,8 +208,9 @@ TEST_F(MapViewTest, MarkingTwiceRestoresTheScreen) {
         std::vector<uint8_t> before = Snapshot();
         for (int n = 0; n < ModeObjectCount(mode); n++) {
             MarkObject(ModeKind(mode), n, YELLOW);
-            if (!(mode == kSectorsMode && n == level.lonelySector))
+            if (!(mode == kSectorsMode && n == level.lonelySector)) {
                 EXPECT_NE(Snapshot(), before) << "mode " << mode << " object " << n;
+            }
             MarkObject(ModeKind(mode), n, YELLOW);
             EXPECT_EQ(Snapshot(), before) << "mode " << mode << " object " << n;
         }

@@ -75,8 +75,16 @@ TEST_F(Graphics, Driver256MapsTheLogicalColoursAndLoadsThePalette) {
     EXPECT_FALSE(IsPictureMode());
     EXPECT_EQ(GetMaxX(), 799);
     EXPECT_EQ(GetMaxY(), 599);
-    EXPECT_EQ(MapColor(BLUE), 197);
-    EXPECT_EQ(MapColor(WHITE), 35);
+    if (MainWadFile.stream) {
+        // The defaults are HERETIC's entries: under Freedoom's palette each
+        // colour takes the nearest entry while the map is unchanged.
+        EXPECT_EQ(MapColor(BLUE), 203);
+        EXPECT_EQ(MapColor(WHITE), 4);
+        EXPECT_EQ(PaletteColorMap[BLUE], 197) << "the setting stays";
+    } else {
+        EXPECT_EQ(MapColor(BLUE), 197);
+        EXPECT_EQ(MapColor(WHITE), 35);
+    }
     PaletteColorMap[BLUE] = 3;
     EXPECT_EQ(MapColor(BLUE), 3);
     UseColor(BLUE);
