@@ -107,6 +107,23 @@ TEST_F(WallTextureTest, CaptionOrSizeAndFirstPatch) {
         << "the size under the box";
 }
 
+TEST_F(WallTextureTest, PatchesOfEveryColourStillLeaveHoles) {
+    // A patch of all 256 colours, of which the texture shows 8 in row 0.
+    std::vector<TestColumn> columns;
+    for (int c = 0; c < 256; c++)
+        columns.push_back({{0, {uint8_t(c)}}});
+    Open({{"TEXTURE1", BuildTextureLump({{"RAINBOW", 8, 2, {{0, 0, 0}}}})},
+          {"PNAMES", BuildPatchNames({"COLOURS"})},
+          {"COLOURS", BuildPicture(256, 1, columns)}});
+    SetFillStyle(kSolidFill, 77);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    DrawTextureScaled(box, "RAINBOW", "", 1);
+    for (int x = 0; x < 8; x++)
+        EXPECT_EQ(At(x, 0), x);
+    EXPECT_EQ(At(0, 1), 77) << "the row no patch covers";
+    EXPECT_EQ(At(8, 0), 77) << "the patch is cut at the texture's width";
+}
+
 TEST_F(WallTextureTest, TheCacheGivesTheSamePixels) {
     Open(TextureLumps(StandardTexture1()));
     DrawTextureScaled(box, "LAYERED", "", 2);
