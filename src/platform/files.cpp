@@ -142,6 +142,13 @@ bool DirectoryExists(const char *path) {
     return stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool SameFile(const char *a, const char *b) {
+    struct stat sa, sb;
+    std::string ra = ResolvePath(a), rb = ResolvePath(b);
+    return !ra.empty() && !rb.empty() && stat(ra.c_str(), &sa) == 0 && stat(rb.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool RenameFile(const char *from, const char *to) {
     std::string src = ResolvePath(from);
     std::string dst = ResolvePath(to);

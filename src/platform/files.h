@@ -32,6 +32,8 @@ int64_t FileLength(std::FILE *stream);
 
 bool FileExists(const char *path);      // a regular file
 bool DirectoryExists(const char *path); // a directory
+// True when both names exist and are the same file (through links too).
+bool SameFile(const char *a, const char *b);
 bool RenameFile(const char *from, const char *to);
 bool DeleteFile(const char *path);
 
