@@ -260,8 +260,10 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
         unlink(name.data());
         return false;
     }
-    // Large writes: lump data arrives in many small pieces.
-    setvbuf(write->stream, nullptr, _IOFBF, kSafeWriteBuffer);
+    // Large writes: lump data arrives in many small pieces. (Without a
+    // buffer of its own the stream would keep its default size.)
+    write->buffer.resize(kSafeWriteBuffer);
+    setvbuf(write->stream, write->buffer.data(), _IOFBF, write->buffer.size());
     write->temp = name.data();
     return true;
 }
@@ -279,6 +281,7 @@ bool CommitSafeWrite(SafeWrite *write) {
     ok = ok && fsync(fileno(write->stream)) == 0;
     ok = (std::fclose(write->stream) == 0) && ok;
     write->stream = nullptr;
+    write->buffer = std::vector<char>();
     ok = ok && std::rename(write->temp.c_str(), write->target.c_str()) == 0;
     if (!ok)
         unlink(write->temp.c_str());
@@ -299,6 +302,7 @@ void AbortSafeWrite(SafeWrite *write) {
     if (write->stream)
         std::fclose(write->stream);
     write->stream = nullptr;
+    write->buffer = std::vector<char>();
     if (!write->temp.empty())
         unlink(write->temp.c_str());
     write->temp.clear();

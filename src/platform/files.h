@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The path in this platform's form: separators "/", no drive letter.
 std::string NativePath(const char *path);
@@ -64,6 +65,7 @@ struct SafeWrite {
     std::FILE *stream;  // write the new contents here
     std::string target; // the resolved target path
     std::string temp;   // the temporary file
+    std::vector<char> buffer; // the stream's buffer, while it is open
 };
 // Starts a safe write; returns false (nothing created) on failure.
 bool BeginSafeWrite(const char *target, SafeWrite *write);
