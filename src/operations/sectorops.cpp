@@ -187,6 +187,10 @@ int DivideSector(int a, int b)
         TellUser("", "Cannot divide a Sector from Vertex %d to itself", a);
         return -1;
     }
+    if (VertexArray[a].x == VertexArray[b].x && VertexArray[a].y == VertexArray[b].y) {
+        TellUser("", "Vertex %d and %d lie on the same spot", a, b);
+        return -1;
+    }
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
         if ((ld.startVertex == a && ld.endVertex == b) ||

@@ -1,6 +1,7 @@
-// A real level edited with the Sector operations (a room divided, a lift,
-// a door, Sectors united), then saved as a one-level PWAD and built by
-// mavobsp: the build must succeed and its output pass the BSP check.
+// Real levels (Freedoom 2 MAP01, Freedoom 1 E1M1) edited with the Sector
+// operations (a room divided, a lift, a door, Sectors united), then saved
+// as a one-level PWAD and built by mavobsp: the build must succeed and its
+// output pass the BSP check.
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -124,17 +125,22 @@ std::vector<uint8_t> LevelAsWad()
     return MakeWad(LevelLumps(level, LevelName));
 }
 
-struct EditedFreedoomLevel : OperationsTest {
+struct FreedoomLevel {
+    const char *wad;
+    const char *level;
+};
+
+struct EditedFreedoomLevel : OperationsTest, ::testing::WithParamInterface<FreedoomLevel> {
     void SetUp() override
     {
         OperationsTest::SetUp();
-        std::snprintf(path, sizeof path, "/usr/share/games/doom/freedoom2.wad");
+        std::snprintf(path, sizeof path, "/usr/share/games/doom/%s", GetParam().wad);
         std::FILE *f = std::fopen(path, "rb");
         if (!f)
             GTEST_SKIP() << path << " is not installed";
         std::fclose(f);
         LoadMainWad(path);
-        std::snprintf(LevelName, sizeof LevelName, "MAP01");
+        std::snprintf(LevelName, sizeof LevelName, "%s", GetParam().level);
         LoadLevel(false);
         loaded = true;
         ASSERT_GT(LineDefCount, 100);
@@ -154,7 +160,7 @@ struct EditedFreedoomLevel : OperationsTest {
     TempDir dir;
 };
 
-TEST_F(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
+TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
 {
     ASSERT_TRUE(LevelIsConsistent());
 
@@ -271,5 +277,12 @@ TEST_F(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
         text += "  " + p + "\n";
     EXPECT_TRUE(problems.empty()) << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Freedoom, EditedFreedoomLevel,
+                         ::testing::Values(FreedoomLevel{"freedoom2.wad", "MAP01"},
+                                           FreedoomLevel{"freedoom1.wad", "E1M1"}),
+                         [](const ::testing::TestParamInfo<FreedoomLevel> &info) {
+                             return std::string(info.param.level);
+                         });
 
 } // namespace

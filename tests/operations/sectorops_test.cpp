@@ -151,6 +151,12 @@ TEST_F(SectorOps, DividingRefusals)
          1, 4, "Cannot find a closed path from Vertex 1 to 4 | Check if Sector 0 is closed"},
         {"a Vertex and itself", [] { BuildSplitRoom(); }, 1, 1,
          "Cannot divide a Sector from Vertex 1 to itself"},
+        {"two Vertices on one spot",
+         [] {
+             BuildSplitRoom();
+             AddTestVertex(0, 128);
+         },
+         1, 6, "Vertex 1 and 6 lie on the same spot"},
         {"Vertices joined already",
          [] {
              BuildSplitRoom();
