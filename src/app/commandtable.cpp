@@ -7,12 +7,15 @@
 #include "app/listings.h"
 #include "app/prompt.h"
 #include "app/wadcommands.h"
+#include "mapedit/runeditor.h"
 #include "dialogs/helpview.h"
 #include "textures/viewers.h"
 
 const PromptCommand CommandTable[] = {
     {"?", "?", HelpCommand},
     {"B", "BUILD", BuildCommand},
+    {"N", "NEW", EditCommand},
+    {"E", "EDIT", EditCommand},
     {"G", "GROUP", GroupCommand},
     {"H", "HELP", HelpCommand},
     {"I", "INSERT", InsertCommand},
