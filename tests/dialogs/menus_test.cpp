@@ -214,6 +214,17 @@ TEST_F(DialogTest, NoticeBoxWithoutKeyReturnsAtOnceAndStaysDrawn) {
     EXPECT_EQ(NoticeBox(40, 200, false, nullptr, 'Y', nullptr, 0, "No label", {{"line"}}), 0);
 }
 
+TEST_F(DialogTest, BoxesLowInTheMapViewportMoveUpIntoIt) {
+    SetMapViewport(true);
+    HidePointer();
+    ClearDevice();
+    int16_t vx1, vy1, vx2, vy2;
+    bool clip;
+    GetViewport(&vx1, &vy1, &vx2, &vy2, &clip);
+    NoticeBox(40, vy2 - vy1 - 20, false, nullptr, 0, nullptr, 0, "Low", {{"one"}, {"two"}});
+    EXPECT_EQ(CountColour(41, vy1, 41, vy2, DARKGRAY), 1) << "the bottom edge shows";
+}
+
 TEST_F(DialogTest, NoticeBoxButtonsAndSecondWordColour) {
     Script(ShotCmd("dialogs-check.png") + "key Alt+A\n");
     int r = NoticeBox(-1, -1, true, "_Continue", 'Y', "C_ancel", 27, "Verification failed:",
