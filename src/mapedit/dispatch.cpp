@@ -204,6 +204,7 @@ int ChecksKey(const KeyContext &k) {
     return MenuResult(kMenuCheck, EditorHooks.checks(k.key));
 }
 
+// Shift-F1: the test run of the level plugs in as EditorHooks.testLevel.
 int TestKey(const KeyContext &) {
     if (!EditorHooks.testLevel)
         return Beep();

@@ -240,25 +240,8 @@ void KeepPointerInMapArea() {
 // The frames of edge scrolling: the LineDefs drawn in XOR, shown, erased.
 void RunEdgeScrollFrames() {
     ClearMapArea();
-    while (AutoScrolling) {
-        int64_t start = MillisecondsNow();
-        PaintMap(true);
-        DrawCrosshair(CrosshairVisible, -1);
-        PresentDisplay(true);
-        int wait = Settings.ScrollDelay;
-        int64_t spent = MillisecondsNow() - start;
-        if (wait < kFrameMs - spent)
-            wait = int(kFrameMs - spent);
-        if (wait > 0)
-            DelayMs(wait);
-        DrawCrosshair(CrosshairVisible, 1);
-        PaintMap(true);
-        if (MousePresent)
-            GetMouse(&MouseMapX, &MouseMapY, nullptr), MouseMapY = int16_t(MouseMapY - 2 * CharHeight);
-        DrawPointerReadout();
-        AutoScrolling = false;
-        ScrollAtEdge(false);
-    }
+    while (AutoScrolling)
+        EdgeScrollFrame(kFrameMs);
     RedrawMap = true;
 }
 
@@ -297,6 +280,28 @@ void ServeHighlight(bool mapRepainted) {
 }
 
 } // namespace
+
+void EdgeScrollFrame(int minimumMs) {
+    int64_t start = MillisecondsNow();
+    PaintMap(true);
+    DrawCrosshair(CrosshairVisible, -1);
+    PresentDisplay(true);
+    int wait = Settings.ScrollDelay;
+    int64_t spent = MillisecondsNow() - start;
+    if (wait < minimumMs - spent)
+        wait = int(minimumMs - spent);
+    if (wait > 0)
+        DelayMs(wait);
+    DrawCrosshair(CrosshairVisible, 1);
+    PaintMap(true);
+    if (MousePresent) {
+        GetMouse(&MouseMapX, &MouseMapY, nullptr);
+        MouseMapY = int16_t(MouseMapY - 2 * CharHeight);
+    }
+    DrawPointerReadout();
+    AutoScrolling = false;
+    ScrollAtEdge(false);
+}
 
 int MenuTitleX(int item) { return item >= 0 && item < kMenuCount ? ls.titleX[item] : 0; }
 int MenuButtonX(int button) { return button >= 0 && button < 6 ? ls.buttonX[button] : 0; }

@@ -50,6 +50,11 @@ void StartEditLoop();
 int EditLoopPass();
 void FinishEditLoop();
 
+// One frame of edge scrolling on a map area cleared before: the LineDefs
+// in XOR shown for ScrollDelay (at least minimumMs), erased, the readout,
+// and the next edge test.
+void EdgeScrollFrame(int minimumMs);
+
 // The object the info panel last showed in a mode (-1 none yet).
 int LastInfoObject(int16_t mode);
 // The next highlight is drawn by the next map repaint, not owed.

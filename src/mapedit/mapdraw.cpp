@@ -85,12 +85,43 @@ void DrawThings() {
     SetThickness(PreferredThickness());
 }
 
+// The mark's bitmap for the current scale: (width value + 1) x (height
+// value + 1) pixels of VertexMarkColor.
+struct VertexMarkImage {
+    int width, height;
+    uint8_t pixels[8 * 8];
+};
+
+VertexMarkImage MakeVertexMark() {
+    VertexMarkImage m;
+    int w, h;
+    VertexMarkSize(Settings.ViewScale, &w, &h);
+    m.width = w + 1;
+    m.height = h + 1;
+    for (int i = 0; i < m.width * m.height; i++)
+        m.pixels[i] = uint8_t(VertexMarkColor);
+    return m;
+}
+
+void PutVertexMark(const VertexMarkImage &m, int sx, int sy) {
+    PutImage(sx - m.width / 2, sy - m.height / 2, int16_t(m.width), int16_t(m.height), m.pixels, -1);
+}
+
 void DrawVertexMarks() {
+    VertexMarkImage m = MakeVertexMark();
+    int16_t mode = GetWriteMode();
+    SetWriteMode(kXorPut);
     for (int i = 0; i < VertexCount; i++) {
         int y = ScreenPointY(VertexArray[i].y);
-        if (y > 2 * CharHeight && y < ScreenMaxY - 2 * LineHeight)
-            DrawVertexMark(VertexArray[i].x, VertexArray[i].y);
+        if (y <= 2 * CharHeight || y >= ScreenMaxY - 2 * LineHeight)
+            continue;
+        // Beside the screen nothing of the mark would show.
+        int x = ScreenPointX(VertexArray[i].x);
+        if (x < -m.width || x > ScreenMaxX + m.width)
+            continue;
+        PutVertexMark(m, x, y);
     }
+    SetWriteMode(mode);
 }
 
 // Draws with the mode's colours; the pointer is hidden by the caller.
@@ -268,16 +299,10 @@ void VertexMarkSize(float scale, int *width, int *height) {
 }
 
 void DrawVertexMark(int16_t x, int16_t y) {
-    int w, h;
-    VertexMarkSize(Settings.ViewScale, &w, &h);
-    // The two values are the last column and row of the bitmap.
-    int width = w + 1, height = h + 1;
-    uint8_t pixels[8 * 8];
-    for (int i = 0; i < width * height; i++)
-        pixels[i] = uint8_t(VertexMarkColor);
+    VertexMarkImage m = MakeVertexMark();
     int16_t mode = GetWriteMode();
     SetWriteMode(kXorPut);
-    PutImage(ScreenPointX(x) - width / 2, ScreenPointY(y) - height / 2, int16_t(width), int16_t(height), pixels, -1);
+    PutVertexMark(m, ScreenPointX(x), ScreenPointY(y));
     SetWriteMode(mode);
 }
 
