@@ -105,11 +105,9 @@ struct TestRunFixture : DialogTest {
         std::filesystem::path here = std::filesystem::current_path();
         std::filesystem::current_path(edit);
         setenv("MAVO_INPUT_SCRIPT", script.c_str(), 1);
-        setenv("MAVO_NOMOUSE", "1", 1); // no pointer in the screenshots
         ChildResult r = RunProgram(std::string(MAVO_BIN_DIR) + "/mavo", {},
                                    {rec + "/typed", rec + "/out"});
         unsetenv("MAVO_INPUT_SCRIPT");
-        unsetenv("MAVO_NOMOUSE");
         std::filesystem::current_path(here);
         output = ReadFile(rec + "/out");
         return r.started && r.exited ? r.exitCode : -1;
@@ -142,7 +140,8 @@ TEST_F(TestRunFixture, E2M4FromAPwadIsPlayedAndTheEditorComesBackIntoIt) {
         GTEST_SKIP() << "freedoom1.wad missing";
     MakeGame("freedoom1.wad");
     MakeEditorDirectory("freedoom1.wad", "e2m4.wad", "E2M4", 1, 1, false);
-    ScriptPart(1, "key Shift+F1\nscreenshot " + (rec + "/refused.png") +
+    // The pointer moves out of the way of the refusal's box.
+    ScriptPart(1, "key Shift+F1\nmove 600 100\nscreenshot " + (rec + "/refused.png") +
                   "\nkey Enter\nkey Esc\n"
                   "key Shift+F1\nscreenshot " + (rec + "/options.png") + "\nkey Enter\n");
     ScriptPart(2, "screenshot " + (rec + "/back.png") + "\nkey Shift+F1\nkey Enter\n");
@@ -161,9 +160,10 @@ TEST_F(TestRunFixture, E2M4FromAPwadIsPlayedAndTheEditorComesBackIntoIt) {
         EXPECT_EQ(Response(run), lines) << run;
     }
 
-    // The refusal's box as the editor showed it: pixel for pixel the box
-    // that PressAnyKey draws on a black screen, over the region it covers.
-    Script("screenshot " + (rec + "/reference.png") + "\nkey Enter\n");
+    // The refusal's box as the editor showed it: the box that PressAnyKey
+    // draws on a black screen, found near the same place (the editor centres
+    // boxes between its menu bar and status line).
+    Script("move 600 100\nscreenshot " + rec + "/reference.png\nkey Enter\n");
     ClearScreen();
     PressAnyKey(-1, -1, "Save as a File first,", "then you can play it.");
     int w = 0, h = 0, rw = 0, rh = 0;
@@ -171,23 +171,43 @@ TEST_F(TestRunFixture, E2M4FromAPwadIsPlayedAndTheEditorComesBackIntoIt) {
     std::vector<uint8_t> reference = Pixels(rec + "/reference.png", rw, rh);
     ASSERT_EQ(w, rw);
     ASSERT_EQ(h, rh);
-    // The box's rectangle: what is not black on the reference, text and all.
+    // The box's rectangle: what is not black on the reference, text and all,
+    // but for the pointer at (600, 100).
     int x1 = w, y1 = h, x2 = -1, y2 = -1;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            if (reference[size_t(y) * w + x] != 0) {
+            if (reference[size_t(y) * w + x] != 0 && (std::abs(x - 600) > 12 || std::abs(y - 100) > 12)) {
                 x1 = std::min(x1, x), y1 = std::min(y1, y);
                 x2 = std::max(x2, x), y2 = std::max(y2, y);
             }
     ASSERT_GT(x2 - x1, 100);
     ASSERT_GT(y2 - y1, 20);
-    int differing = 0;
-    for (int y = y1; y <= y2; y++)
-        for (int x = x1; x <= x2; x++)
-            differing += shot[size_t(y) * w + x] != reference[size_t(y) * w + x];
-    EXPECT_EQ(differing, 0);
+    // The same picture up to its colours: the editor maps logical colours
+    // onto the game's palette, so each reference colour must stand for one
+    // colour of the shot throughout, and different ones for different ones.
+    auto matchesAt = [&](int dx, int dy) {
+        if (x1 + dx < 0 || x2 + dx >= w || y1 + dy < 0 || y2 + dy >= h)
+            return false;
+        int to[256], from[256];
+        std::fill(to, to + 256, -1);
+        std::fill(from, from + 256, -1);
+        for (int y = y1; y <= y2; y++)
+            for (int x = x1; x <= x2; x++) {
+                int r = reference[size_t(y) * w + x], s = shot[size_t(y + dy) * w + x + dx];
+                if (to[r] < 0 && from[s] < 0)
+                    to[r] = s, from[s] = r;
+                if (to[r] != s || from[s] != r)
+                    return false;
+            }
+        return true;
+    };
+    bool found = false;
+    for (int dy = -40; dy <= 40 && !found; dy++)
+        for (int dx = -40; dx <= 40 && !found; dx++)
+            found = matchesAt(dx, dy);
+    EXPECT_TRUE(found) << "no \"Save as a File first,\" box on the editor's screen";
     if (std::getenv("MAVO_DIALOG_SHOTS"))
-        for (const char *shotName : {"refused.png", "options.png", "back.png"})
+        for (const char *shotName : {"refused.png", "reference.png", "options.png", "back.png"})
             std::filesystem::copy_file(rec + "/" + shotName,
                                        std::string(MAVO_BIN_DIR) + "/testrun-" + shotName,
                                        std::filesystem::copy_options::overwrite_existing);
