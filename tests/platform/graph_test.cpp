@@ -221,6 +221,26 @@ TEST_F(GraphTest, ViewportIsTheOriginAndTheClip) {
     EXPECT_EQ(GetPixel(2, 2), 7);
 }
 
+TEST_F(GraphTest, ImagesAreClippedToTheViewportAndTheScreen) {
+    // A 4 x 3 image of colour 9 with a transparent 0 at (1, 1).
+    const uint8_t image[12] = {9, 9, 9, 9, 9, 0, 9, 9, 9, 9, 9, 9};
+    SetViewport(100, 50, 199, 149, true);
+    PutImage(-2, -1, 4, 3, image, 0);  // over the top left corner
+    PutImage(98, 98, 4, 3, image, 0);  // over the bottom right corner
+    SetViewport(0, 0, 639, 479, true);
+    EXPECT_EQ(Count(9), 4 + 3);
+    EXPECT_EQ(GetPixel(100, 50), 9);
+    EXPECT_EQ(GetPixel(199, 148), 9);
+    EXPECT_EQ(GetPixel(199, 149), 0) << "transparent";
+    EXPECT_EQ(GetPixel(99, 50), 0);
+    EXPECT_EQ(GetPixel(199, 150), 0);
+    ClearDevice();
+    PutImage(637, 478, 4, 3, image, -1); // past the screen's edge
+    PutImage(-3, -2, 4, 3, image, -1);
+    EXPECT_EQ(Count(9), 5 + 1) << "the 0 is drawn too";
+    EXPECT_EQ(GetPixel(0, 0), 9);
+}
+
 TEST_F(GraphTest, TextIsTheConsoleFontScaled) {
     EXPECT_EQ(TextWidth("W"), 8);
     EXPECT_EQ(TextHeight("W"), 8);
