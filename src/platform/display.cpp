@@ -163,6 +163,14 @@ bool DisplayIsHeadless() {
 
 bool DisplayHasWindow() { return d.window && d.shown; }
 
+void GetDisplayWindowSize(int32_t *width, int32_t *height) {
+    int w = 0, h = 0;
+    if (d.window)
+        SDL_GetWindowSize(d.window, &w, &h);
+    *width = w;
+    *height = h;
+}
+
 void PresentDisplay(bool force) {
     if (d.hidePending && d.window && d.shown && !GraphIsOpen()) {
         SDL_HideWindow(d.window);

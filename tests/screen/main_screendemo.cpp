@@ -116,8 +116,11 @@ int main(int argc, char **argv) {
         LoadMainWad(Settings.main);
     }
     InitGraphic();
-    std::fprintf(stderr, "screen demo: %s, %d x %d\n", DisplayHasWindow() ? "window" : "headless",
-                 GetMaxX() + 1, GetMaxY() + 1);
+    int32_t windowW, windowH;
+    GetDisplayWindowSize(&windowW, &windowH);
+    std::fprintf(stderr, "screen demo: %s, %d x %d, window %d x %d\n",
+                 DisplayHasWindow() ? "window" : "headless", GetMaxX() + 1, GetMaxY() + 1, int(windowW),
+                 int(windowH));
     DrawPage();
     for (;;) {
         uint16_t key = ReadKeyWord();
@@ -126,6 +129,10 @@ int main(int argc, char **argv) {
         if (ToKeyCode(key) == ' ')
             DrawPage();
     }
+    int16_t x, y, buttons;
+    GetMouse(&x, &y, &buttons);
+    GetDisplayWindowSize(&windowW, &windowH);
+    std::fprintf(stderr, "screen demo: pointer at %d,%d, window %d x %d\n", x, y, int(windowW), int(windowH));
     TermGraphic();
     CloseWads(kCloseAllFiles, 1);
     return 0;

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The screen demo in a real window under Xvfb, driven by X input (xdotool)
+# instead of a script: the window is the screen at the largest whole factor
+# that fits (800 x 600 twice on a 2000 x 1700 display), pointer positions
+# in the window map back to screen pixels, Print Screen writes a
+# screenshot, Alt+Enter goes full screen.
+# Usage: window_real_input.sh DEMO
+set -euo pipefail
+demo=$1
+for tool in xvfb-run Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
+        exit 77
+    fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/session.sh" <<'SESSION'
+set -euo pipefail
+demo=$1
+work=$2
+cd "$work"
+wait_size() { # window id, width, height
+    for _ in $(seq 100); do
+        if xdotool getwindowgeometry "$1" | grep -q "Geometry: $2x$3"; then return 0; fi
+        sleep 0.05
+    done
+    echo "the window never became $2 x $3"; xdotool getwindowgeometry "$1"; return 1
+}
+find_window() {
+    timeout 20 xdotool search --sync --name '^mavo$' | head -1
+}
+
+# A window at twice the size: a pointer position and a screenshot.
+"$demo" 2>"$work/first.log" & pid=$!
+wid=$(find_window)
+xdotool windowfocus --sync "$wid" 2>/dev/null
+wait_size "$wid" 1600 1200
+xdotool mousemove --window "$wid" 401 301
+xdotool key Print
+for _ in $(seq 100); do [ -s mavo0000.png ] && break; sleep 0.05; done
+xdotool key Escape
+wait "$pid"
+
+# Full screen. Without a window manager the X window itself stays where
+# it is; the toggle shows in the size the window layer then works with.
+"$demo" 2>"$work/second.log" & pid=$!
+wid=$(find_window)
+xdotool windowfocus --sync "$wid" 2>/dev/null
+wait_size "$wid" 1600 1200
+sleep 0.5 # let SDL take the keyboard focus before the chord
+xdotool key alt+Return
+xdotool key Escape
+wait "$pid"
+SESSION
+
+env -u MAVO_HEADLESS -u SDL_VIDEODRIVER -u MAVO_INPUT_SCRIPT \
+    timeout 90 xvfb-run -a -s "-screen 0 2000x1700x24" bash "$work/session.sh" "$demo" "$work" ||
+    { echo "the session under Xvfb failed"; cat "$work"/*.log 2>/dev/null; exit 1; }
+
+fail() { echo "$1"; cat "$work"/*.log; exit 1; }
+grep -q "screen demo: window, 800 x 600, window 1600 x 1200" "$work/first.log" || fail "not twice the size"
+grep -q "pointer at 200,150, window 1600 x 1200" "$work/first.log" || fail "pointer not at 200,150"
+[ -s "$work/mavo0000.png" ] || fail "Print Screen wrote no screenshot"
+grep -q "window 2000 x 1700" "$work/second.log" || fail "Alt+Enter did not go full screen"
+echo "window size, pointer mapping, screenshot key and full screen work"
