@@ -98,7 +98,7 @@ void DrawPage() {
     DrawMapSample();
     DrawPanelSample(int16_t(ScreenMaxX - 320), 20);
     MouseMapX = 120;
-    MouseMapY = 90;
+    MouseMapY = 400; // below the panel, clear of the bars
     DrawCrosshair(true, 0);
     ShowPointer();
 }
