@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graph.h"
+#include "platform/sdlinput.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void Decide() {
     d.headless = EnvSet("MAVO_HEADLESS", nullptr) || EnvSet("SDL_VIDEODRIVER", "dummy");
     if (d.headless)
         return;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (InitSdlSubsystem(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "mavo: no display (%s); running without a window\n", SDL_GetError());
         d.headless = true;
     }
