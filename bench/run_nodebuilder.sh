@@ -20,6 +20,8 @@ fi
 "$top/scripts/build.sh" "$top/build-bench" -DMAVO_BENCH=ON -DMAVO_TESTS=OFF >/dev/null
 work="$top/bench/out"
 mkdir -p "$work"
+# mavobsp leaves its swap file ~Mavo.tmp in the current directory.
+cd "$work"
 exec "$top/build-bench/nodebuilder_bench" --mavobsp "$top/build-bench/mavobsp" \
   --zdbsp "$(command -v zdbsp)" --work "$work" --repeats "${1:-3}" \
   /usr/share/games/doom/freedoom1.wad /usr/share/games/doom/freedoom2.wad

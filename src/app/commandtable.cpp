@@ -7,11 +7,15 @@
 #include "app/listings.h"
 #include "app/prompt.h"
 #include "app/wadcommands.h"
+#include "mapedit/runeditor.h"
 #include "dialogs/helpview.h"
+#include "textures/viewers.h"
 
 const PromptCommand CommandTable[] = {
     {"?", "?", HelpCommand},
     {"B", "BUILD", BuildCommand},
+    {"N", "NEW", EditCommand},
+    {"E", "EDIT", EditCommand},
     {"G", "GROUP", GroupCommand},
     {"H", "HELP", HelpCommand},
     {"I", "INSERT", InsertCommand},
@@ -24,8 +28,10 @@ const PromptCommand CommandTable[] = {
     {nullptr, "DIRT", DirCommand},
     {nullptr, "DIRW", DirwCommand},
     {"Q", "QUIT", QuitCommand},
+    {"P", "PICTURE", PictureCommand},
     {"R", "READ", ReadCommand},
     {"S", "SAVE", SaveCommand},
+    {"V", "VIEW", ViewCommand},
     {"W", "WADS", WadsCommand},
     {"X", "XTRACT", ExtractCommand},
     {nullptr, nullptr, nullptr},

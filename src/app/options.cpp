@@ -125,6 +125,12 @@ void ParseIniFile(const char *fileName) {
             while ((c = std::fgetc(f)) != EOF && c != '\n') {
             }
         }
+        // Text mode as on DOS: a CR before the newline is not part of the
+        // line, so an empty line of a CRLF file is skipped like any other.
+        if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
+            line[length - 2] = '\n';
+            line[--length] = 0;
+        }
         if (length < 2 || std::strchr("#*/;", line[0]))
             continue;
         while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))

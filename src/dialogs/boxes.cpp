@@ -82,7 +82,7 @@ int NoticeBox(int x, int y, bool centred, const char *label1, int key1, const ch
             line.colour = BLACK;
     DrawTextLines(x + CharWidth, y + 2 * CharHeight + 4, centred, width - 2 * CharWidth, shown);
     ShowPointer();
-    if (key1 == 0)
+    if (!buttons)
         return 0;
     std::vector<ButtonSpec> specs;
     int w1 = (LabelLength(label1) + 2) * CharWidth;

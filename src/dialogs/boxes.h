@@ -14,8 +14,9 @@ struct TextLine {
 };
 
 // A titled box of text lines with up to two buttons (label1 and key1 given).
-// With key1 0 it returns 0 at once and leaves the box drawn; otherwise the
-// buttons run until one is chosen (RunButtons mode 1) and its result returns.
+// Without them (key1 0 or no label1) it returns 0 at once and leaves the box
+// drawn; otherwise the buttons run until one is chosen (RunButtons mode 1)
+// and its result returns.
 int NoticeBox(int x, int y, bool centred, const char *label1, int key1, const char *label2,
               int key2, const char *title, const std::vector<TextLine> &lines);
 // The lines from (x, y), LineHeight apart, centred in width when asked.

@@ -130,6 +130,11 @@ int ButtonPass(const std::vector<ButtonSpec> &buttons, bool *moved) {
     int n = static_cast<int>(buttons.size());
     int result = -1;
     *moved = false;
+    // A button pressed by the last result (a key, or a click already
+    // released) comes up again, so that a polled row does not stay sunk.
+    if (Row.pressed < 0)
+        for (bool &up : Row.up)
+            up = true;
     int mx, my, mb;
     ReadPointer(&mx, &my, &mb);
     ButtonsMouseX = mx;

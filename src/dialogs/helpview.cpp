@@ -99,6 +99,7 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
         b.x = std::max(0, (ScreenMaxX - 2 * CharWidth - b.width) / 2);
     if (b.y < 0)
         b.y = std::max(0, (ScreenMaxY - boxHeight) / 2);
+    KeepBoxInView(&b.x, &b.y, boxWidth, boxHeight);
 
     bool searching = mode == 2;
     if (searching) {

@@ -86,8 +86,7 @@ void DrawMenuItem(const MenuRun &m, int i, int colour, bool highlighted) {
         int p = m.hotPos ? m.hotPos[i] : 1;
         PutText(left, y, p > 0 ? colour : DARKGRAY, text);
         if (p > 0 && p <= static_cast<int>(text.size()))
-            PutText(left + (p - 1) * CharWidth, y,
-                    colour == DARKGRAY ? int(DARKGRAY) : int(HighlightColor), text.substr(p - 1, 1));
+            PutText(left + (p - 1) * CharWidth, y, HighlightColor, text.substr(p - 1, 1));
         return;
     }
     if (!m.numbered) {

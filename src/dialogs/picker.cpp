@@ -46,6 +46,11 @@ int PickerPosition(char *const *names, int count, const char *buffer, int nameLe
         pos = count - 1;
     if (pos + 1 < count && CompareNames(names[pos], names[pos + 1], nameLength) == 0) {
         int bump = nameLength >= 8 ? 7 : nameLength - 1;
+        // A shorter name ends before that character, where the comparison
+        // stops: raise its end instead, so that the two do differ.
+        int length = static_cast<int>(strnlen(names[pos + 1], nameLength));
+        if (length < bump)
+            bump = length;
         if (bump >= 0)
             ++names[pos + 1][bump];
     }

@@ -22,8 +22,9 @@ extern int PreviewZoom;
 
 // The current position for the buffer: the first name not less than it over
 // nameLength characters (the last name when all are less). When that name and
-// the next are equal over nameLength, the next one's eighth character (or its
-// last, for shorter names) is raised by one, so equal names become different.
+// the next are equal over nameLength, the next one's eighth character (its
+// last for a name length below 8, its terminating NUL for a name that ends
+// sooner) is raised by one, so equal names become different.
 int PickerPosition(char *const *names, int count, const char *buffer, int nameLength);
 // True when the buffer equals the name over nameLength characters.
 bool PickerExactMatch(const char *name, const char *buffer, int nameLength);

@@ -1,5 +1,7 @@
 #include "dialogs/ui.h"
 
+#include <algorithm>
+
 #include "platform/graph.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
@@ -100,10 +102,21 @@ void PlaceBox(int *x, int *y, int width, int height) {
         *x = (ScreenMaxX - width) / 2;
     if (*y < 0)
         *y = (ScreenMaxY - height) / 2;
-    if (*x + width > ScreenMaxX)
-        *x = ScreenMaxX - width;
-    if (*y + height > ScreenMaxY)
-        *y = ScreenMaxY - height;
+    KeepBoxInView(x, y, width, height);
+}
+
+void KeepBoxInView(int *x, int *y, int width, int height) {
+    // Boxes are drawn in viewport coordinates: under the menu bar the map
+    // viewport is shorter than ScreenMaxY.
+    int16_t vx1, vy1, vx2, vy2;
+    bool clip;
+    GetViewport(&vx1, &vy1, &vx2, &vy2, &clip);
+    int maxX = std::min<int>(ScreenMaxX, vx2 - vx1);
+    int maxY = std::min<int>(ScreenMaxY, vy2 - vy1);
+    if (*x + width > maxX)
+        *x = maxX - width;
+    if (*y + height > maxY)
+        *y = maxY - height;
     if (*x < 0)
         *x = 0;
     if (*y < 0)

@@ -32,5 +32,8 @@ void PauseForRepeat();
 void UsePickerFont(bool on);
 
 // Centres a box of the given size when x or y is negative and moves it left
-// or up so that it fits on the screen.
+// or up so that it fits on the screen (the current viewport).
 void PlaceBox(int *x, int *y, int width, int height);
+// Only the moving: left or up until the box fits in the viewport, never
+// past 0.
+void KeepBoxInView(int *x, int *y, int width, int height);

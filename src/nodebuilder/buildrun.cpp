@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "nodebuilder/buildfail.h"
@@ -97,11 +98,38 @@ bool ReadInputFile(const char *path, std::vector<uint8_t> &data) {
     int64_t length = FileLength(f);
     bool ok = length >= 0 && length <= 0x7FFFFFFF;
     if (ok) {
-        data.resize(static_cast<size_t>(length));
+        try {
+            data.resize(static_cast<size_t>(length));
+        } catch (const std::bad_alloc &) {
+            CloseFile(f);
+            AbortBuild("cannot allocate %lu bytes", static_cast<unsigned long>(length));
+        }
         ok = ReadFile(f, data.data(), data.size()) == data.size();
     }
     CloseFile(f);
     return ok;
+}
+
+// The failure text at column 1 of the error row.
+void ShowFailure(BuildScreen &screen, const std::string &message) {
+    MoveCursor(screen, 1, kErrorRow);
+    std::string text = "Error: " + message + " :";
+    WriteText(screen, text + "\n");
+    PlainLine(screen, text);
+}
+
+// Closes the swap file, shows the final screen and gives the terminal back
+// with its cursor on the line below the program's output.
+void EndRun(BuildScreen &screen, std::FILE *swap) {
+    if (swap)
+        CloseFile(swap);
+    PresentScreen(screen);
+    if (!screen.plain) {
+        ShowConsoleCursor(true);
+        ConsoleWrite("\n");
+    }
+    screen.cursorHidden = false;
+    FlushConsole();
 }
 
 } // namespace
@@ -115,6 +143,19 @@ void ShowUsage(BuildScreen &screen) {
         WriteText(screen, kUsageRows[i]);
         PlainLine(screen, kUsageRows[i]);
     }
+}
+
+int32_t StopWatch(int mode) {
+    static int64_t lapStart = 0;
+    static int32_t total = 0;
+    int64_t now = MillisecondsNow() / 10;
+    switch (mode) {
+    case 0: total = 0; break;
+    case 1: lapStart = now; break;
+    case 2: total += static_cast<int32_t>(now - lapStart); break;
+    default: break;
+    }
+    return total;
 }
 
 std::string FormatElapsed(int32_t hundredths) {
@@ -134,6 +175,7 @@ int RunMavobsp(int argc, char **argv) {
     build.screen = &screen;
     SafeWrite output{};
     bool writing = false;
+    std::FILE *swap = nullptr;
     int code = 0;
 
     SetTextColours(screen, kTextWhite, kTextBlack);
@@ -145,7 +187,7 @@ int RunMavobsp(int argc, char **argv) {
     try {
         if (argc < 2 || argc > 4) {
             ShowUsage(screen);
-            PresentScreen(screen);
+            EndRun(screen, swap);
             return 0;
         }
         const char *inputName = argv[1];
@@ -168,14 +210,21 @@ int RunMavobsp(int argc, char **argv) {
         if (!BeginSafeWrite(outputName, &output))
             AbortBuild("Output PWAD file %s", outputName);
         writing = true;
+        // The scratch file for enlarging arrays; memory here is plentiful, so
+        // the arrays grow in place and the file stays empty. It is left on
+        // disk, like the usage text says.
+        swap = OpenFile(kSwapFileName, "w+b");
+        if (!swap)
+            AbortBuild("Creating Swap file %s", kSwapFileName);
         screen.cursorHidden = true;
         if (!screen.plain)
             ShowConsoleCursor(false);
         PresentScreen(screen);
 
-        int64_t start = MillisecondsNow();
+        StopWatch(0);
+        StopWatch(1);
         BuildLevel(build);
-        int32_t elapsed = static_cast<int32_t>((MillisecondsNow() - start) / 10);
+        int32_t elapsed = StopWatch(2);
 
         screen.statusRow++;
         std::snprintf(line, sizeof line, "Saved          %s %s : %s          %s elapsed",
@@ -198,18 +247,15 @@ int RunMavobsp(int argc, char **argv) {
     } catch (const BuildAbort &failure) {
         if (writing)
             AbortSafeWrite(&output);
-        MoveCursor(screen, 1, kErrorRow);
-        std::string text = "Error: " + failure.message + " :";
-        WriteText(screen, text + "\n");
-        PlainLine(screen, text);
+        ShowFailure(screen, failure.message);
+        code = kExitBuildFailed;
+    } catch (const std::bad_alloc &) {
+        // An allocation whose size the builder did not check itself.
+        if (writing)
+            AbortSafeWrite(&output);
+        ShowFailure(screen, "cannot allocate memory");
         code = kExitBuildFailed;
     }
-    PresentScreen(screen);
-    if (!screen.plain) {
-        ShowConsoleCursor(true);
-        ConsoleWrite("\n");
-    }
-    screen.cursorHidden = false;
-    FlushConsole();
+    EndRun(screen, swap);
     return code;
 }

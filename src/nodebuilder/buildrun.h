@@ -6,6 +6,8 @@
 #include <string>
 
 inline constexpr int kExitBuildFailed = 5;
+// The swap file, created in the current directory and left there.
+inline constexpr const char *kSwapFileName = "~Mavo.tmp";
 
 // Runs the whole program; returns its exit code (0, or 5 after AbortBuild).
 int RunMavobsp(int argc, char **argv);
@@ -13,5 +15,10 @@ struct BuildScreen;
 
 // The six usage rows from the status row down, black on light grey.
 void ShowUsage(BuildScreen &screen);
+// Elapsed time in hundredths of a second: mode 1 starts a lap, mode 2 adds
+// the lap to the total and returns the total, mode 3 returns the total,
+// mode 0 clears it. Laps run on a steady clock, so a run across midnight
+// still counts forward.
+int32_t StopWatch(int mode);
 // Elapsed hundredths of a second as text: 507 gives "5.07".
 std::string FormatElapsed(int32_t hundredths);

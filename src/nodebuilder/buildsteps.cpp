@@ -66,8 +66,9 @@ void BuildLevel(NodeBuild &build) {
         PlainRow(*screen, screen->statusRow);
         screen->statusRow++;
     }
+    // The overall value moves on, but its bar is next drawn at 100 when the
+    // blockmap is done.
     overall += 40;
-    OverallProgress(build, overall);
 
     ShowBuildMemory(build);
     build.nodes.reserve(build.tree.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "nodebuilder/buildfail.h"
 #include "nodebuilder/buildscreen.h"
@@ -204,7 +205,11 @@ int32_t ExpectedNodeCount(const NodeBuild &build) {
 void ReadReject(NodeBuild &build) {
     int64_t sectors = static_cast<int64_t>(build.sectors.size());
     size_t size = static_cast<size_t>((sectors * sectors + 7) / 8);
-    build.reject.assign(size, 0);
+    try {
+        build.reject.assign(size, 0);
+    } catch (const std::bad_alloc &) {
+        AbortBuild("cannot allocate %lu bytes", static_cast<unsigned long>(size));
+    }
     const DirEntry &entry = build.directory[9];
     CheckLumpFits(build, entry);
     size_t have = std::min(size, static_cast<size_t>(entry.size));

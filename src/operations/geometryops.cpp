@@ -258,6 +258,14 @@ void DissolveVertices(ObjectSelection list)
                      "Cannot delete Vertex %d and join the LineDefs. The Vertex", v);
             continue;
         }
+        // Two LineDefs there and back would join into one of no length,
+        // which no node builder can split by.
+        if (starting != ending &&
+            LineDefArray[ending].startVertex == LineDefArray[starting].endVertex) {
+            TellUser("joins two LineDefs between the same two Vertices.",
+                     "Cannot delete Vertex %d and join the LineDefs. The Vertex", v);
+            continue;
+        }
         LineDefArray[ending].endVertex = LineDefArray[starting].endVertex;
         RemoveObject(kLineDef, starting);
         RemoveObject(kVertex, v);
@@ -299,6 +307,15 @@ void HalveLineDefs(ObjectSelection list)
     for (SelectionEntry *e = list; e; e = e->next) {
         if (e->objnum < 0 || e->objnum >= LineDefCount)
             continue;
+        // A midpoint on an end would leave a half of no length.
+        int16_t mx, my;
+        LineDefMidpoint32(e->objnum, &mx, &my);
+        const Vertex &s = VertexArray[LineDefArray[e->objnum].startVertex];
+        const Vertex &t = VertexArray[LineDefArray[e->objnum].endVertex];
+        if ((mx == s.x && my == s.y) || (mx == t.x && my == t.y)) {
+            TellUser("", "LineDef %d is too short to be split", e->objnum);
+            return;
+        }
         lines++;
         sides += (LineDefArray[e->objnum].sideDef1 >= 0) + (LineDefArray[e->objnum].sideDef2 >= 0);
     }

@@ -39,8 +39,9 @@ int FirstFreeTag();
 void ReverseLineDefs(ObjectSelection list, bool swapEnds);
 
 // Deletes each listed Vertex that is the start of exactly one LineDef and
-// the end of exactly one other, joining the two into one. Others are
-// refused with a message and kept. The list is left as it was given.
+// the end of exactly one other, joining the two into one. Others, and a
+// Vertex between two LineDefs that run there and back, are refused with a
+// message and kept. The list is left as it was given.
 void DissolveVertices(ObjectSelection list);
 
 // Merges every listed Vertex into the one at the head: the LineDefs follow
@@ -58,5 +59,6 @@ void VerifyOverlaps(ObjectSelection *list, bool asking);
 
 // Splits each listed LineDef at its midpoint: a new Vertex there, a copy of
 // the LineDef from it to the old end with copies of its SideDefs. Refused
-// as a whole (with a message) when the new objects would not fit.
+// as a whole (with a message) when the new objects would not fit or a
+// LineDef is too short to have a midpoint apart from its ends.
 void HalveLineDefs(ObjectSelection list);

@@ -100,7 +100,9 @@ int FindSectorAt(int cx, int cy)
         int32_t ey = VertexArray[ld.endVertex].y;
         if ((cy < sy) == (cy < ey))
             continue;
-        int32_t u = sx + (ex - sx) * (cy - sy) / (ey - sy);
+        // Differences of 16-bit coordinates take 17 bits: the product is
+        // formed in 64 bits so that it cannot overflow.
+        int32_t u = static_cast<int32_t>(sx + static_cast<int64_t>(ex - sx) * (cy - sy) / (ey - sy));
         if (u < cx || u >= best)
             continue;
         int side = ld.sideDef1;
@@ -120,13 +122,14 @@ void MapBoundsCentre(int16_t *x, int16_t *y)
     *y = Wrap16((LevelMinY + LevelMaxY) / 2);
 }
 
+// The sums are formed in 32 bits: a 16-bit sum past 32767 would wrap and
+// put the midpoint far from the LineDef. The halves always fit.
 void LineDefMidpoint(int n, int16_t *x, int16_t *y)
 {
     const Vertex &s = VertexArray[LineDefArray[n].startVertex];
     const Vertex &e = VertexArray[LineDefArray[n].endVertex];
-    // 16-bit sums, as the editor has always placed these points.
-    *x = Wrap16(Wrap16(s.x + e.x) / 2);
-    *y = Wrap16(Wrap16(s.y + e.y) / 2);
+    *x = Wrap16((s.x + e.x) / 2);
+    *y = Wrap16((s.y + e.y) / 2);
 }
 
 bool LineDefInside(const LineDef &ld, int x1, int y1, int x2, int y2)
@@ -243,12 +246,14 @@ bool LineDefCrossesBox(int n, int x1, int y1, int x2, int y2)
     int ey = VertexArray[ld.endVertex].y;
     if (InBox(sx, sy, x1, y1, x2, y2) || InBox(ex, ey, x1, y1, x2, y2))
         return true;
-    int32_t dx = Wrap16(ex - sx);
-    int32_t dy = Wrap16(ey - sy);
+    // Differences of 16-bit coordinates take 17 bits (a 16-bit difference
+    // would wrap on a LineDef longer than 32767); their products 34.
+    int64_t dx = ex - sx;
+    int64_t dy = ey - sy;
     // Horizontal edges: where the line meets y = edge.
     for (int edge : {y1, y2}) {
         if ((edge < sy) != (edge < ey)) {
-            int32_t x = sx + dx * Wrap16(edge - sy) / dy;
+            int64_t x = sx + dx * (edge - sy) / dy;
             if (x1 <= x && x <= x2)
                 return true;
         }
@@ -256,7 +261,7 @@ bool LineDefCrossesBox(int n, int x1, int y1, int x2, int y2)
     // Vertical edges: where the line meets x = edge.
     for (int edge : {x1, x2}) {
         if ((edge < sx) != (edge < ex)) {
-            int32_t y = sy + dy * Wrap16(edge - sx) / dx;
+            int64_t y = sy + dy * (edge - sx) / dx;
             if (y1 <= y && y <= y2)
                 return true;
         }
@@ -271,18 +276,18 @@ int FindObjectInBox(bool screen, ObjectKind kind, int x1, int y1, int x2, int y2
         ScreenToMapPoint(x2, y2, &x2, &y2);
     }
     OrderCorners(&x1, &y1, &x2, &y2);
-    int cx = Wrap16(x1 + x2) / 2;
-    int cy = Wrap16(y1 + y2) / 2;
+    // The centre's sums in 32 bits: a 16-bit sum would wrap for a box past
+    // 16383 and look for the object on the other side of the map.
+    int cx = (x1 + x2) / 2;
+    int cy = (y1 + y2) / 2;
     switch (kind) {
     case kThing:
         return FindPointInBox(ThingArray, ThingCount, x1, y1, x2, y2, cx, cy);
     case kVertex:
         return FindPointInBox(VertexArray, VertexCount, x1, y1, x2, y2, cx, cy);
     case kLineDef: {
-        int sx1 = Wrap16(cx - 1), sy1 = Wrap16(cy - 1);
-        int sx2 = Wrap16(cx + 1), sy2 = Wrap16(cy + 1);
         for (int n = 0; n < LineDefCount; n++)
-            if (LineDefCrossesBox(n, sx1, sy1, sx2, sy2))
+            if (LineDefCrossesBox(n, cx - 1, cy - 1, cx + 1, cy + 1))
                 return n;
         for (int n = 0; n < LineDefCount; n++)
             if (LineDefCrossesBox(n, x1, y1, x2, y2))

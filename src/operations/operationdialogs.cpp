@@ -4,43 +4,59 @@
 #include <cstdio>
 
 #include "app/messages.h"
+#include "dialogs/boxes.h"
+#include "dialogs/inputs.h"
+#include "dialogs/menus.h"
+#include "screen/graphics.h"
+#include "screen/repaint.h"
 
 namespace {
 
-void MessageAndKey(const char *text1, const char *text2)
+void PressAnyKeyCentred(const char *text1, const char *text2)
 {
-    ShowMessage(1, 25, 1, "%s %s", text1, text2 ? text2 : "");
-    AwaitKey();
+    PressAnyKey(-1, -1, text1, text2);
 }
 
-bool AskYes(const char *text1, const char *text2)
+bool ConfirmYesCentred(const char *text1, const char *text2)
 {
-    ShowMessage(1, 25, 1, "%s %s (Y/N)", text1, text2 ? text2 : "");
-    int key = AwaitKey();
-    return key == 'y' || key == 'Y';
+    return ConfirmYes(-1, -1, text1, text2);
 }
 
 void NoticeWithOk(const char *title, const std::vector<const char *> &lines)
 {
-    ShowMessage(1, 25, 1, "%s", title);
+    std::vector<TextLine> shown;
     for (const char *line : lines)
-        ShowMessage(1, 25, 1, "%s", line);
-    AwaitKey();
+        shown.push_back(TextLine{line});
+    NoticeBox(-1, -1, true, "Ok!", 1, nullptr, 0, title, shown);
 }
 
-void OneLineBox(const char *text) { ShowMessage(1, 25, 1, "%s", text); }
+void MessageBoxAtCorner(const char *text) { MessageBox(0, 0, "%s", text); }
 
-int NoMenu(const char *, const std::vector<std::string> &) { return -1; }
+void TitleMessageOverMenuBar(const char *text) { TitleMessage(text); }
 
-bool NoOffset(int16_t *, int) { return false; }
+int AlignXMenu(const char *title, const std::vector<std::string> &items)
+{
+    return SimpleMenu(31 * CharWidth + 2, 14 * CharHeight - 2, true, 1, nullptr, title, items);
+}
 
+bool InitialOffsetBox(int16_t *value, int maximum)
+{
+    int16_t offset = *value;
+    if (!InputNumbers(-1, -1, "Initial offset", {NumberField{"Offset", 0, maximum, &offset}}))
+        return false;
+    *value = offset;
+    return true;
+}
+
+// The texture list does not exist yet: every name is unknown, so offsets
+// stay 0 rather than being computed against a wrong width.
 int UnknownTexture(const char *) { return -1; }
 
-void NoRepaint() {}
+void RepaintMap() { RedrawMap = true; }
 
 constexpr OperationDialogTable kEditorDialogs = {
-    MessageAndKey, AskYes, NoticeWithOk, OneLineBox, OneLineBox,
-    NoMenu,        NoOffset, UnknownTexture, NoRepaint,
+    PressAnyKeyCentred, ConfirmYesCentred, NoticeWithOk,   MessageBoxAtCorner, TitleMessageOverMenuBar,
+    AlignXMenu,         InitialOffsetBox,  UnknownTexture, RepaintMap,
 };
 
 } // namespace

@@ -101,6 +101,12 @@ bool SplitLineDefsAtVertices(ObjectSelection list, OverlapRun *run)
             int ay = VertexArray[a].y;
             if (!LineDefCrossesBox(i, ax - 3, ay - 3, ax + 3, ay + 3))
                 continue;
+            // An end on a's very spot (left when the check does not merge
+            // Vertices) would leave a piece of no length.
+            const Vertex &s = VertexArray[ld.startVertex];
+            const Vertex &e = VertexArray[ld.endVertex];
+            if ((s.x == ax && s.y == ay) || (e.x == ax && e.y == ay))
+                continue;
             ShowAt00("Split LineDef %d Vertex %d", i, a);
             if (!run->confirmed &&
                 !OperationDialogs.confirmYes("One or more Vertices are on a LineDef",

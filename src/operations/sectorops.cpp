@@ -181,6 +181,24 @@ int DivideSector(int a, int b)
         TellUser("", "No Sector between Vertex %d and %d", a, b);
         return -1;
     }
+    // A LineDef from a Vertex to itself, or one lying on another, would
+    // give the new Sector no area.
+    if (a == b) {
+        TellUser("", "Cannot divide a Sector from Vertex %d to itself", a);
+        return -1;
+    }
+    if (VertexArray[a].x == VertexArray[b].x && VertexArray[a].y == VertexArray[b].y) {
+        TellUser("", "Vertex %d and %d lie on the same spot", a, b);
+        return -1;
+    }
+    for (int i = 0; i < LineDefCount; i++) {
+        const LineDef &ld = LineDefArray[i];
+        if ((ld.startVertex == a && ld.endVertex == b) ||
+            (ld.startVertex == b && ld.endVertex == a)) {
+            TellUser("", "Vertex %d and %d are already joined by LineDef %d", a, b, i);
+            return -1;
+        }
+    }
     // The walk keeps h on its right. A boundary that crosses itself could
     // circle without passing a or b: no path is longer than the LineDefs.
     std::vector<int> path;
@@ -266,15 +284,36 @@ int HalveLineDefsAndDivideSector(int a, int b)
         TellUser("", "LineDefs %d and %d are not adjacent to the same Sector", a, b);
         return -1;
     }
+    if (a == b) {
+        TellUser("", "Cannot divide a Sector between LineDef %d and itself", a);
+        return -1;
+    }
     ObjectSelection list = nullptr;
     SelectObject(&list, a);
     SelectObject(&list, b); // b at the head: its new Vertex comes first
     int vertices = VertexCount;
+    int lineDefs = LineDefCount;
+    bool levelChanged = LevelChanged;
+    bool mapChanged = MapChanged;
     HalveLineDefs(list);
     ClearSelection(&list);
     if (VertexCount != vertices + 2)
         return -1;
-    return DivideSector(vertices + 1, vertices);
+    int s = DivideSector(vertices + 1, vertices);
+    if (s >= 0)
+        return s;
+    // Refused: join the halves again, so that the refusal changes nothing.
+    // The copies and the new Vertices are the last of their arrays.
+    const int halved[2] = {b, a};
+    for (int i = 1; i >= 0; i--) {
+        LineDefArray[halved[i]].endVertex = LineDefArray[lineDefs + i].endVertex;
+        RemoveObject(kLineDef, lineDefs + i);
+    }
+    RemoveObject(kVertex, vertices + 1);
+    RemoveObject(kVertex, vertices);
+    LevelChanged = levelChanged;
+    MapChanged = mapChanged;
+    return -1;
 }
 
 void UniteSectors(ObjectSelection *list)

@@ -261,8 +261,20 @@ void WarpDisplayPointer(int16_t x, int16_t y) {
 
 bool SaveScreenshot(const char *path) {
     Framebuffer fb = CurrentFramebuffer();
+    return SaveScreenshotRegion(path, 0, 0, fb.width, fb.height);
+}
+
+bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height) {
+    Framebuffer fb = CurrentFramebuffer();
     if (!fb.pixels) {
         fprintf(stderr, "mavo: no graphics screen to save in %s\n", path);
+        return false;
+    }
+    int x1 = x < 0 ? 0 : x, y1 = y < 0 ? 0 : y;
+    int x2 = int(x) + width < fb.width ? int(x) + width : fb.width;
+    int y2 = int(y) + height < fb.height ? int(y) + height : fb.height;
+    if (x2 <= x1 || y2 <= y1) {
+        fprintf(stderr, "mavo: nothing of the screen to save in %s\n", path);
         return false;
     }
     FILE *f = fopen(path, "wb");
@@ -279,7 +291,7 @@ bool SaveScreenshot(const char *path) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(fb.width), uint32_t(fb.height), 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, uint32_t(x2 - x1), uint32_t(y2 - y1), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
     for (int i = 0; i < 256; i++) {
@@ -288,8 +300,8 @@ bool SaveScreenshot(const char *path) {
     }
     png_set_PLTE(png, info, colours, fb.colours);
     png_write_info(png, info);
-    for (int y = 0; y < fb.height; y++)
-        png_write_row(png, const_cast<png_bytep>(fb.pixels + size_t(y) * size_t(fb.width)));
+    for (int row = y1; row < y2; row++)
+        png_write_row(png, const_cast<png_bytep>(fb.pixels + size_t(row) * size_t(fb.width) + size_t(x1)));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     bool ok = fclose(f) == 0;

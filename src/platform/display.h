@@ -34,5 +34,8 @@ void WarpDisplayPointer(int16_t x, int16_t y);
 // Writes the framebuffer with its palette as an indexed PNG. False with a
 // message on standard error when graphics are closed or the file fails.
 bool SaveScreenshot(const char *path);
+// The same for the rectangle of width x height pixels at (x, y) of the
+// screen (cut to the screen; false when nothing of it is on the screen).
+bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height);
 // Writes the next free "mavoNNNN.png" in the current directory.
 bool SaveNumberedScreenshot();

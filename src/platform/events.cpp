@@ -59,6 +59,7 @@ void Dispatch(const SDL_Event &e) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
         HandleMouseEvent(e);
         break;
     case SDL_WINDOWEVENT:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <vector>
@@ -86,7 +87,16 @@ std::FILE *OpenFile(const char *path, const char *mode) {
     std::string resolved = ResolvePath(path);
     if (resolved.empty())
         return nullptr;
-    return std::fopen(resolved.c_str(), mode);
+    std::FILE *f = std::fopen(resolved.c_str(), mode);
+    // A directory opens for reading here but not on DOS; its "data" would
+    // only fail later, in the middle of a copy.
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return f;
 }
 
 void CloseFile(std::FILE *stream) {
@@ -199,12 +209,25 @@ std::string WithTrailingSeparator(const std::string &dir) {
     return dir + "/";
 }
 
+namespace {
+constexpr size_t kSafeWriteBuffer = 1 << 20;
+}
+
 bool BeginSafeWrite(const char *target, SafeWrite *write) {
     write->stream = nullptr;
     write->target = ResolvePath(target);
     write->temp.clear();
     if (write->target.empty())
         return false;
+    // Through a symbolic link the file it names is replaced, not the link.
+    struct stat link;
+    if (lstat(write->target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char *real = realpath(write->target.c_str(), nullptr);
+        if (!real)
+            return false;
+        write->target = real;
+        std::free(real);
+    }
     PathParts parts = SplitPath(write->target.c_str());
     std::string temp = parts.dir + "." + parts.name + parts.ext + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
@@ -230,8 +253,16 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
         unlink(name.data());
         return false;
     }
+    // Large writes: lump data arrives in many small pieces.
+    setvbuf(write->stream, nullptr, _IOFBF, kSafeWriteBuffer);
     write->temp = name.data();
     return true;
+}
+
+void StartWriteBack(std::FILE *stream) {
+    if (!stream || std::fflush(stream) != 0)
+        return;
+    sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool CommitSafeWrite(SafeWrite *write) {
@@ -244,6 +275,15 @@ bool CommitSafeWrite(SafeWrite *write) {
     ok = ok && std::rename(write->temp.c_str(), write->target.c_str()) == 0;
     if (!ok)
         unlink(write->temp.c_str());
+    if (ok) {
+        // The rename itself is durable once the directory is on disk.
+        std::string dir = SplitPath(write->target.c_str()).dir;
+        int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) {
+            fsync(fd);
+            close(fd);
+        }
+    }
     write->temp.clear();
     return ok;
 }

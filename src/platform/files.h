@@ -65,6 +65,10 @@ struct SafeWrite {
 };
 // Starts a safe write; returns false (nothing created) on failure.
 bool BeginSafeWrite(const char *target, SafeWrite *write);
+// Starts writing out what the stream holds so far without waiting for it,
+// so that a long write keeps the disk busy while it runs and the commit has
+// little left to wait for. Durability still comes from the commit.
+void StartWriteBack(std::FILE *stream);
 // Flushes, closes and renames the temporary over the target; false (and the
 // temporary removed, the target untouched) when any step fails.
 bool CommitSafeWrite(SafeWrite *write);

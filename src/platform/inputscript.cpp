@@ -15,13 +15,13 @@
 
 namespace {
 
-enum class Act { KeyDown, KeyUp, Move, Press, Release, Wait, Screenshot };
+enum class Act { KeyDown, KeyUp, Move, Press, Release, Wheel, Wait, Screenshot };
 
 struct Action {
     Act act;
     int line;
     SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
-    int x = 0, y = 0;  // Move: position; Press/Release: SDL button; Wait: ms
+    int x = 0, y = 0;  // Move: position; Press/Release: SDL button; Wheel: steps; Wait: ms
     std::string file; // Screenshot
 };
 
@@ -182,6 +182,11 @@ bool ParseLine(const std::string &text, int line, std::vector<Action> &out, std:
             out.push_back(Make(Act::Press, line, SDL_SCANCODE_UNKNOWN, button));
         if (strcasecmp(c, "press") != 0)
             out.push_back(Make(Act::Release, line, SDL_SCANCODE_UNKNOWN, button));
+    } else if (strcasecmp(c, "wheel") == 0) {
+        Action a = Make(Act::Wheel, line);
+        if (args.size() != 1 || !ParseNumber(args[0], a.x) || a.x < -100 || a.x > 100)
+            return fail("wheel needs steps from -100 to 100");
+        out.push_back(a);
     } else if (strcasecmp(c, "wait") == 0) {
         Action a = Make(Act::Wait, line);
         if (args.size() != 1 || !ParseNumber(args[0], a.x) || a.x < 0)
@@ -264,6 +269,13 @@ void Push(const Action &a) {
         e.button.state = a.act == Act::Press ? SDL_PRESSED : SDL_RELEASED;
         e.button.x = s.mouseX;
         e.button.y = s.mouseY;
+        break;
+    case Act::Wheel:
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.type = SDL_MOUSEWHEEL;
+        e.wheel.which = kScriptMouseId;
+        e.wheel.y = a.x;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         break;
     default:
         return;

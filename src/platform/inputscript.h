@@ -11,6 +11,7 @@
 //   text TEXT          types the rest of the line
 //   move X Y           moves the mouse to screen pixel (X, Y)
 //   press BUTTON, release BUTTON, click BUTTON   left, right or middle
+//   wheel STEPS        turns the mouse wheel; positive away from the user
 //   wait MS            lets MS milliseconds pass before the next command
 //   screenshot FILE    writes the screen as a PNG
 // Each command waits until the program has taken the previous one (read
@@ -18,6 +19,7 @@
 // waits for input, the program ends with exit code 3 and a message.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Replaces the script by this text; false with "line N: reason" on error.
@@ -27,3 +29,5 @@ void ClearInputScript();
 bool InputScriptActive();
 // Active, every command done and taken.
 bool InputScriptExhausted();
+// Milliseconds left of a running "wait" command, 0 when none.
+int32_t InputScriptWaitLeft();

@@ -28,6 +28,7 @@ struct MouseState {
     bool readSinceChange = true;
     // What the last function 3 returned, to tell an empty poll.
     int16_t lastReadX = -1, lastReadY = -1, lastReadButtons = -1;
+    int32_t wheel = 0;
 };
 
 MouseState m;
@@ -66,11 +67,20 @@ int16_t ButtonBit(uint8_t sdlButton) {
 } // namespace
 
 void HandleMouseEvent(const SDL_Event &e) {
-    Uint32 which = e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which;
+    Uint32 which = e.type == SDL_MOUSEMOTION ? e.motion.which
+                 : e.type == SDL_MOUSEWHEEL  ? e.wheel.which
+                                             : e.button.which;
     bool scripted = which == kScriptMouseId;
     // While a script drives the mouse, the system pointer does not.
     if (!scripted && (InputScriptActive() || which == SDL_TOUCH_MOUSEID))
         return;
+    if (e.type == SDL_MOUSEWHEEL) {
+        int32_t steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        m.wheel = std::clamp(m.wheel + steps, int32_t(-1000), int32_t(1000));
+        if (steps)
+            m.readSinceChange = false;
+        return;
+    }
     int16_t x, y;
     if (e.type == SDL_MOUSEMOTION) {
         if (scripted) {
@@ -184,6 +194,14 @@ void MouseDriverGetSpeed(int16_t *horizontal, int16_t *vertical, int16_t *thresh
     if (horizontal) *horizontal = m.speedH;
     if (vertical) *vertical = m.speedV;
     if (threshold) *threshold = m.threshold;
+}
+
+int16_t MouseDriverTakeWheel() {
+    PumpEvents();
+    int16_t steps = int16_t(m.wheel);
+    m.wheel = 0;
+    m.readSinceChange = true;
+    return steps;
 }
 
 void SetMouseDriverPresent(bool present) {

@@ -32,5 +32,9 @@ void MouseDriverSetHandler(uint16_t mask, MouseHandler handler);
 void MouseDriverSetSpeed(int16_t horizontal, int16_t vertical, int16_t threshold);
 void MouseDriverGetSpeed(int16_t *horizontal, int16_t *vertical, int16_t *threshold);
 
+// The wheel (no DOS service): steps turned since the last call, positive
+// away from the user.
+int16_t MouseDriverTakeWheel();
+
 // Whether function 0 finds a mouse (MAVO_NOMOUSE=1 starts without one).
 void SetMouseDriverPresent(bool present);

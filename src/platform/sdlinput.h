@@ -48,5 +48,3 @@ void StepInputScript(uint32_t pollCount, bool idle);
 bool InputScriptStalled();
 // The script line of the last command made.
 int InputScriptLine();
-// Milliseconds left of a running "wait" command, 0 when none.
-int32_t InputScriptWaitLeft();

@@ -13,6 +13,8 @@ namespace {
 
 // The largest WAD whose offsets and sizes fit 32-bit signed fields.
 constexpr int64_t kMaxWadBytes = INT32_MAX;
+// How much data passes between requests to start writing it to the disk.
+constexpr int64_t kWriteBackStep = 4 << 20;
 
 bool IsLevelLumpName(const char name[8]) {
     for (const char *lump : kLevelLumpNames)
@@ -198,6 +200,7 @@ void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
     ShowMessage(1, 24, 0, "Size:");
 
     int64_t position = 12;
+    int64_t writtenBack = 0;
     int openPwad = 0;
     for (const BuildLump &lump : plan) {
         if (openPwad != 0 && lump.slot != openPwad) {
@@ -211,6 +214,10 @@ void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
             SeekWad(source, WadTable[lump.slot].name, lump.entry.offset);
             CopyBlock(out, source, lump.entry.size);
             position += lump.entry.size;
+            if (position - writtenBack >= kWriteBackStep) {
+                StartWriteBack(out);
+                writtenBack = position;
+            }
         }
         if (live)
             ShowMessage(6, 24, 0, " %ldK", static_cast<long>(position / 1024));

@@ -58,8 +58,13 @@ bool ReadDirectory(std::FILE *stream, char *path, WadFile *record) {
         RefuseDamaged(path, "directory past the end");
         return false;
     }
-    int32_t bytes = (header.numEntries + 1) * static_cast<int32_t>(sizeof(DirEntry));
-    DirEntry *dir = static_cast<DirEntry *>(AllocFar(bytes));
+    int64_t bytes = (static_cast<int64_t>(header.numEntries) + 1) * 16;
+    if (bytes + 64 > FarFreeBytes()) {
+        // Far more entries than any real WAD holds: refused, not fatal.
+        RefuseDamaged(path, "directory too large");
+        return false;
+    }
+    DirEntry *dir = static_cast<DirEntry *>(AllocFar(static_cast<int32_t>(bytes)));
     size_t want = static_cast<size_t>(header.numEntries) * sizeof(DirEntry);
     if (!SeekFile(stream, header.dirOffset) || ReadFile(stream, dir, want) != want) {
         FreeFar(dir);
@@ -319,6 +324,9 @@ void DropUnusedPwads() {
 int LoadPwad(char *path) {
     ShowMessage(1, 25, 1, "Loading PWAD file: %s", path);
     int slot = OpenWad(path, "PWAD");
+    // The main WAD's own slot: nothing is loaded, and the user is told why.
+    if (slot == 0)
+        ShowMessage(1, 25, 1, "%s is the main WAD, not a PWAD", path);
     if (slot > 0 && WadTable[slot].state == kWadOpen) {
         std::fclose(WadTable[slot].stream);
         WadTable[slot].stream = nullptr;

@@ -111,6 +111,7 @@ TEST_F(OptionsTest, IniLinesSetTheLongOptions) {
                            "; comment = 1\n"
                            "/ comment\n"
                            "\n"
+                           "\r\n"
                            "main = /games/HERETIC.WAD    the real game\n"
                            "  sprite=spr.wad\n"
                            "NoLoad = Yes\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/prompt.h"
+#include "platform/inputscript.h"
 #include "support/fatal_trap.h"
 #include "support/wad_fixture.h"
 
@@ -62,7 +63,11 @@ TEST_F(PromptTest, AutoStartBuildsTheEditLine) {
     LevelNaming = 1;
     AutoStartRequest = 1;
     SetConsoleInputText("");
+    // E2M5 is not in the WAD: the editor says so and waits for a key.
+    std::string error;
+    ASSERT_TRUE(LoadInputScriptText("key Esc\n", error)) << error;
     CommandPrompt();
+    ClearInputScript();
     EXPECT_EQ(AutoStartRequest, 0) << "the request is consumed";
 }
 

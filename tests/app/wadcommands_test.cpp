@@ -64,6 +64,13 @@ TEST(PromptWadCommands, InsertRefusedWhileItsWadIsOpen) {
     ASSERT_EQ(first.dir.size(), 1u);
     EXPECT_EQ(SampleLumpData(first, 0), SampleBytes("raw data"));
 
+    // A directory is no raw file.
+    std::filesystem::create_directories(s.dir.path / "LUMPS");
+    s.output.clear();
+    RunCommandLine("I LUMPS OBJ");
+    EXPECT_TRUE(Shows(s, "Input file LUMPS not found")) << s.output;
+    EXPECT_FALSE(FileExists("OBJ.WAD"));
+
     // Once E1M1.WAD is read as a PWAD it may not be written over.
     ASSERT_GT(WritePwad(s, "E1M1.WAD", SampleLevel("E1M1", "pwad")), 0);
     const std::vector<uint8_t> before = ReadBytes(s.dir.path / "E1M1.WAD");

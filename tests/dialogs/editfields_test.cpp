@@ -111,6 +111,8 @@ TEST(PickerLogic, FirstNameNotLessAndEqualNamesMadeDifferent) {
     char *names[4] = {n[0], n[1], n[2], n[3]};
     EXPECT_EQ(PickerPosition(names, 4, "STAR", 8), 1);
     EXPECT_FALSE(PickerExactMatch(names[1], "STAR", 8));
+    EXPECT_FALSE(PickerExactMatch(names[2], names[1], 8)) << "the second STAR1 differs now";
+    EXPECT_EQ(PickerPosition(names, 4, names[2], 8), 2) << "so the next name can be reached";
     EXPECT_EQ(PickerPosition(names, 4, "ZZZ", 8), 3);
     EXPECT_EQ(PickerPosition(names, 4, "", 8), 0);
     EXPECT_TRUE(PickerExactMatch(names[3], "WOOD", 8));

@@ -131,6 +131,38 @@ TEST_F(HelpTest, PagingKeysStayWithinTheText) {
     EXPECT_GT(RowCount(0, BLACK), 0);
 }
 
+TEST_F(HelpTest, AButtonChosenByAKeyComesUpAgain) {
+    std::string text = "| MAIN\n";
+    for (int i = 0; i < 100; ++i)
+        text += " line\n";
+    UseHelp(text);
+    // Enter presses Continue (next page); Esc then presses Cancel. The inner
+    // top edge of a raised button is WHITE, of a pressed one DARKGRAY.
+    Script("key Enter\nwait 50\nkey Esc\n");
+    ShowHelp("MAIN", 0, 0, 0, 48 * CharWidth, 41 * LineHeight);
+    int bw = 10 * CharWidth;
+    int left = CharWidth + (48 * CharWidth - (3 * bw + 8)) / 2;
+    int edge = 41 * LineHeight + 2 * CharHeight - 3 + 1;
+    EXPECT_EQ(Pixel(left + bw / 2, edge), WHITE) << "Continue is up again";
+    EXPECT_EQ(Pixel(left + bw + 4 + bw / 2, edge), DARKGRAY) << "Cancel shows pressed";
+}
+
+TEST_F(HelpTest, CentredUnderTheMenuBarTheBoxStaysInTheMapViewport) {
+    UseHelp(kHelp);
+    SetMapViewport(true);
+    HidePointer();
+    ClearDevice();
+    Script("key Esc\n");
+    ShowHelp("FILE", 0, -1, -1, 0, 0);
+    // The left margin of the box (54 characters wide, centred) runs down to
+    // its DARKGRAY bottom edge, which lies inside the viewport.
+    int column = (ScreenMaxX - 2 * CharWidth - 54 * CharWidth) / 2 + 4;
+    int16_t vx1, vy1, vx2, vy2;
+    bool clip;
+    GetViewport(&vx1, &vy1, &vx2, &vy2, &clip);
+    EXPECT_EQ(CountColour(column, vy1, column, vy2, DARKGRAY), 1);
+}
+
 TEST_F(HelpTest, ScrollBarClickMovesOneLineTowardsIt) {
     std::string text = "| MAIN\n line 0\nr\x1ewline 1\x1f\n";
     for (int i = 2; i < 60; ++i)

@@ -206,6 +206,27 @@ TEST_F(DialogTest, RunFormReturnsTheClickedIndexWithoutToggling) {
     EXPECT_EQ(last, 9);
 }
 
+TEST_F(DialogTest, RunFormLabelsSitBesideTheirItems) {
+    int16_t box = 0, number = 7;
+    std::vector<FormItem> items = {{"Impassible", 0, 0, &box, kFormCheckBox},
+                                   {"Range", 0, 30, &number, kFormNumber}};
+    FormButton ok{"Ok", 13, 100, 300, 160, 320};
+    FormButton cancel{"Cancel", 27, 170, 300, 250, 320};
+    int last = 0;
+    DrawRaisedPanel(90, 100, 260, 330);
+    Script("key Esc\n");
+    EXPECT_EQ(RunForm(1, 0, &last, ok, cancel, 100, 110, items), -2);
+    // A check box's label starts 18 pixels right of the box, on the box's
+    // middle; a numeric field's label follows the field on its text row.
+    EXPECT_EQ(CountColour(113, 110, 117, 122, BLACK), 0) << "the gap after the box";
+    EXPECT_GT(CountColour(118, 112, 118 + 10 * CharWidth, 112 + CharHeight - 1, BLACK), 0);
+    EXPECT_EQ(CountColour(118, 110, 200, 111, BLACK), 0) << "nothing above the text row";
+    int fieldRight = 100 + 8 * CharWidth + 5;
+    EXPECT_GT(CountColour(fieldRight + 1, 143, fieldRight + 6 * CharWidth, 143 + CharHeight - 1,
+                          BLACK),
+              0);
+}
+
 TEST_F(DialogTest, ProgressBoxDrawsOnlyWhenThePercentageChanges) {
     ShowProgressBox("Saving level");
     Framebuffer fb = CurrentFramebuffer();

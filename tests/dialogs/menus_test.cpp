@@ -65,6 +65,13 @@ TEST_F(DialogTest, PullDownHotLetterDrawnHighlightedAndChoosesResultKey) {
     EXPECT_EQ(FirstLetterHighlight, 0) << "the C stays black";
     Script(ShotCmd("dialogs-pulldown.png") + "key L\n");
     EXPECT_EQ(PullDownMenu(100, 50, false, 1, "EDIT", "EDIT", kEditItems), 'C');
+    // The chosen item is redrawn in DARKGRAY, its hot letter still highlighted.
+    int top = 50 + 2 * CharHeight + CharHeight + LineHeight;
+    int left = 100 + CharWidth + 2;
+    EXPECT_GT(CountColour(left + CharWidth, top, left + 2 * CharWidth - 1, top + CharHeight - 1,
+                          HighlightColor),
+              0);
+    EXPECT_GT(CountColour(left, top, left + CharWidth - 1, top + CharHeight - 1, DARKGRAY), 0);
 }
 
 TEST_F(DialogTest, PullDownRefusesItemsWithoutKeys) {
@@ -203,6 +210,19 @@ TEST_F(DialogTest, NoticeBoxWithoutKeyReturnsAtOnceAndStaysDrawn) {
               0)
         << "the first line is written";
     Shot("dialogs-notice.png");
+    // A key without a label is no button either.
+    EXPECT_EQ(NoticeBox(40, 200, false, nullptr, 'Y', nullptr, 0, "No label", {{"line"}}), 0);
+}
+
+TEST_F(DialogTest, BoxesLowInTheMapViewportMoveUpIntoIt) {
+    SetMapViewport(true);
+    HidePointer();
+    ClearDevice();
+    int16_t vx1, vy1, vx2, vy2;
+    bool clip;
+    GetViewport(&vx1, &vy1, &vx2, &vy2, &clip);
+    NoticeBox(40, vy2 - vy1 - 20, false, nullptr, 0, nullptr, 0, "Low", {{"one"}, {"two"}});
+    EXPECT_EQ(CountColour(41, vy1, 41, vy2, DARKGRAY), 1) << "the bottom edge shows";
 }
 
 TEST_F(DialogTest, NoticeBoxButtonsAndSecondWordColour) {

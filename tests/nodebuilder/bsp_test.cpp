@@ -329,6 +329,67 @@ TEST(MakeNode, EmptyLevelHasNoValidNodeline) {
     }
 }
 
+std::string AbortMessage(const std::function<void()> &step) {
+    try {
+        step();
+    } catch (const BuildAbort &e) {
+        return e.message;
+    }
+    return "";
+}
+
+TEST(FormatLimits, CountsPastTheLimitsAreRefusedNotWrapped) {
+    // Each count is brought to its last allowed value: one more item still
+    // fits, the next is refused.
+    TestLevel cross;
+    int s = AddSector(cross);
+    AddLine(cross, AddVertex(cross, 0, -50), AddVertex(cross, 0, 50), s);
+    AddLine(cross, AddVertex(cross, -30, 10), AddVertex(cross, 70, 10), s);
+    AddLine(cross, AddVertex(cross, 50, -40), AddVertex(cross, 50, -30), s);
+    for (int room : {1, 0}) {
+        // Vertex numbers are signed 16-bit: a split may make vertex 32767.
+        NodeBuild b = Loaded(cross);
+        b.vertices.resize(static_cast<size_t>(kMaxVertices - room));
+        SegList all = MakeSegs(b), right, left;
+        std::string message = AbortMessage([&] { PartitionSegs(b, all, right, left); });
+        if (room) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(b.segPool.back().startVertex, 32767); // the split piece
+        } else {
+            EXPECT_NE(message.find("more than 32768 vertices"), std::string::npos) << message;
+        }
+    }
+    TestLevel level = SquareRoom();
+    {
+        // Seg numbers and counts are unsigned 16-bit: at most 65535 segs.
+        NodeBuild b = Loaded(level);
+        SegList all = MakeSegs(b);
+        b.segs.resize(static_cast<size_t>(kMaxSegs - 1));
+        EXPECT_EQ(AbortMessage([&] { EmitSubsector(b, {all[0]}); }), "");
+        std::string message = AbortMessage([&] { EmitSubsector(b, {all[1]}); });
+        EXPECT_NE(message.find("more than 65535 segs"), std::string::npos) << message;
+    }
+    {
+        // Subsector numbers have 15 bits: the last is 32767.
+        NodeBuild b = Loaded(level);
+        SegList all = MakeSegs(b);
+        b.subsectors.resize(static_cast<size_t>(kMaxSubsectors - 1));
+        EXPECT_EQ(EmitSubsector(b, {all[0]}), 32767);
+        std::string message = AbortMessage([&] { EmitSubsector(b, {all[1]}); });
+        EXPECT_NE(message.find("more than 32768 subsectors"), std::string::npos) << message;
+    }
+    for (int room : {1, 0}) {
+        // Node numbers have 15 bits as well.
+        NodeBuild b = Loaded(level);
+        b.nodeCount = kMaxNodes - room;
+        std::string message = AbortMessage([&] { MakeNode(b, MakeSegs(b)); });
+        if (room)
+            EXPECT_EQ(message, "");
+        else
+            EXPECT_NE(message.find("more than 32768 nodes"), std::string::npos) << message;
+    }
+}
+
 // The recursive construction exactly as the rules state it, to compare the
 // iterative MakeNode with.
 int32_t RecursiveMakeNode(NodeBuild &b, SegList list) {

@@ -21,7 +21,11 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunProgram(std::vector<std::string> args) {
+// Runs the program with the current directory at dir, where the swap file
+// goes.
+RunResult RunProgram(const fs::path &dir, std::vector<std::string> args) {
+    std::string before = CurrentDirectory();
+    EXPECT_TRUE(ChangeDirectory(dir.string().c_str()));
     args.insert(args.begin(), "mavobsp");
     std::vector<char *> argv;
     for (std::string &a : args)
@@ -31,6 +35,7 @@ RunResult RunProgram(std::vector<std::string> args) {
     SetConsoleCapture(&captured);
     int code = RunMavobsp(static_cast<int>(args.size()), argv.data());
     SetConsoleCapture(nullptr);
+    ChangeDirectory(before.c_str());
     return {code, captured};
 }
 
@@ -48,6 +53,7 @@ protected:
         std::ofstream(Path(name), std::ios::binary)
             .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    RunResult Run(std::vector<std::string> args) { return RunProgram(dir, std::move(args)); }
     size_t FileCount() { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
 
     fs::path dir;
@@ -63,18 +69,19 @@ TestLevel Rooms() {
 TEST_F(MavobspRun, UsageForNoArgumentsOrTooMany) {
     for (int count : {0, 4}) {
         std::vector<std::string> args(count, "x.wad");
-        RunResult r = RunProgram(args);
+        RunResult r = Run(args);
         EXPECT_EQ(r.code, 0) << count;
         EXPECT_NE(r.output.find("Enter    C:\\> MavobsP name.wad <output.wad>"), std::string::npos);
         EXPECT_NE(r.output.find("      The file ~Mavo.tmp is used for swapping memory, may be deleted."),
                   std::string::npos);
         EXPECT_EQ(r.output.find("Error"), std::string::npos);
+        EXPECT_EQ(FileCount(), 0u) << count;
     }
 }
 
 TEST_F(MavobspRun, BuildsTheOutputAndAcceptsAThirdArgument) {
     Write("in.wad", MakeLevelWad(Rooms()));
-    RunResult r = RunProgram({Path("in.wad"), Path("out.wad"), "extra"});
+    RunResult r = Run({Path("in.wad"), Path("out.wad"), "extra"});
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Loading        MAP01 PWAD : " + Path("in.wad")), std::string::npos);
     EXPECT_NE(r.output.find("Saved          MAP01 PWAD : " + Path("out.wad")), std::string::npos);
@@ -83,15 +90,15 @@ TEST_F(MavobspRun, BuildsTheOutputAndAcceptsAThirdArgument) {
     std::vector<uint8_t> out = ReadWholeFile(Path("out.wad"));
     ASSERT_FALSE(out.empty());
     EXPECT_TRUE(CheckBspWad(out).empty());
-    EXPECT_EQ(FileCount(), 2u); // no temporary or swap file left behind
+    // No temporary file is left behind; the swap file stays, empty.
+    EXPECT_EQ(FileCount(), 3u);
+    ASSERT_TRUE(fs::is_regular_file(Path("~Mavo.tmp")));
+    EXPECT_EQ(fs::file_size(Path("~Mavo.tmp")), 0u);
 }
 
 TEST_F(MavobspRun, OneArgumentWritesTmpWadInTheCurrentDirectory) {
     Write("in.wad", MakeLevelWad(Rooms()));
-    std::string before = CurrentDirectory();
-    ASSERT_TRUE(ChangeDirectory(dir.string().c_str()));
-    RunResult r = RunProgram({"in.wad"});
-    ChangeDirectory(before.c_str());
+    RunResult r = Run({"in.wad"});
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(CheckBspWad(ReadWholeFile(Path("tmp.wad"))).empty());
 }
@@ -100,6 +107,7 @@ struct FailCase {
     const char *what;
     std::vector<uint8_t> input;
     std::string message;
+    bool swapMade; // the failure comes after the swap file was created
 };
 
 TEST_F(MavobspRun, FailuresExitWithFiveAndLeaveTheOutputAsItWas) {
@@ -108,36 +116,62 @@ TEST_F(MavobspRun, FailuresExitWithFiveAndLeaveTheOutputAsItWas) {
     std::vector<WadLump> noThings = LevelLumps(Rooms());
     noThings[1].data.clear();
     const FailCase cases[] = {
-        {"missing SEGS", MakeWad(noSegs), "Error: Cannot find SEGS :"},
-        {"empty THINGS", MakeWad(noThings), "Error: No Things Found? :"},
-        {"not a WAD", {'P', 'W'}, "is not a WAD file"},
+        {"missing SEGS", MakeWad(noSegs), "Error: Cannot find SEGS :", true},
+        {"empty THINGS", MakeWad(noThings), "Error: No Things Found? :", true},
+        {"not a WAD", {'P', 'W'}, "is not a WAD file", false},
     };
     const std::vector<uint8_t> old = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
     for (const FailCase &c : cases) {
         Write("in.wad", c.input);
         Write("out.wad", old);
-        RunResult r = RunProgram({Path("in.wad"), Path("out.wad")});
+        fs::remove(Path("~Mavo.tmp"));
+        RunResult r = Run({Path("in.wad"), Path("out.wad")});
         EXPECT_EQ(r.code, kExitBuildFailed) << c.what;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ":\n" << r.output;
         EXPECT_EQ(ReadWholeFile(Path("out.wad")), old) << c.what;
-        EXPECT_EQ(FileCount(), 2u) << c.what;
+        EXPECT_EQ(fs::exists(Path("~Mavo.tmp")), c.swapMade) << c.what;
+        EXPECT_EQ(FileCount(), c.swapMade ? 3u : 2u) << c.what;
         // Without an existing output, a failure creates none.
         fs::remove(Path("out.wad"));
-        r = RunProgram({Path("in.wad"), Path("out.wad")});
+        r = Run({Path("in.wad"), Path("out.wad")});
         EXPECT_EQ(r.code, kExitBuildFailed);
         EXPECT_FALSE(fs::exists(Path("out.wad"))) << c.what;
     }
 }
 
+TEST_F(MavobspRun, SwapFileThatCannotBeCreatedStopsTheRun) {
+    Write("in.wad", MakeLevelWad(Rooms()));
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    Write("out.wad", old);
+    fs::create_directory(Path("~Mavo.tmp")); // a directory cannot be opened as a file
+    RunResult r = Run({Path("in.wad"), Path("out.wad")});
+    EXPECT_EQ(r.code, kExitBuildFailed);
+    EXPECT_NE(r.output.find("Error: Creating Swap file ~Mavo.tmp :"), std::string::npos) << r.output;
+    EXPECT_EQ(ReadWholeFile(Path("out.wad")), old);
+    EXPECT_EQ(FileCount(), 3u); // in.wad, out.wad and the directory: no temporary left
+}
+
 TEST_F(MavobspRun, DuplicatedNamesAndMissingInput) {
-    RunResult r = RunProgram({"a.wad", "a.wad"});
+    RunResult r = Run({"a.wad", "a.wad"});
     EXPECT_EQ(r.code, kExitBuildFailed);
     EXPECT_NE(r.output.find("Error: filenames are duplicated a.wad :"), std::string::npos) << r.output;
-    EXPECT_FALSE(fs::exists("a.wad"));
-    r = RunProgram({Path("missing.wad"), Path("out.wad")});
+    EXPECT_EQ(FileCount(), 0u);
+    r = Run({Path("missing.wad"), Path("out.wad")});
     EXPECT_EQ(r.code, kExitBuildFailed);
     EXPECT_NE(r.output.find("WAD file " + Path("missing.wad") + " not found"), std::string::npos);
     EXPECT_EQ(FileCount(), 0u);
+}
+
+TEST(StopWatch, LapsAddUpUntilCleared) {
+    EXPECT_EQ(StopWatch(0), 0);
+    EXPECT_EQ(StopWatch(3), 0);
+    StopWatch(1);
+    int32_t first = StopWatch(2);
+    EXPECT_GE(first, 0);
+    EXPECT_EQ(StopWatch(3), first);
+    StopWatch(1);
+    EXPECT_GE(StopWatch(2), first);
+    EXPECT_EQ(StopWatch(0), 0);
 }
 
 TEST(FormatElapsed, SecondsPointHundredths) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "nodebuilder/buildrun.h"
 #include "nodebuilder/buildscreen.h"
@@ -41,6 +42,42 @@ TEST(BuildScreen, PhaseRowsCountsAndFullBars) {
             EXPECT_EQ(Char(screen, c, row), 8) << "row " << row << " column " << c;
         EXPECT_EQ(Char(screen, kBarColumn + kBarCells, row), ' ') << row;
     }
+}
+
+// Filled cells of the overall bar each time the screen is shown from the
+// blockmap phase (row 19) on.
+std::vector<int> overallWhileMapping;
+
+void RecordOverall(BuildScreen &screen) {
+    if (screen.statusRow < 19)
+        return;
+    int filled = 0;
+    for (int c = kBarColumn; c < kBarColumn + kBarCells; c++)
+        filled += Char(screen, c, kOverallRow) == 8;
+    overallWhileMapping.push_back(filled);
+}
+
+TEST(BuildScreen, OverallBarStaysAtTwentyUntilTheEnd) {
+    // Reading the lumps and making the segs draw 10 % each; the node phase
+    // adds 40 to the value without drawing it, so the bar shows 20 % while
+    // the blockmap is made and 100 % only at the end.
+    TestLevel level;
+    AddRoom(level, {{0, 0}, {0, 2560}, {2560, 2560}, {2560, 0}});
+    static BuildScreen screen;
+    screen.statusRow = 16;
+    screen.present = RecordOverall;
+    overallWhileMapping.clear();
+    NodeBuild build;
+    build.screen = &screen;
+    build.inputName = "in.wad";
+    build.input = MakeLevelWad(level);
+    ReadWadDirectory(build);
+    BuildLevel(build);
+    screen.present = nullptr;
+    ASSERT_GE(overallWhileMapping.size(), 2u);
+    for (size_t i = 0; i + 1 < overallWhileMapping.size(); i++)
+        EXPECT_EQ(overallWhileMapping[i], 10) << i;
+    EXPECT_EQ(overallWhileMapping.back(), kBarCells);
 }
 
 TEST(BuildScreen, BarStartsEmptyAndNeverShrinks) {

@@ -34,6 +34,7 @@ TEST_F(Alignment, TopHeightTakesTheOtherCeilingInsideThisSector)
     }
     BuildEmptyTestLevel();
     int lonely = AddTestSideDef(-1);
+    brokenOnPurpose = true;
     EXPECT_EQ(SideDefTopHeight(lonely), 0);
 }
 

@@ -335,15 +335,24 @@ TEST_F(GeometryOps, DissolvingRefusesAVertexThatDoesNotJoinTwo)
     AddTestLineDef(0, 1);
     AddTestLineDef(1, 2);
     AddTestLineDef(1, 3);
-    ObjectSelection list = ListOf({1, 3});
+    // 4 and 5 joined there and back: joining them would give a LineDef
+    // from 4 to itself.
+    AddTestVertex(50, 0);
+    AddTestVertex(60, 0);
+    AddTestLineDef(4, 5);
+    AddTestLineDef(5, 4);
+    ObjectSelection list = ListOf({1, 3, 5});
     DissolveVertices(list);
-    ASSERT_EQ(Script.messages.size(), 2u);
+    ASSERT_EQ(Script.messages.size(), 3u);
+    EXPECT_EQ(Script.messages[2],
+              "Cannot delete Vertex 5 and join the LineDefs. The Vertex | joins two LineDefs "
+              "between the same two Vertices.");
     EXPECT_EQ(Script.messages[0],
               "Cannot delete Vertex 1 and join the LineDefs. The Vertex | must be the start "
               "of one LineDef and the end of another.");
     EXPECT_EQ(Script.messages[1].rfind("Cannot delete Vertex 3 ", 0), 0u);
-    EXPECT_EQ(VertexCount, 4);
-    EXPECT_EQ(LineDefCount, 3);
+    EXPECT_EQ(VertexCount, 6);
+    EXPECT_EQ(LineDefCount, 5);
     EXPECT_FALSE(LevelChanged);
     ClearSelection(&list);
 }
@@ -415,6 +424,23 @@ TEST_F(GeometryOps, HalvingATwoSidedLineDef)
     EXPECT_EQ(Name8(SideDefArray[LineDefArray[1].sideDef1].normalTexture), "BROWN1");
     EXPECT_NE(LineDefArray[1].sideDef1, a);
     EXPECT_TRUE(LevelIsConsistent());
+    ClearSelection(&list);
+}
+
+TEST_F(GeometryOps, HalvingALineDefTooShortIsRefusedAsAWhole)
+{
+    // LineDef 1 is too short: its midpoint, truncated, is its start.
+    AddTestVertex(0, 0);
+    AddTestVertex(64, 0);
+    AddTestVertex(-1, 1);
+    AddTestLineDef(0, 1);
+    AddTestLineDef(0, 2);
+    ObjectSelection list = ListOf({0, 1});
+    HalveLineDefs(list);
+    EXPECT_EQ(Script.messages, std::vector<std::string>{"LineDef 1 is too short to be split"});
+    EXPECT_EQ(VertexCount, 3);
+    EXPECT_EQ(LineDefCount, 2);
+    EXPECT_FALSE(LevelChanged);
     ClearSelection(&list);
 }
 

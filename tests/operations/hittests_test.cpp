@@ -122,6 +122,48 @@ TEST_F(HitTests, SectorAroundAPoint)
             << c.x << "," << c.y;
 }
 
+TEST_F(HitTests, SectorAroundAPointOfAMapSpanningTriangle)
+{
+    // The ray from (-16200, -16000) meets the diagonal at x = -16000; the
+    // crossing's product (-64000 x -48000) does not fit in 32 bits.
+    int s = AddTestSector();
+    int a = AddTestVertex(-32000, -32000);
+    int b = AddTestVertex(-32000, 32000);
+    int c = AddTestVertex(32000, 32000);
+    AddTestLineDef(a, b, AddTestSideDef(s));
+    AddTestLineDef(b, c, AddTestSideDef(s));
+    AddTestLineDef(c, a, AddTestSideDef(s));
+    EXPECT_EQ(FindObjectInBox(false, kSector, -16201, -16001, -16199, -15999), s);
+    EXPECT_EQ(FindObjectInBox(false, kSector, -15801, -16001, -15799, -15999), -1);
+}
+
+TEST_F(HitTests, FarOutTheCentreAndTheCrossingsDoNotWrap)
+{
+    // Two rooms at x 20000 to 30000; a 16-bit sum of the box corners would
+    // put the centre near x -12768.
+    int low = AddTestSector();
+    int high = AddTestSector();
+    AddTestRoom(20000, 20000, 30000, 24000, low);
+    AddTestRoom(20000, 24000, 30000, 28000, high);
+    EXPECT_EQ(FindObjectInBox(false, kSector, 24990, 25990, 25010, 26010), high);
+    EXPECT_EQ(FindObjectInBox(false, kSector, 24990, 21990, 25010, 22010), low);
+    AddTestThing(24991, 25991); // nearest to the wrapped centre
+    AddTestThing(25000, 26000); // at the centre
+    EXPECT_EQ(FindObjectInBox(false, kThing, 24990, 25990, 25010, 26010), 1);
+    EXPECT_EQ(FindObjectInBox(false, kVertex, 19990, 27990, 20010, 28010), 5);
+    int16_t x, y;
+    ObjectPosition(kLineDef, 5, &x, &y); // from (20000, 28000) to (30000, 28000)
+    EXPECT_EQ(x, 25000);
+    EXPECT_EQ(y, 28000);
+
+    // A LineDef longer than 32767 units: its difference takes 17 bits.
+    int a = AddTestVertex(-30000, -100);
+    int b = AddTestVertex(30000, 100);
+    int wide = AddTestLineDef(a, b);
+    EXPECT_TRUE(LineDefCrossesBox(wide, -5, -5, 5, 5));
+    EXPECT_FALSE(LineDefCrossesBox(wide, -5, 50, 5, 60));
+}
+
 TEST_F(HitTests, OtherKindsFindNothing)
 {
     AddTestThing(0, 0);

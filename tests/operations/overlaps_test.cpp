@@ -119,6 +119,29 @@ TEST_F(Overlaps, AVertexSplitsEveryLineDefThroughItInNumberOrder)
     ClearSelection(&list);
 }
 
+TEST_F(Overlaps, WithoutAskingAVertexOnALineDefsEndDoesNotSplitIt)
+{
+    // Vertex 3 lies on the end of LineDef 0; splitting there would leave a
+    // LineDef of no length. LineDef 1 runs through it and is split.
+    AddTestVertex(0, 0);
+    AddTestVertex(40, 0);
+    AddTestVertex(40, -40);
+    int v = AddTestVertex(40, 0);
+    AddTestVertex(40, 40);
+    AddTestLineDef(0, 1);
+    AddTestLineDef(2, 4);
+    ObjectSelection list = ListOf({v});
+    VerifyOverlaps(&list, false);
+    EXPECT_EQ(Script.boxes, std::vector<std::string>{"Split LineDef 1 Vertex 3"});
+    ASSERT_EQ(LineDefCount, 3);
+    for (int i = 0; i < LineDefCount; i++) {
+        const Vertex &s = VertexArray[LineDefArray[i].startVertex];
+        const Vertex &e = VertexArray[LineDefArray[i].endVertex];
+        EXPECT_FALSE(s.x == e.x && s.y == e.y) << "LineDef " << i << " has no length";
+    }
+    ClearSelection(&list);
+}
+
 TEST_F(Overlaps, VerticesOnTheSameSpotAreMergedIntoTheOther)
 {
     AddTestVertex(0, 0);     // 0

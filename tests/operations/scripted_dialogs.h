@@ -2,7 +2,8 @@
 // initial values, and the operations' dialogs answered by a script. Every
 // message and question is recorded as "text1 | text2"; questions take their
 // answers from `answers` in order (no answer left: "no", and the test
-// fails). At the end every selection entry must have been freed.
+// fails). At the end every selection entry must have been freed and every
+// reference in the level must name an object that exists.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ void InstallScriptedDialogs();
 
 struct OperationsTest : ::testing::Test {
     int16_t selectionEntries = 0;
+    bool brokenOnPurpose = false; // the test ends on a level built faulty
     void SetUp() override
     {
         ResetSettings();
@@ -52,6 +54,9 @@ struct OperationsTest : ::testing::Test {
     void TearDown() override
     {
         EXPECT_EQ(SelectionNodeCount, selectionEntries) << "selection entries left behind";
+        if (!brokenOnPurpose) {
+            EXPECT_TRUE(LevelIsConsistent()) << "the level the test ended with";
+        }
         DiscardLevel();
         ResetOperationDialogs();
         ResetSettings();

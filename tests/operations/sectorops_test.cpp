@@ -149,6 +149,20 @@ TEST_F(SectorOps, DividingRefusals)
                  AddTestLineDef(i, (i + 1) % 6, AddTestSideDef(s));
          },
          1, 4, "Cannot find a closed path from Vertex 1 to 4 | Check if Sector 0 is closed"},
+        {"a Vertex and itself", [] { BuildSplitRoom(); }, 1, 1,
+         "Cannot divide a Sector from Vertex 1 to itself"},
+        {"two Vertices on one spot",
+         [] {
+             BuildSplitRoom();
+             AddTestVertex(0, 128);
+         },
+         1, 6, "Vertex 1 and 6 lie on the same spot"},
+        {"Vertices joined already",
+         [] {
+             BuildSplitRoom();
+             AddTestLineDef(4, 1, AddTestSideDef(0), AddTestSideDef(0));
+         },
+         1, 4, "Vertex 1 and 4 are already joined by LineDef 6"},
     };
     for (const auto &c : cases) {
         BuildEmptyTestLevel();
@@ -181,6 +195,35 @@ TEST_F(SectorOps, HalvingTwoWallsAndDividingBetweenThem)
     EXPECT_EQ(LineDefArray[6].endVertex, 4);
     EXPECT_EQ(SectorCount, 2);
     EXPECT_TRUE(LevelIsConsistent());
+}
+
+TEST_F(SectorOps, AHalvingWhoseDivisionIsRefusedIsUndone)
+{
+    // An L-shaped room: the midpoint between the middles of its two outer
+    // walls (0 and 5) lies outside it, so no Sector is found there.
+    int s = AddTestSector();
+    const int corners[6][2] = {{0, 0}, {0, 256}, {64, 256}, {64, 64}, {256, 64}, {256, 0}};
+    for (const auto &c : corners)
+        AddTestVertex(c[0], c[1]);
+    for (int i = 0; i < 6; i++)
+        AddTestLineDef(i, (i + 1) % 6, AddTestSideDef(s));
+    std::vector<LineDef> lineDefs(LineDefArray, LineDefArray + LineDefCount);
+    for (auto [a, b] : {std::pair{0, 4}, std::pair{2, 2}}) {
+        Script.messages.clear();
+        EXPECT_EQ(HalveLineDefsAndDivideSector(a, b), -1);
+        ASSERT_EQ(Script.messages.size(), 1u);
+        EXPECT_EQ(VertexCount, 6);
+        EXPECT_EQ(SideDefCount, 6);
+        ASSERT_EQ(LineDefCount, 6);
+        for (int i = 0; i < 6; i++) {
+            EXPECT_EQ(LineDefArray[i].startVertex, lineDefs[i].startVertex) << i;
+            EXPECT_EQ(LineDefArray[i].endVertex, lineDefs[i].endVertex) << i;
+            EXPECT_EQ(LineDefArray[i].sideDef1, lineDefs[i].sideDef1) << i;
+        }
+        EXPECT_FALSE(LevelChanged);
+        EXPECT_FALSE(MapChanged);
+    }
+    EXPECT_EQ(Script.messages[0], "Cannot divide a Sector between LineDef 2 and itself");
 }
 
 TEST_F(SectorOps, HalvingLineDefsOfDifferentSectorsIsRefused)
@@ -268,6 +311,7 @@ TEST_F(SectorOps, DeletingLineDefsIsRefusedAsAWhole)
         {11, "ERROR: LineDef 11 has two sides, but one | side is not bound to any Sector"},
     };
     SideDefArray[LineDefArray[broken].sideDef2].sector = -1;
+    brokenOnPurpose = true;
     for (const auto &c : cases) {
         Script.messages.clear();
         ObjectSelection list = ListOf({9, c.bad});

@@ -66,6 +66,21 @@ TEST_F(FilesTest, SafeWriteReplacesOnlyOnCommit) {
     EXPECT_FALSE(WriteFileSafely(At("missing-dir/x.bin").c_str(), "a", 1));
 }
 
+TEST_F(FilesTest, SafeWriteThroughALinkReplacesTheLinkedFile) {
+    std::filesystem::create_directories(dir.path / "real");
+    WriteBytes(dir.path / "real" / "level.wad", {1});
+    std::filesystem::create_symlink(dir.path / "real" / "level.wad", dir.path / "link.wad");
+    ASSERT_TRUE(WriteFileSafely(At("LINK.WAD").c_str(), "new", 3));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.wad"));
+    EXPECT_EQ(ReadBytes(dir.path / "real" / "level.wad"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+
+TEST_F(FilesTest, ADirectoryDoesNotOpenAsAFile) {
+    std::filesystem::create_directories(dir.path / "Sub");
+    for (const char *mode : {"rb", "rt", "r+b"})
+        EXPECT_EQ(OpenFile(At("sub").c_str(), mode), nullptr) << mode;
+}
+
 TEST_F(FilesTest, RenameDeleteAndDirectories) {
     WriteBytes(dir.path / "a.txt", {7});
     EXPECT_TRUE(RenameFile(At("A.TXT").c_str(), At("b.txt").c_str()));

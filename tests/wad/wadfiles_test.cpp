@@ -175,6 +175,15 @@ TEST_F(WadFiles, TheSamePathTwiceReusesItsSlot) {
     EXPECT_EQ(WadTable[first].state, kWadClosed);
 }
 
+TEST_F(WadFiles, TheMainWadReadAsAPwadLoadsNothingAndSaysSo) {
+    LoadMain(EpisodicMain());
+    out.clear();
+    EXPECT_EQ(LoadInto(0, Settings.main), 0);
+    EXPECT_NE(out.find("main.wad is the main WAD, not a PWAD"), std::string::npos) << out;
+    EXPECT_EQ(WadTable[0].state, kWadOpen);
+    EXPECT_EQ(SlotOf("E1M1"), 0);
+}
+
 TEST_F(WadFiles, MissingOrWrongKindEmptiesTheSlot) {
     LoadMain(EpisodicMain());
     SetConsoleInputText("xy");
@@ -249,6 +258,21 @@ TEST_F(WadFiles, HostilePwadsAreRefusedCleanly) {
         for (int i = 1; i < kWadSlots; i++)
             EXPECT_EQ(WadTable[i].state, 0) << c.what;
     }
+}
+
+TEST_F(WadFiles, ADirectoryLargerThanTheFarHeapIsRefusedNotFatal) {
+    LoadMain(EpisodicMain());
+    std::vector<TestLump> lumps = TestLevel("E1M1");
+    for (int i = 0; i < 200; i++)
+        lumps.push_back({"EMPTY", {}});
+    std::string path = Put("many.wad", BuildWad("PWAD", lumps));
+    int32_t budget = FarBudget();
+    SetFarBudget(budget - FarFreeBytes() + 2000);
+    EXPECT_EQ(LoadInto(0, path), -1);
+    SetFarBudget(budget);
+    EXPECT_NE(out.find("many.wad is not a WAD or is damaged (directory too large)"),
+              std::string::npos) << out;
+    EXPECT_EQ(SlotOf("E1M1"), 0);
 }
 
 TEST_F(WadFiles, AFileThatShrankWhileClosedIsNotReopened) {

@@ -1,0 +1,665 @@
+#include "mapedit/dispatch.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "dialogs/boxes.h"
+#include "dialogs/helpview.h"
+#include "dialogs/inputs.h"
+#include "level/levelmodel.h"
+#include "mapedit/editloop.h"
+#include "mapedit/editmenus.h"
+#include "mapedit/editstate.h"
+#include "mapedit/mapdraw.h"
+#include "mapedit/mapview.h"
+#include "objects/typetables.h"
+#include "operations/hittests.h"
+#include "operations/objectlifetime.h"
+#include "platform/keyboard.h"
+#include "screen/graphics.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
+#include "screen/repaint.h"
+
+namespace {
+
+// What a command sees of its key.
+struct KeyContext {
+    uint16_t key;
+    int16_t shift;
+    bool shifted() const { return (shift & (kShiftRight | kShiftLeft)) != 0; }
+};
+
+using Command = int (*)(const KeyContext &);
+
+struct KeyRow {
+    uint16_t key;
+    Command run;
+};
+
+void RepaintAll() {
+    RedrawMap = true;
+    RedrawMenuBar = true;
+    RedrawStatusLine = true;
+}
+
+// A key whose command is not there yet.
+int Beep() {
+    ErrorBeep();
+    return kContinueEditing;
+}
+
+// Modes in the order of Tab.
+const int16_t kTabOrder[4] = {kThingsMode, kVerticesMode, kLineDefsMode, kSectorsMode};
+
+int ChangeMode(int16_t mode) {
+    PreviousEditMode = EditMode;
+    EditMode = mode;
+    SwitchEditMode();
+    return kContinueEditing;
+}
+
+int TabKey(const KeyContext &k) {
+    int i = 0;
+    while (i < 4 && kTabOrder[i] != EditMode)
+        i++;
+    int step = k.key == kKeyShiftTab ? 3 : 1;
+    return ChangeMode(kTabOrder[(i + step) % 4]);
+}
+
+// A one-entry list for the current object when nothing is selected.
+struct TemporarySelection {
+    bool added = false;
+    explicit TemporarySelection(bool wanted) {
+        if (wanted && !Selection && CurrentObject >= 0) {
+            SelectObject(&Selection, CurrentObject);
+            added = true;
+        }
+    }
+    ~TemporarySelection() {
+        if (added)
+            UnSelectObject(&Selection, CurrentObject);
+    }
+};
+
+int EnterKey(const KeyContext &) {
+    if (InsertingLineDefs) {
+        if (EditorHooks.lineDefDrawingStep)
+            EditorHooks.lineDefDrawingStep(1);
+        return kContinueEditing;
+    }
+    if (!EditorHooks.editObjects)
+        return Beep();
+    if (Selection) {
+        EditorHooks.editObjects(Selection, 0);
+    } else if (CurrentObject >= 0) {
+        ObjectSelection one = nullptr;
+        SelectObject(&one, CurrentObject);
+        EditorHooks.editObjects(one, 0);
+        ClearSelection(&one);
+    }
+    RepaintAll();
+    EndPointerActions();
+    return kContinueEditing;
+}
+
+int LeaveKey(const KeyContext &) {
+    if (InsertingLineDefs && EditorHooks.lineDefDrawingStep) {
+        EditorHooks.lineDefDrawingStep(3);
+        return kContinueEditing;
+    }
+    RepaintAll();
+    InsertingLineDefs = false;
+    ClearWorkLists();
+    if (Dragging) {
+        Dragging = false;
+        DragCopy = false;
+        return kContinueEditing;
+    }
+    if (BoxSelecting) {
+        BoxSelecting = false;
+        return kContinueEditing;
+    }
+    ClearSelection(&Selection);
+    if (LevelChanged && !ConfirmYes(-1, -1, "You have unsaved changes.", "Do you really want to quit?"))
+        return kContinueEditing;
+    return kBackToPrompt;
+}
+
+int HelpKey(const KeyContext &k) {
+    if (k.key == kKeyF1)
+        ShowHelp("F1EDIT", 0, -1, -1, 0, 0);
+    else
+        ShowHelp("MAIN", k.key == kKeyCtrlF1 ? 1 : 2, -1, -1, 0, 0);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int SaveKey(const KeyContext &k) {
+    if (!EditorHooks.save)
+        return Beep();
+    EditorHooks.save(k.key);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int FindKey(const KeyContext &k) {
+    if (!EditorHooks.find)
+        return Beep();
+    EditorHooks.find(k.key);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int PreferencesKey(const KeyContext &k) {
+    if (!EditorHooks.preferences)
+        return Beep();
+    EditorHooks.preferences(k.key);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int PrintKey(const KeyContext &) {
+    PrintMapMenu();
+    RepaintAll();
+    return kContinueEditing;
+}
+
+// A menu that can send the user on to a neighbour of the menu bar.
+int MenuResult(int item, int result) {
+    RepaintAll();
+    if (result == -2 || result == -3)
+        NoteMenuTravel(item, result == -2 ? 1 : -1);
+    else if (result == -4)
+        NoteMenuTravel(item, 0);
+    else if (result > 0)
+        return RunEditorKey(uint16_t(result), 0);
+    return kContinueEditing;
+}
+
+int MiscKey(const KeyContext &) {
+    if (!EditorHooks.miscMenu)
+        return Beep();
+    EndPointerActions();
+    int result;
+    {
+        TemporarySelection temporary(true);
+        result = EditorHooks.miscMenu(Selection);
+    }
+    return MenuResult(kMenuMisc, result);
+}
+
+int ObjectsKey(const KeyContext &) {
+    if (!EditorHooks.objectsMenu)
+        return Beep();
+    return MenuResult(kMenuObject, EditorHooks.objectsMenu());
+}
+
+int ChecksKey(const KeyContext &k) {
+    if (!EditorHooks.checks)
+        return Beep();
+    return MenuResult(kMenuCheck, EditorHooks.checks(k.key));
+}
+
+int TestKey(const KeyContext &) {
+    if (!EditorHooks.testLevel)
+        return Beep();
+    EditorHooks.testLevel();
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int LevelKey(const KeyContext &k) {
+    RepaintAll();
+    return OtherLevelCommand(k.key);
+}
+
+int ArrowKey(const KeyContext &k) {
+    int16_t bottom = int16_t(ScreenMaxY - 2 * CharHeight);
+    int x = MouseMapX, y = MouseMapY;
+    switch (k.key) {
+    case kKeyUp: y -= ScrollStep; break;
+    case kKeyDown: y += ScrollStep; break;
+    case kKeyLeft: x -= ScrollStep; break;
+    default: x += ScrollStep; break;
+    }
+    MouseMapX = int16_t(x < 0 ? 0 : x > ScreenMaxX - 2 ? ScreenMaxX - 2 : x);
+    MouseMapY = int16_t(y < 0 ? 0 : y > bottom ? bottom : y);
+    MoveMouseTo(MouseMapX, int16_t(MouseMapY + 2 * CharHeight));
+    PointerMovedByKeys = true;
+    return kContinueEditing;
+}
+
+int ScrollKey(const KeyContext &k) {
+    ScrollHalfScreen(k.key);
+    return kContinueEditing;
+}
+
+int InsertKey(const KeyContext &) {
+    if (InsertingLineDefs) {
+        if (EditorHooks.lineDefDrawingStep)
+            EditorHooks.lineDefDrawingStep(2);
+        return kContinueEditing;
+    }
+    if (!EditorHooks.insert)
+        return Beep();
+    EditorHooks.insert();
+    return kContinueEditing;
+}
+
+int DeleteKey(const KeyContext &) {
+    if (CurrentObject < 0)
+        return kContinueEditing;
+    bool go = EditMode == kThingsMode;
+    if (!go) {
+        char question[64];
+        FormatDeleteQuestion(Selection ? SelectionNodeCount : 1, question, sizeof question);
+        go = ConfirmDelete(-1, -1, question, "This also deletes the objects bound to them.");
+    }
+    if (go) {
+        if (Selection)
+            RemoveObjects(ModeKind(EditMode), &Selection);
+        else
+            RemoveObject(ModeKind(EditMode), CurrentObject);
+        CurrentObject = -1;
+    }
+    EndPointerActions();
+    RepaintAll();
+    return kContinueEditing;
+}
+
+const KeyRow kKeyTable[] = {
+    {kKeyTab, TabKey},
+    {kKeyShiftTab, TabKey},
+    {kKeyEnter, EnterKey},
+    {kKeyEscape, LeaveKey},
+    {kKeyAltF4, LeaveKey},
+    {kKeyF1, HelpKey},
+    {kKeyCtrlF1, HelpKey},
+    {kKeyCtrlF2, HelpKey},
+    {kKeyF2, SaveKey},
+    {kKeyAltF2, SaveKey},
+    {kKeyF3, SaveKey},
+    {kKeyAltF3, SaveKey},
+    {kKeyF4, FindKey},
+    {kKeyF5, PreferencesKey},
+    {kKeyAltF5, PreferencesKey},
+    {kKeyAltF6, PreferencesKey},
+    {kKeyAltF7, PreferencesKey},
+    {kKeyF6, PrintKey},
+    {kKeyF8, MiscKey},
+    {kKeyF9, ObjectsKey},
+    {kKeyF10, ChecksKey},
+    {kKeyShiftF1, TestKey},
+    {kKeyShiftF2, LevelKey},
+    {kKeyShiftF3, LevelKey},
+    {kKeyShiftF4, LevelKey},
+    {kKeyShiftF5, LevelKey},
+    {kKeyUp, ArrowKey},
+    {kKeyDown, ArrowKey},
+    {kKeyLeft, ArrowKey},
+    {kKeyRight, ArrowKey},
+    {kKeyHome, ScrollKey},
+    {kKeyEnd, ScrollKey},
+    {kKeyPgUp, ScrollKey},
+    {kKeyPgDn, ScrollKey},
+    {kKeyInsert, InsertKey},
+    {kKeyDelete, DeleteKey},
+};
+
+// Letter commands.
+
+int SpaceKey(const KeyContext &) {
+    ToggleScrollStep();
+    return kContinueEditing;
+}
+int ZoomInKey(const KeyContext &) {
+    ZoomIn();
+    return kContinueEditing;
+}
+int ZoomOutKey(const KeyContext &) {
+    ZoomOut();
+    return kContinueEditing;
+}
+int DigitKey(const KeyContext &k) {
+    ZoomToDigit((k.key & 0xFF) - '0');
+    return kContinueEditing;
+}
+int SnapKey(const KeyContext &) {
+    GridSnapKey();
+    return kContinueEditing;
+}
+int GridStepKey(const KeyContext &k) {
+    GridKey(k.shifted());
+    return kContinueEditing;
+}
+int GridShowKey(const KeyContext &k) {
+    GridVisibleKey(k.shifted());
+    return kContinueEditing;
+}
+int SlowerKey(const KeyContext &) {
+    ChangeScrollDelay(-10);
+    return kContinueEditing;
+}
+int FasterKey(const KeyContext &) {
+    ChangeScrollDelay(10);
+    return kContinueEditing;
+}
+int CentreKey(const KeyContext &) {
+    CentreOnZoom = int16_t(!CentreOnZoom);
+    return kContinueEditing;
+}
+int ReadoutKey(const KeyContext &) {
+    ReadoutInPixels = !ReadoutInPixels;
+    DrawPointerReadout();
+    return kContinueEditing;
+}
+int AutoPickKey(const KeyContext &) {
+    AutoPick = int16_t(!AutoPick);
+    return kContinueEditing;
+}
+
+// "I": text only, nothing, text and pictures, and round again.
+int InfoKey(const KeyContext &) {
+    static const int16_t kCycle[3][2] = {{1, 0}, {0, 0}, {1, 1}};
+    InfoObjects = kCycle[InfoCycle][0];
+    InfoPicture = kCycle[InfoCycle][1];
+    InfoCycle = int16_t((InfoCycle + 1) % 3);
+    RedrawMenuBar = true;
+    RedrawMap = true;
+    if (EditorHooks.infoCycled)
+        EditorHooks.infoCycled();
+    return kContinueEditing;
+}
+
+int ClearKey(const KeyContext &) {
+    ClearSelection(&Selection);
+    ClearWorkLists();
+    InsertingLineDefs = false;
+    EndPointerActions();
+    RedrawMenuBar = true;
+    RedrawMap = true;
+    return kContinueEditing;
+}
+
+int SelectKey(const KeyContext &) {
+    if (!EditorHooks.select)
+        return Beep();
+    EditorHooks.select();
+    return kContinueEditing;
+}
+int DragKey(const KeyContext &) {
+    if (!EditorHooks.drag)
+        return Beep();
+    EditorHooks.drag();
+    return kContinueEditing;
+}
+int CopyKey(const KeyContext &) {
+    if (!EditorHooks.copy)
+        return Beep();
+    EditorHooks.copy();
+    return kContinueEditing;
+}
+
+int AskNumberInABox(int x, int y, ObjectKind kind, int start) {
+    char title[48], label[32];
+    std::snprintf(title, sizeof title, "Enter %s number", GetObjectKindName(kind));
+    std::snprintf(label, sizeof label, "%s", GetObjectKindName(kind));
+    int16_t value = int16_t(start);
+    InputNumbers(x, y, title, {{label, 0, LastObjectNumber(kind), &value}});
+    return value;
+}
+
+int JumpKey(const KeyContext &) {
+    ObjectKind kind = ModeKind(EditMode);
+    int last = LastObjectNumber(kind);
+    if (last < 0)
+        return Beep();
+    int start = CurrentObject >= 0 ? CurrentObject : 0;
+    int n = EditorHooks.askObjectNumber ? EditorHooks.askObjectNumber(-1, -1, kind, start)
+                                        : AskNumberInABox(-1, -1, kind, start);
+    RepaintAll();
+    if (n < 0 || n > last)
+        return kContinueEditing;
+    CurrentObject = int16_t(n);
+    JumpToObject(kind, n, false);
+    return kContinueEditing;
+}
+
+int NextPreviousKey(const KeyContext &k) {
+    int last = ModeObjectCount(EditMode) - 1;
+    int n = CurrentObject;
+    if ((k.key & 0xFF) == 'N' || (k.key & 0xFF) == 'n')
+        n = n >= last ? (last >= 0 ? 0 : -1) : n + 1;
+    else
+        n = n <= 0 ? last : n - 1;
+    CurrentObject = int16_t(n);
+    if (n >= 0)
+        JumpToObject(ModeKind(EditMode), n, false);
+    return kContinueEditing;
+}
+
+int ModeKey(const KeyContext &k) {
+    switch (std::toupper(k.key & 0xFF)) {
+    case 'T': return ChangeMode(kThingsMode);
+    case 'L': return ChangeMode(kLineDefsMode);
+    case 'V': return ChangeMode(kVerticesMode);
+    default: return ChangeMode(kSectorsMode);
+    }
+}
+
+int CrosshairKey(const KeyContext &) {
+    DrawCrosshair(CrosshairVisible, 1);
+    CrosshairVisible = !CrosshairVisible;
+    RedrawMap = true;
+    return kContinueEditing;
+}
+
+int RepeatFindKey(const KeyContext &k) { return FindKey(k); }
+
+const KeyRow kLetterTable[] = {
+    {' ', SpaceKey},      {'+', ZoomInKey},     {'=', ZoomInKey},     {'-', ZoomOutKey},
+    {'_', ZoomOutKey},    {'0', DigitKey},      {'1', DigitKey},      {'2', DigitKey},
+    {'3', DigitKey},      {'4', DigitKey},      {'5', DigitKey},      {'6', DigitKey},
+    {'7', DigitKey},      {'8', DigitKey},      {'9', DigitKey},      {'/', SnapKey},
+    {'G', GridStepKey},   {'H', GridShowKey},   {'[', SlowerKey},     {'{', SlowerKey},
+    {']', FasterKey},     {'}', FasterKey},     {'\\', CentreKey},    {'@', ReadoutKey},
+    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'M', SelectKey},
+    {'D', DragKey},       {'O', CopyKey},       {'F', RepeatFindKey}, {'J', JumpKey},
+    {'N', NextPreviousKey}, {'P', NextPreviousKey}, {'T', ModeKey},   {'L', ModeKey},
+    {'V', ModeKey},       {'S', ModeKey},       {'R', CrosshairKey},
+};
+
+// While LineDefs are drawn these letters do nothing.
+bool BlockedWhileDrawing(char letter) { return std::strchr("DFJLMNOPRSTV", letter) != nullptr; }
+
+bool IsPrintable(uint16_t key) { return (key & 0xFF) >= 32 && (key & 0xFF) <= 126; }
+
+// Keys that Alt lets through: Shift-F1..F5 and Alt-F2..F7.
+bool AltPassesThrough(uint16_t key) {
+    return (key >= kKeyShiftF1 && key <= kKeyShiftF5 && (key & 0xFF) == 0) ||
+           (key >= kKeyAltF2 && key <= kKeyAltF7 && (key & 0xFF) == 0);
+}
+
+// Alt with a letter gives only its scan code; Alt with F-keys and digits too.
+bool IsAltKeyWord(uint16_t word) {
+    if (word & 0xFF)
+        return false;
+    int scan = word >> 8;
+    return (scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) ||
+           (scan >= 0x2C && scan <= 0x32) || (scan >= 0x68 && scan <= 0x71) ||
+           (scan >= 0x78 && scan <= 0x83);
+}
+
+// The shift state of a key read from the keyboard: the flags when it was
+// read, and what the key word itself tells (a script or a quick typist may
+// have let go of the modifier already).
+int16_t ShiftStateOf(uint16_t word) {
+    uint8_t flags = ReadShiftFlags();
+    int16_t shift = int16_t(flags & (kRightShiftFlag | kLeftShiftFlag | kAltFlag));
+    if (IsAltKeyWord(word))
+        shift |= kShiftAlt;
+    char c = char(word & 0xFF);
+    bool caps = flags & kCapsLockFlag;
+    if (std::isalpha(static_cast<unsigned char>(c)) && (std::isupper(static_cast<unsigned char>(c)) != 0) != caps)
+        shift |= kShiftLeft;
+    return shift;
+}
+
+} // namespace
+
+int RunEditorKey(uint16_t key, int16_t shift) {
+    if (InsertingLineDefs)
+        shift = 0;
+    if (shift & kShiftAlt) {
+        if (!AltPassesThrough(key)) {
+            int item = -1;
+            int result = RunAltMenu(key, &item);
+            WaitEditorButtonsReleased();
+            RedrawMap = true;
+            if (result == kNoAltMenu) {
+                ErrorBeep();
+                return kContinueEditing;
+            }
+            if (result == kAltActsAsKey)
+                return RunEditorKey(item == kMenuMisc ? kKeyF8 : kKeyF9, 0);
+            if (result == kAltCheckMenu)
+                return ChecksKey({key, shift});
+            if (result < 0) {
+                RepaintAll();
+                if (result <= -2)
+                    NoteMenuTravel(item, result == -2 ? 1 : result == -3 ? -1 : 0);
+                return kContinueEditing;
+            }
+            key = uint16_t(result);
+            shift = 0;
+        }
+    }
+    if (key == 0 || key == 0xFFFF)
+        return kContinueEditing;
+    KeyContext k{key, shift};
+    if (IsPrintable(key)) {
+        char letter = char(std::toupper(key & 0xFF));
+        if (InsertingLineDefs && BlockedWhileDrawing(letter))
+            return kContinueEditing;
+        for (const KeyRow &row : kLetterTable)
+            if (row.key == uint16_t(uint8_t(letter))) {
+                RedrawStatusLine = true;
+                return row.run(k);
+            }
+        return Beep();
+    }
+    uint16_t match = (key & 0xFF) ? uint16_t(key & 0xFF) : key;
+    if (key == kKeyShiftTab)
+        match = kKeyShiftTab;
+    if (InsertingLineDefs && match != kKeyEnter && match != kKeyEscape && match != kKeyInsert &&
+        match != kKeyUp && match != kKeyDown && match != kKeyLeft && match != kKeyRight)
+        return kContinueEditing;
+    for (const KeyRow &row : kKeyTable)
+        if (row.key == match)
+            return row.run(k);
+    return Beep();
+}
+
+int DispatchKey() {
+    uint16_t key = PendingKey;
+    int16_t shift = PendingShift;
+    PendingKey = 0;
+    PendingShift = 0;
+    if (!key) {
+        key = ReadKeyWord();
+        shift = ShiftStateOf(key);
+    }
+    return RunEditorKey(key, shift);
+}
+
+ObjectSelection ConvertSelection(int16_t from, int16_t to, ObjectSelection list) {
+    ObjectSelection result = nullptr;
+    auto sideSector = [](int side) { return side >= 0 && side < SideDefCount ? SideDefArray[side].sector : -1; };
+    if (from == kSectorsMode && to == kLineDefsMode) {
+        for (int i = 0; i < LineDefCount; i++) {
+            int s1 = sideSector(LineDefArray[i].sideDef1), s2 = sideSector(LineDefArray[i].sideDef2);
+            if ((s1 >= 0 && IsInSelection(list, s1)) || (s2 >= 0 && IsInSelection(list, s2)))
+                SelectObject(&result, i);
+        }
+    } else if (from == kLineDefsMode && to == kVerticesMode) {
+        for (SelectionEntry *e = list; e; e = e->next) {
+            if (e->objnum >= LineDefCount)
+                continue;
+            for (int v : {LineDefArray[e->objnum].startVertex, LineDefArray[e->objnum].endVertex})
+                if (!IsInSelection(result, v))
+                    SelectObject(&result, v);
+        }
+    } else if (from == kLineDefsMode && to == kSectorsMode) {
+        std::vector<bool> touched(size_t(SectorCount), false);
+        for (int i = 0; i < LineDefCount; i++) {
+            if (IsInSelection(list, i))
+                continue;
+            for (int side : {LineDefArray[i].sideDef1, LineDefArray[i].sideDef2}) {
+                int s = sideSector(side);
+                if (s >= 0 && s < SectorCount)
+                    touched[size_t(s)] = true;
+            }
+        }
+        for (int s = 0; s < SectorCount; s++)
+            if (!touched[size_t(s)])
+                SelectObject(&result, s);
+    } else if (from == kVerticesMode && to == kLineDefsMode) {
+        for (int i = 0; i < LineDefCount; i++)
+            if (IsInSelection(list, LineDefArray[i].startVertex) && IsInSelection(list, LineDefArray[i].endVertex))
+                SelectObject(&result, i);
+    }
+    return result;
+}
+
+void SwitchEditMode() {
+    ObjectSelection converted = ConvertSelection(PreviousEditMode, EditMode, Selection);
+    ClearSelection(&Selection);
+    Selection = converted;
+    int shown = LastInfoObject(EditMode);
+    if (shown >= ModeObjectCount(EditMode))
+        shown = -1;
+    if (shown < 0 && ModeObjectCount(EditMode) > 0 && SelectObject0)
+        shown = 0;
+    CurrentObject = int16_t(shown);
+    EndPointerActions();
+    RedrawMap = true;
+    RedrawStatusLine = true;
+    CancelOwedHighlight();
+}
+
+void EditPanelObject(int panel) {
+    int shown = LastInfoObject(EditMode);
+    if (!EditorHooks.editObjects || shown < 0)
+        return;
+    ObjectSelection one = nullptr;
+    SelectObject(&one, shown);
+    EditorHooks.editObjects(one, panel);
+    ClearSelection(&one);
+    RepaintAll();
+    EndPointerActions();
+}
+
+void FormatObjectCount(int count, char *text, int size) {
+    char digits[16], grouped[24];
+    std::snprintf(digits, sizeof digits, "%d", count < 0 ? -count : count);
+    int n = int(std::strlen(digits)), g = 0;
+    if (count < 0)
+        grouped[g++] = '-';
+    for (int i = 0; i < n; i++) {
+        if (i > 0 && (n - i) % 3 == 0)
+            grouped[g++] = ',';
+        grouped[g++] = digits[i];
+    }
+    grouped[g] = 0;
+    std::snprintf(text, size_t(size), "%5s", grouped);
+}
+
+void FormatDeleteQuestion(int count, char *text, int size) {
+    char number[16];
+    FormatObjectCount(count, number, sizeof number);
+    std::snprintf(text, size_t(size), "Do you really want to delete%s objects?", number);
+}

@@ -1,0 +1,258 @@
+#include "textures/picture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "memory/farmemory.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "screen/colors.h"
+#include "screen/drawing.h"
+#include "screen/graphics.h"
+#include "screen/pointer.h"
+
+namespace {
+
+int16_t Read16(const uint8_t *p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
+int32_t Read32(const uint8_t *p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// One pixel of a picture: a square of scale screen pixels.
+void PlotSquare(int x, int y, int scale, uint8_t colour) {
+    if (scale == 1) {
+        PutPixel(x, y, colour);
+        return;
+    }
+    SetFillStyle(kSolidFill, colour);
+    Bar(x, y, x + scale - 1, y + scale - 1);
+}
+
+} // namespace
+
+bool ReadLumpBytes(WadFile *wad, const DirEntry *entry, int32_t offset, void *destination,
+                   int32_t count) {
+    if (!wad->stream || offset < 0 || count < 0 || int64_t(offset) + count > entry->size)
+        return false;
+    SeekWad(wad->stream, wad->name, entry->offset + offset);
+    return ReadBlock(wad->stream, destination, count) == count;
+}
+
+bool DrawingInterrupted() { return KeyReady(); }
+
+PictureStatus DecodePicture(const uint8_t *lump, int32_t size, PictureImage *image) {
+    *image = PictureImage{};
+    if (!lump || size < 8)
+        return image->status = kPictureNotImage;
+    int16_t width = Read16(lump);
+    int16_t height = Read16(lump + 2);
+    image->leftOffset = Read16(lump + 4);
+    image->topOffset = Read16(lump + 6);
+    if (width < 1 || width > kMaxPictureWidth || height < 1 || height > kMaxPictureHeight)
+        return image->status = kPictureNotImage;
+    if (8 + 4 * int32_t(width) > size)
+        return image->status = kPictureNotImage;
+    image->width = width;
+    image->height = height;
+    image->pixels.assign(size_t(width) * size_t(height), 0);
+    image->opaque.assign(size_t(width) * size_t(height), 0);
+    for (int c = 0; c < width; c++) {
+        int32_t offset = Read32(lump + 8 + 4 * c);
+        bool ended = false;
+        if (offset >= 0 && offset < size) {
+            int32_t end = std::min<int64_t>(int64_t(offset) + kColumnBytes, size);
+            int32_t p = offset;
+            while (p < end) {
+                int top = lump[p];
+                if (top == 255) {
+                    ended = true;
+                    break;
+                }
+                if (p + 1 >= end)
+                    break;
+                int length = lump[p + 1];
+                if (p + 3 + length > end)
+                    break;
+                const uint8_t *source = lump + p + 3;
+                // Rows past the picture's height are junk: they are dropped.
+                for (int i = 0; i < length && top + i < height; i++) {
+                    size_t at = size_t(top + i) * size_t(width) + size_t(c);
+                    image->pixels[at] = source[i];
+                    image->opaque[at] = 1;
+                }
+                p += 4 + length;
+            }
+        }
+        if (!ended) {
+            image->goodColumns = int16_t(c);
+            return image->status = kPictureBadColumn;
+        }
+    }
+    image->goodColumns = width;
+    return image->status = kPictureOk;
+}
+
+int32_t PictureBufferSize(int32_t lumpSize, int32_t width, int32_t freeBytes) {
+    int64_t budget = int64_t(freeBytes) - kPictureReserveBytes - 4 * int64_t(width);
+    int64_t buffer = (lumpSize >= kPictureBufferBytes || budget <= kPictureBufferBytes)
+                         ? lumpSize
+                         : kPictureBufferBytes;
+    return buffer > budget ? -1 : int32_t(buffer);
+}
+
+PictureStatus LoadPicture(WadFile *wad, const DirEntry *entry, PictureImage *image) {
+    *image = PictureImage{};
+    uint8_t header[8];
+    if (!ReadLumpBytes(wad, entry, 0, header, 8))
+        return image->status = kPictureNotImage;
+    int16_t width = Read16(header);
+    if (PictureBufferSize(entry->size, width, FarFreeBytes()) < 0)
+        return image->status = kPictureNoMemory;
+    int16_t height = Read16(header + 2);
+    if (width < 1 || width > kMaxPictureWidth || height < 1 || height > kMaxPictureHeight)
+        return image->status = kPictureNotImage;
+    int32_t size = 0;
+    uint8_t *data = static_cast<uint8_t *>(ReadLump(wad, entry, &size));
+    if (!data)
+        return image->status = kPictureNotImage;
+    PictureStatus status = DecodePicture(data, size, image);
+    FreeFar(data);
+    return status;
+}
+
+void DrawPictureImage(const PictureBox &box, const PictureImage &image, int xOffset, int yOffset,
+                      int scale) {
+    if (scale < 1)
+        scale = 1;
+    int limitX = box.right - 2 * scale + 2;
+    int limitY = box.bottom - 2 * scale + 2;
+    for (int c = 0; c < image.goodColumns; c++) {
+        int x = box.left + scale * (xOffset + c);
+        if (x < box.left || x > limitX)
+            continue;
+        for (int row = 0; row < image.height; row++) {
+            size_t at = size_t(row) * size_t(image.width) + size_t(c);
+            if (!image.opaque[at])
+                continue;
+            int y = box.top + scale * (yOffset + row);
+            if (y < box.top)
+                continue;
+            if (y >= limitY)
+                break;
+            PlotSquare(x, y, scale, image.pixels[at]);
+        }
+    }
+}
+
+void DrawPictureFailure(const PictureBox &box, const char *text) {
+    int16_t style = GetLineStyle();
+    int16_t thickness = GetLineThickness();
+    SetLineStyle(kSolidLine, 0, kNormalWidth);
+    UseColor(RED);
+    Line(box.left + 8, box.top + 8, box.right - 8, box.bottom - 8);
+    Line(box.right - 8, box.top + 8, box.left + 8, box.bottom - 8);
+    DrawText(int16_t(box.left + CharWidth), int16_t(box.top + CharHeight), "%s", text);
+    SetLineStyle(style, 0xFFFF, thickness);
+}
+
+const char *PictureFailureText(PictureStatus status) {
+    switch (status) {
+    case kPictureNotImage:
+        return " not image ";
+    case kPictureNoMemory:
+        return "no memory";
+    case kPictureBadColumn:
+        return "NotIMAGE";
+    default:
+        return nullptr;
+    }
+}
+
+void DrawUnderBox(const PictureBox &box, const char *text) {
+    int y = box.bottom + 4;
+    FillBox(int16_t(box.left), int16_t(y), int16_t(box.right), int16_t(y + CharHeight), LIGHTGRAY);
+    UseColor(BLACK);
+    DrawText(int16_t(box.left), int16_t(y), "%s", text);
+}
+
+void DrawPicture(const PictureBox &box, const char *name, WadFile *wad, int xOffset, int yOffset,
+                 int scale) {
+    if (DrawingInterrupted())
+        return;
+    DirEntry *entry = FindEntry(wad, name, 0);
+    if (!entry)
+        return;
+    bool sizeRequest = xOffset == kSizeRequest;
+    if (sizeRequest)
+        xOffset = 0;
+    // A negative offset puts the picture at the box's corner.
+    if (xOffset < 0 || yOffset < 0)
+        xOffset = yOffset = 0;
+    bool wasHidden = PointerHidden;
+    HidePointer();
+    PictureImage image;
+    PictureStatus status = LoadPicture(wad, entry, &image);
+    if (status == kPictureNotImage || status == kPictureNoMemory) {
+        DrawPictureFailure(box, PictureFailureText(status));
+    } else {
+        if (sizeRequest) {
+            char size[24];
+            std::snprintf(size, sizeof size, "%dx%d", image.width, image.height);
+            DrawUnderBox(box, size);
+        }
+        DrawPictureImage(box, image, xOffset, yOffset, scale);
+        if (status == kPictureBadColumn) {
+            UseColor(RED);
+            DrawText(int16_t(box.left + 4), int16_t(box.top + 4), "NotIMAGE");
+        }
+    }
+    if (!wasHidden)
+        ShowPointer();
+}
+
+void DrawSprite(const PictureBox &box, const char *name, int xOffset, int yOffset, int scale) {
+    DrawPicture(box, name, SpriteWad, xOffset, yOffset, scale);
+}
+
+void DrawFlat(const PictureBox &box, const char *name, int scale) {
+    if (DrawingInterrupted())
+        return;
+    if (scale < 1)
+        scale = 1;
+    bool wasHidden = PointerHidden;
+    HidePointer();
+    DirEntry *entry = FindEntry(FlatWad, name, 0);
+    static uint8_t flat[kFlatBytes];
+    // A flat shorter than 64 x 64 is as good as missing: never read past it.
+    if (!entry || !ReadLumpBytes(FlatWad, entry, 0, flat, kFlatBytes)) {
+        int16_t style = GetLineStyle();
+        int16_t thickness = GetLineThickness();
+        SetLineStyle(kSolidLine, 0, kNormalWidth);
+        UseColor(DARKGRAY);
+        Line(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
+        Line(box.right - 2, box.top + 2, box.left + 2, box.bottom - 2);
+        SetLineStyle(style, 0xFFFF, thickness);
+    } else {
+        for (int row = 0; row < kFlatSide; row++) {
+            int y = box.top + row * scale;
+            if (y > box.bottom)
+                break;
+            int y2 = std::min(y + scale - 1, box.bottom);
+            for (int column = 0; column < kFlatSide; column++) {
+                int x = box.left + column * scale;
+                if (x > box.right)
+                    break;
+                uint8_t colour = flat[row * kFlatSide + column];
+                if (scale == 1) {
+                    PutPixel(x, y, colour);
+                    continue;
+                }
+                SetFillStyle(kSolidFill, colour);
+                Bar(x, y, std::min(x + scale - 1, box.right), y2);
+            }
+        }
+    }
+    if (!wasHidden)
+        ShowPointer();
+}

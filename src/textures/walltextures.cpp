@@ -1,0 +1,346 @@
+#include "textures/walltextures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/messages.h"
+#include "dialogs/picker.h"
+#include "memory/farmemory.h"
+#include "screen/colors.h"
+#include "screen/drawing.h"
+#include "screen/graphics.h"
+#include "screen/pointer.h"
+
+namespace {
+
+int16_t Read16(const uint8_t *p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
+int32_t Read32(const uint8_t *p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// An 8-character name, upper-cased, as a map key.
+std::string NameKey(const char *name) {
+    std::string key;
+    for (int i = 0; i < 8 && name[i]; i++)
+        key.push_back(char(std::toupper(static_cast<unsigned char>(name[i]))));
+    return key;
+}
+
+// The cache holds at most this much before it starts afresh.
+constexpr int64_t kCacheLimit = 48 * 1024 * 1024;
+
+struct PatchSlot {
+    bool loaded = false;
+    bool absent = false;
+    PictureImage image;
+};
+
+struct TextureRef {
+    int lump; // 0 TEXTURE1, 1 TEXTURE2
+    int32_t offset;
+};
+
+// What the cache was built from; a change of any starts it again.
+struct TextureSource {
+    WadFile *wad = nullptr;
+    const DirEntry *directory = nullptr;
+    int32_t numEntries = 0;
+    int16_t naming = 0;
+    bool texturesLoaded = false;
+    std::vector<uint8_t> lumps[2];
+    std::unordered_map<std::string, TextureRef> textures;
+    bool patchesLoaded = false;
+    std::vector<std::string> patchNames;
+    std::unordered_map<std::string, const DirEntry *> entries;
+    std::vector<PatchSlot> patches;
+    std::unordered_map<std::string, ComposedTexture> composed;
+    int64_t bytes = 0;
+};
+TextureSource source;
+
+// Reads a whole lump into a vector; false when it cannot be read.
+bool ReadWholeLump(WadFile *wad, const DirEntry *entry, std::vector<uint8_t> *out) {
+    int32_t size = 0;
+    void *data = ReadLump(wad, entry, &size);
+    if (!data)
+        return false;
+    const uint8_t *bytes = static_cast<const uint8_t *>(data);
+    out->assign(bytes, bytes + size);
+    FreeFar(data);
+    return true;
+}
+
+void ReportDamage(const char *lump, const char *fault) {
+    ShowMessage(1, 25, 1, "%s is damaged: %s %s, press a key",
+                source.wad && source.wad->name ? source.wad->name : "?", lump, fault);
+    AwaitKey();
+}
+
+void FollowTextureWad() {
+    if (source.wad == TextureWad && source.directory == TextureWad->directory &&
+        source.numEntries == TextureWad->numEntries && source.naming == LevelNaming)
+        return;
+    FreeTextureCache();
+    source.wad = TextureWad;
+    source.directory = TextureWad->directory;
+    source.numEntries = TextureWad->numEntries;
+    source.naming = LevelNaming;
+}
+
+void LoadTextureLumps() {
+    FollowTextureWad();
+    if (source.texturesLoaded)
+        return;
+    source.texturesLoaded = true;
+    const char *names[2] = {"TEXTURE1", "TEXTURE2"};
+    for (int lump = 0; lump < 2; lump++) {
+        DirEntry *entry = FindEntry(source.wad, names[lump], lump == 0);
+        if (lump == 1 && (LevelNaming != 1 || !entry))
+            break;
+        std::vector<uint8_t> &data = source.lumps[lump];
+        if (!ReadWholeLump(source.wad, entry, &data))
+            continue;
+        if (const char *fault = TextureLumpFault(data.data(), int32_t(data.size()), INT32_MAX)) {
+            ReportDamage(names[lump], fault);
+            data.clear();
+            continue;
+        }
+        int32_t count = Read32(data.data());
+        for (int32_t i = 0; i < count; i++) {
+            int32_t offset = Read32(data.data() + 4 + 4 * i);
+            source.textures.emplace(NameKey(reinterpret_cast<const char *>(data.data() + offset)),
+                                    TextureRef{lump, offset});
+        }
+    }
+}
+
+void LoadPatchNames() {
+    if (source.patchesLoaded)
+        return;
+    source.patchesLoaded = true;
+    DirEntry *entry = FindEntry(source.wad, "PNAMES", 1);
+    std::vector<uint8_t> data;
+    if (!ReadWholeLump(source.wad, entry, &data))
+        return;
+    if (const char *fault = PatchNamesFault(data.data(), int32_t(data.size()))) {
+        ReportDamage("PNAMES", fault);
+        return;
+    }
+    int32_t count = Read32(data.data());
+    for (int32_t i = 0; i < count; i++)
+        source.patchNames.push_back(NameKey(reinterpret_cast<const char *>(data.data() + 4 + 8 * i)));
+    source.patches.resize(size_t(count));
+    // The first entry of each name, as FindEntry finds it.
+    for (int32_t i = 0; i < source.wad->numEntries; i++) {
+        const DirEntry *e = &source.wad->directory[i];
+        source.entries.emplace(NameKey(e->name), e);
+    }
+}
+
+const uint8_t *FindTextureRecord(const char *name) {
+    LoadTextureLumps();
+    auto found = source.textures.find(NameKey(name));
+    if (found == source.textures.end())
+        return nullptr;
+    return source.lumps[found->second.lump].data() + found->second.offset;
+}
+
+int64_t ImageBytes(const PictureImage &image) { return int64_t(image.pixels.size()) * 2; }
+
+// The decoded patch; null when absent. A "no memory" result is not kept:
+// it may fit later.
+const PictureImage *PatchImage(int patch) {
+    PatchSlot &slot = source.patches[size_t(patch)];
+    if (!slot.loaded) {
+        auto found = source.entries.find(source.patchNames[size_t(patch)]);
+        if (found == source.entries.end()) {
+            slot.loaded = slot.absent = true;
+        } else {
+            PictureStatus status = LoadPicture(source.wad, found->second, &slot.image);
+            slot.loaded = status != kPictureNoMemory;
+            source.bytes += ImageBytes(slot.image);
+        }
+    }
+    return slot.absent ? nullptr : &slot.image;
+}
+
+// Copies the decoded columns of a patch into the texture at its origin,
+// clipped to the texture as the game clips it.
+void PlacePatch(PictureImage *texture, const PictureImage &patch, int originX, int originY) {
+    for (int c = 0; c < patch.goodColumns; c++) {
+        int x = originX + c;
+        if (x >= texture->width)
+            break;
+        for (int row = 0; row < patch.height; row++) {
+            int y = originY + row;
+            if (y >= texture->height)
+                break;
+            size_t from = size_t(row) * size_t(patch.width) + size_t(c);
+            if (!patch.opaque[from])
+                continue;
+            size_t to = size_t(y) * size_t(texture->width) + size_t(x);
+            texture->pixels[to] = patch.pixels[from];
+            texture->opaque[to] = 1;
+        }
+    }
+}
+
+void Compose(const uint8_t *record, ComposedTexture *texture) {
+    texture->width = Read16(record + 12);
+    texture->height = Read16(record + 14);
+    int16_t patchCount = Read16(record + 20);
+    PictureImage &image = texture->image;
+    image.width = int16_t(std::clamp<int>(texture->width, 0, kMaxComposedSide));
+    image.height = int16_t(std::clamp<int>(texture->height, 0, kMaxComposedSide));
+    image.goodColumns = image.width;
+    image.status = kPictureOk;
+    image.pixels.assign(size_t(image.width) * size_t(image.height), 0);
+    image.opaque.assign(image.pixels.size(), 0);
+    LoadPatchNames();
+    int32_t names = int32_t(source.patchNames.size());
+    for (int i = 0; i < patchCount; i++) {
+        const uint8_t *p = record + kTextureRecordBytes + kTexturePatchBytes * i;
+        int originX = Read16(p), originY = Read16(p + 2), patch = Read16(p + 4);
+        if (patch < 0 || patch >= names) {
+            if (texture->failure == kPictureOk)
+                texture->failure = kPictureNotImage;
+            continue;
+        }
+        if (i == 0)
+            std::snprintf(texture->firstPatch, sizeof texture->firstPatch, "%s",
+                          source.patchNames[size_t(patch)].c_str());
+        const PictureImage *decoded = PatchImage(patch);
+        if (!decoded)
+            continue;
+        if (decoded->status == kPictureNotImage || decoded->status == kPictureNoMemory) {
+            if (texture->failure == kPictureOk)
+                texture->failure = decoded->status;
+            continue;
+        }
+        if (decoded->status == kPictureBadColumn)
+            texture->badColumn = true;
+        // As DrawPicture takes offsets: one negative origin puts the patch
+        // at the top left corner.
+        if (originX < 0 || originY < 0)
+            originX = originY = 0;
+        PlacePatch(&image, *decoded, originX, originY);
+    }
+}
+
+} // namespace
+
+const char *TextureLumpFault(const uint8_t *lump, int32_t size, int32_t maxCount) {
+    if (size < 4)
+        return "has no texture count";
+    int32_t count = Read32(lump);
+    if (count < 0)
+        return "has a negative texture count";
+    if (count > maxCount)
+        return "holds too many textures";
+    if (4 + 4 * int64_t(count) > size)
+        return "has more offsets than fit its lump";
+    for (int32_t i = 0; i < count; i++) {
+        int32_t offset = Read32(lump + 4 + 4 * i);
+        if (offset < 0 || int64_t(offset) + kTextureRecordBytes > size)
+            return "has a texture outside its lump";
+        int16_t patches = Read16(lump + offset + 20);
+        if (patches < 0 ||
+            int64_t(offset) + kTextureRecordBytes + int64_t(kTexturePatchBytes) * patches > size)
+            return "has patches outside its lump";
+    }
+    return nullptr;
+}
+
+const char *PatchNamesFault(const uint8_t *lump, int32_t size) {
+    if (size < 4)
+        return "has no patch count";
+    int32_t count = Read32(lump);
+    if (count < 0)
+        return "has a negative patch count";
+    if (4 + 8 * int64_t(count) > size)
+        return "has more names than fit its lump";
+    return nullptr;
+}
+
+const ComposedTexture *ComposeTexture(const char *name) {
+    const uint8_t *record = FindTextureRecord(name);
+    if (!record)
+        return nullptr;
+    std::string key = NameKey(name);
+    auto found = source.composed.find(key);
+    if (found != source.composed.end())
+        return &found->second;
+    if (source.bytes > kCacheLimit) {
+        // Start afresh, keeping the lumps (the record stays valid).
+        source.composed.clear();
+        for (PatchSlot &slot : source.patches)
+            slot = PatchSlot{};
+        source.bytes = 0;
+    }
+    ComposedTexture &texture = source.composed[key];
+    Compose(record, &texture);
+    source.bytes += ImageBytes(texture.image);
+    return &texture;
+}
+
+void GetTextureSize(const char *name, int16_t *width, int16_t *height) {
+    const uint8_t *record = FindTextureRecord(name);
+    *width = record ? Read16(record + 12) : int16_t(-1);
+    *height = record ? Read16(record + 14) : int16_t(-1);
+}
+
+void DrawTextureScaled(const PictureBox &box, const char *name, const char *caption, int scale) {
+    if (DrawingInterrupted())
+        return;
+    const ComposedTexture *texture = ComposeTexture(name);
+    if (!texture)
+        return;
+    bool wasHidden = PointerHidden;
+    HidePointer();
+    DrawPictureImage(box, texture->image, 0, 0, scale);
+    if (texture->failure != kPictureOk)
+        DrawPictureFailure(box, PictureFailureText(texture->failure));
+    if (texture->badColumn) {
+        UseColor(RED);
+        DrawText(int16_t(box.left + 4), int16_t(box.top + 4), "NotIMAGE");
+    }
+    if (caption) {
+        UseColor(YELLOW);
+        DrawText(int16_t(box.left), int16_t(box.bottom - CharHeight), "%s", caption);
+    } else {
+        char text[40];
+        std::snprintf(text, sizeof text, "%dx%d  %s", texture->width, texture->height,
+                      texture->firstPatch);
+        DrawUnderBox(box, text);
+    }
+    if (!wasHidden)
+        ShowPointer();
+}
+
+void DrawTexture(const PictureBox &box, const char *name, const char *caption) {
+    DrawTextureScaled(box, name, caption, PreviewScale);
+}
+
+void DrawTextureBox(int x, int y, int width, int height, const char *name, const char *caption) {
+    bool wasHidden = PointerHidden;
+    HidePointer();
+    DrawSunkenPanel(int16_t(x), int16_t(y), int16_t(x + width + 3), int16_t(y + height + 3), BLACK);
+    PictureBox box{x + 2, y + 2, x + width + 1, y + height + 1};
+    if (name && name[0] && name[0] != '-') {
+        DrawTexture(box, name, caption);
+    } else if (caption) {
+        UseColor(YELLOW);
+        DrawText(int16_t(box.left), int16_t(box.bottom - CharHeight), "%s", caption);
+    }
+    if (!wasHidden)
+        ShowPointer();
+}
+
+void FreeTextureCache() { source = TextureSource{}; }
+
+int64_t TextureCacheBytes() { return source.bytes; }

@@ -1,0 +1,345 @@
+// The editing loop and its commands, driven by input scripts.
+#include "mapedit/mapedit_fixture.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "mapedit/editmenus.h"
+#include "platform/files.h"
+#include "wad/wadfiles.h"
+
+namespace {
+
+using EditLoopTest = MapEditTest;
+
+TEST_F(EditLoopTest, ModeKeyOfTheCurrentModeClearsTheSelection) {
+    Start();
+    SelectObject(&Selection, level.thingA);
+    SelectObject(&Selection, level.thingB);
+    EXPECT_EQ(Run("key T\n"), kContinueEditing);
+    EXPECT_EQ(EditMode, kThingsMode);
+    EXPECT_EQ(Selection, nullptr);
+}
+
+TEST_F(EditLoopTest, TabConvertsTheSelectionBetweenModes) {
+    EditMode = kVerticesMode;
+    Start();
+    // Vertices 0 and 1 are both ends of LineDef 0 only; 4 alone ends nothing.
+    SelectObject(&Selection, 0);
+    SelectObject(&Selection, 1);
+    SelectObject(&Selection, 4);
+    Run("key Tab\n");
+    EXPECT_EQ(EditMode, kLineDefsMode) << "Tab goes from Vertices to LineDefs";
+    EXPECT_EQ(SelectionOf(Selection), std::vector<int>{0});
+    // LineDefs -> Sectors: every Sector no unselected LineDef has a side in.
+    ClearSelection(&Selection);
+    for (int i = level.roomB; i < level.roomB + 4; i++)
+        SelectObject(&Selection, i);
+    Run("key Tab\n");
+    EXPECT_EQ(EditMode, kSectorsMode);
+    std::vector<int> sectors = SelectionOf(Selection);
+    std::sort(sectors.begin(), sectors.end());
+    EXPECT_EQ(sectors, (std::vector<int>{1, level.lonelySector}));
+    // Sectors -> Things (Tab): nothing converts.
+    Run("key Tab\n");
+    EXPECT_EQ(EditMode, kThingsMode);
+    EXPECT_EQ(Selection, nullptr);
+    // Shift-Tab goes back the other way.
+    Run("key Shift+Tab\n");
+    EXPECT_EQ(EditMode, kSectorsMode);
+}
+
+TEST_F(EditLoopTest, ConversionsOfTheOtherPairs) {
+    ObjectSelection sectors = nullptr;
+    SelectObject(&sectors, 1);
+    ObjectSelection lines = ConvertSelection(kSectorsMode, kLineDefsMode, sectors);
+    std::vector<int> got = SelectionOf(lines);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{4, 5, 6, 7}));
+    ObjectSelection vertices = ConvertSelection(kLineDefsMode, kVerticesMode, lines);
+    got = SelectionOf(vertices);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{4, 5, 6, 7})) << "each Vertex once";
+    ClearSelection(&sectors);
+    ClearSelection(&lines);
+    ClearSelection(&vertices);
+}
+
+TEST_F(EditLoopTest, PointerPicksAndShiftFreezesTheCurrentObject) {
+    Start();
+    Run(MoveTo(128, 64));
+    EXPECT_EQ(CurrentObject, level.thingA);
+    // Onto empty map: the object stays current.
+    Run(MoveTo(320, 200));
+    EXPECT_EQ(CurrentObject, level.thingA);
+    Run("down Shift\n" + MoveTo(512, 128) + "wait 20\n");
+    EXPECT_EQ(CurrentObject, level.thingA) << "Shift held: frozen";
+    Run("up Shift\n" + MoveTo(513, 128));
+    EXPECT_EQ(CurrentObject, level.thingB);
+}
+
+TEST_F(EditLoopTest, WithAutoPickOffOnlyClicksChangeTheCurrentObject) {
+    AutoPick = 0;
+    Start();
+    int16_t before = CurrentObject;
+    Run(MoveTo(512, 128));
+    EXPECT_EQ(CurrentObject, before);
+    // The click becomes "M", whose command is not there yet (a beep), but
+    // the object under the pointer becomes current.
+    Run(kClick);
+    EXPECT_EQ(CurrentObject, level.thingB);
+    Run(MoveTo(128, 64));
+    EXPECT_EQ(CurrentObject, level.thingB);
+}
+
+TEST_F(EditLoopTest, EscStopsADragFirstThenLeavesAfterTheQuestion) {
+    Start();
+    SelectObject(&Selection, level.thingA);
+    Dragging = true;
+    LevelChanged = true;
+    EXPECT_EQ(Run("key Esc\n"), kContinueEditing);
+    EXPECT_FALSE(Dragging);
+    EXPECT_EQ(SelectionOf(Selection), std::vector<int>{level.thingA}) << "only the drag stopped";
+    // The next Esc clears the selection and asks; "no" keeps editing.
+    EXPECT_EQ(Run("key Esc\nkey N\n"), kContinueEditing);
+    EXPECT_EQ(Selection, nullptr);
+    EXPECT_EQ(Run("key Esc\nkey Y\n"), kBackToPrompt);
+    // Without changes Esc leaves at once, and so does Alt-F4.
+    LevelChanged = false;
+    EXPECT_EQ(Run("key Esc\n"), kBackToPrompt);
+    EXPECT_EQ(Run("key Alt+F4\n"), kBackToPrompt);
+}
+
+TEST_F(EditLoopTest, DelInThingsModeDeletesWithoutAskingAndNeedsACurrentObject) {
+    Start();
+    Run(MoveTo(128, 64));
+    ASSERT_EQ(CurrentObject, level.thingA);
+    EXPECT_EQ(Run("key Del\n"), kContinueEditing);
+    EXPECT_EQ(ThingCount, 1) << "deleted at once";
+    EXPECT_EQ(CurrentObject, -1);
+    // No current object: nothing happens, even with a selection.
+    SelectObject(&Selection, 0);
+    Run("key Del\n");
+    EXPECT_EQ(ThingCount, 1);
+    EXPECT_EQ(SelectionOf(Selection), std::vector<int>{0});
+}
+
+TEST_F(EditLoopTest, DelInTheOtherModesAsksFirst) {
+    EditMode = kLineDefsMode;
+    Start();
+    CurrentObject = int16_t(level.taggedLine);
+    int lines = LineDefCount;
+    Run("key Del\nkey Esc\n");
+    EXPECT_EQ(LineDefCount, lines) << "refused";
+    EXPECT_EQ(CurrentObject, level.taggedLine);
+    Run("key Del\nkey Del\n");
+    EXPECT_EQ(LineDefCount, lines - 1) << "confirmed with Del";
+    EXPECT_EQ(CurrentObject, -1);
+}
+
+TEST_F(EditLoopTest, DeleteQuestionCountsWithThousandsCommas) {
+    char text[80];
+    struct Case {
+        int count;
+        const char *line;
+    } cases[] = {
+        {1, "Do you really want to delete    1 objects?"},
+        {999, "Do you really want to delete  999 objects?"},
+        {1234, "Do you really want to delete1,234 objects?"},
+        {32767, "Do you really want to delete32,767 objects?"},
+    };
+    for (const Case &c : cases) {
+        FormatDeleteQuestion(c.count, text, sizeof text);
+        EXPECT_STREQ(text, c.line);
+    }
+}
+
+TEST_F(EditLoopTest, ScaleBoxTexts) {
+    char text[64];
+    struct Case {
+        float scale;
+        int16_t grid;
+        const char *shown;
+    } cases[] = {
+        {0.125f, 8, "Scale: 1/8  Grid: 8"},
+        {1.0f, 8, "Scale: 1/1  Grid: 8"},
+        {2.0f, 64, "Scale: 2/1  Grid: 64"},
+        {0.3f, 0, "Scale: 1/3  Grid: 0"},
+    };
+    for (const Case &c : cases) {
+        Settings.ViewScale = c.scale;
+        Settings.GridStep = c.grid;
+        FormatScaleText(text, sizeof text);
+        EXPECT_STREQ(text, c.shown) << c.scale;
+    }
+    // The initial settings.
+    ResetSettings();
+    FormatScaleText(text, sizeof text);
+    EXPECT_STREQ(text, "Scale: 1/8  Grid: 8");
+}
+
+TEST_F(EditLoopTest, FlagsBoxMarksChangesAutoPickAndCentreOnZoom) {
+    char text[32];
+    FormatFlagsText(text, sizeof text);
+    EXPECT_STREQ(text, " \x0a\x0f Delay 0");
+    LevelChanged = true;
+    AutoPick = 0;
+    Settings.ScrollDelay = 20;
+    FormatFlagsText(text, sizeof text);
+    EXPECT_STREQ(text, "\x01 \x0f Delay 20");
+    MapChanged = true;
+    CentreOnZoom = 0;
+    FormatFlagsText(text, sizeof text);
+    EXPECT_STREQ(text, "\x04   Delay 20");
+}
+
+// Each menu is told apart by what its hot letters do: only FILE has "X"
+// (eXit, which leaves), so the loop ends only when FILE is open.
+TEST_F(EditLoopTest, MenuTravelGoesRoundTheBar) {
+    Start();
+    EXPECT_EQ(Run("key Alt+H\nkey Right\nkey X\n"), kBackToPrompt) << "Help, right: File";
+    Start();
+    EXPECT_EQ(Run("key Alt+F\nkey Left\nkey Right\nkey X\n"), kBackToPrompt) << "File, left: Help";
+    // Help, left goes to Check, whose menu is not there: the travel stops
+    // with a beep and "X" is then no command.
+    Start();
+    EXPECT_EQ(Run("key Alt+H\nkey Left\nkey X\n"), kContinueEditing);
+}
+
+TEST_F(EditLoopTest, MenuChoicesRunTheirKeys) {
+    Start();
+    Run("key Alt+M\nkey V\n");
+    EXPECT_EQ(EditMode, kVerticesMode) << "MODE, Vertexes";
+    Run("key Alt+M\nkey N\n");
+    EXPECT_EQ(EditMode, kLineDefsMode) << "MODE, Next mode (Tab)";
+    // A click on the title opens the menu too.
+    Run("move " + std::to_string(MenuTitleX(kMenuModes) + 4) + " 4\n" + kClick + "key T\n");
+    EXPECT_EQ(EditMode, kThingsMode);
+    char text[32];
+    EXPECT_EQ(std::string(ModeMenuText(0, text, sizeof text)), "\xFB Things              T");
+    EXPECT_EQ(std::string(ModeMenuText(1, text, sizeof text)), "  Linedefs+Sidedefs   L");
+}
+
+TEST_F(EditLoopTest, MenuBarButtonsGiveTheirKeys) {
+    Start();
+    int y = CharHeight / 2 + 2;
+    auto click = [&](int button) {
+        return "move " + std::to_string(MenuButtonX(button) + 3) + " " + std::to_string(y) + "\n" + kClick;
+    };
+    float scale = Settings.ViewScale;
+    Run(click(0));
+    EXPECT_GT(float(Settings.ViewScale), scale) << "+";
+    Run(click(1));
+    EXPECT_FLOAT_EQ(float(Settings.ViewScale), scale) << "-";
+    Run(click(4));
+    EXPECT_EQ(Settings.GridVisible, 1) << "h";
+    Run(click(5));
+    EXPECT_EQ(Settings.GridSnap, 0) << "s";
+    int16_t step = Settings.GridStep;
+    Run(click(3));
+    EXPECT_NE(Settings.GridStep, step) << "#";
+    SelectObject(&Selection, 0);
+    Run(click(2));
+    EXPECT_EQ(Selection, nullptr) << "c";
+}
+
+TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
+    Start();
+    CurrentObject = 1;
+    Run("key N\n");
+    EXPECT_EQ(CurrentObject, 0) << "after the last comes 0";
+    Run("key P\n");
+    EXPECT_EQ(CurrentObject, 1) << "before 0 comes the last";
+    EXPECT_EQ(ViewOriginX, 512);
+    EXPECT_EQ(ViewOriginY, 128);
+    EditMode = kVerticesMode;
+    CurrentObject = 3;
+    Run("key J\nkey Backspace\ntext 9\nkey Enter\n");
+    EXPECT_EQ(CurrentObject, 9);
+    EXPECT_EQ(ViewOriginX, 192);
+    EXPECT_EQ(ViewOriginY, 128);
+}
+
+TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
+    Start();
+    for (const char *key : {"F2", "F4", "F5", "F8", "F9", "F10", "Shift+F1", "Alt+C", "Alt+Q", "Ins", "Enter", "K"}) {
+        console.clear();
+        EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
+    }
+    // A hook plugs a command in without the loop changing.
+    static int tests = 0;
+    EditorHooks.testLevel = [] { tests++; };
+    Run("key Shift+F1\n");
+    EXPECT_EQ(tests, 1);
+}
+
+TEST_F(EditLoopTest, OtherLevelCommandsAskAboutUnsavedChanges) {
+    Start();
+    LevelChanged = true;
+    EXPECT_EQ(Run("key Shift+F2\nkey N\n"), kContinueEditing);
+    // Read PWAD: the name goes to the prompt's command line.
+    LevelChanged = false;
+    EXPECT_EQ(Run("key Shift+F5\ntext MY.WAD\nkey Enter\n"), kReadPwadFirst);
+    // An empty name gives up.
+    EXPECT_EQ(Run("key Shift+F5\nkey Enter\n"), kContinueEditing);
+}
+
+TEST_F(EditLoopTest, WheelZoomsAboutThePointer) {
+    CentreOnZoom = 0;
+    Start(0.25f);
+    Run(MoveTo(100, 100) + "wheel 1\n");
+    EXPECT_FLOAT_EQ(float(Settings.ViewScale), 1.0f / 3);
+    Run("wheel -2\n");
+    EXPECT_FLOAT_EQ(float(Settings.ViewScale), 0.2f);
+}
+
+TEST_F(EditLoopTest, PrintToFileWritesTheMapViewButNoOpenWad) {
+    Start();
+    // Typed text is upper case; the file services match the existing
+    // directories ignoring case.
+    std::string name = ::testing::TempDir() + "mavo_print_test";
+    std::string upper = name + ".PNG";
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    std::string written = ResolvePath(upper.c_str());
+    std::remove(written.c_str());
+    Run("key F6\nkey Down\nkey Enter\ntext " + name + "\nkey Enter\n");
+    std::FILE *f = std::fopen(written.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << written;
+    unsigned char head[24] = {};
+    ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+    std::fclose(f);
+    EXPECT_EQ(std::memcmp(head + 1, "PNG", 3), 0);
+    // The map area, without menu bar and status line.
+    int width = head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+    int height = head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
+    EXPECT_EQ(width, 640);
+    EXPECT_GT(height, 400);
+    EXPECT_LT(height, 480);
+    std::remove(written.c_str());
+}
+
+TEST_F(EditLoopTest, PrintToFileRefusesAFileOpenAsAWad) {
+    std::string wad = ::testing::TempDir() + "MAVOPRN.WAD";
+    {
+        std::FILE *f = std::fopen(wad.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const char header[12] = {'P', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0};
+        std::fwrite(header, 1, sizeof header, f);
+        std::fclose(f);
+    }
+    std::snprintf(Settings.main, sizeof Settings.main, "%s", wad.c_str());
+    WadTable[0].state = kWadOpen;
+    WadTable[0].name = Settings.main;
+    Start();
+    Run("key F6\nkey Down\nkey Enter\ntext " + wad + "\nkey Enter\nkey Enter\n");
+    WadTable[0] = WadFile{};
+    std::FILE *f = std::fopen(wad.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char magic[4] = {};
+    EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+    std::fclose(f);
+    EXPECT_EQ(std::memcmp(magic, "PWAD", 4), 0) << "the WAD is untouched";
+    std::remove(wad.c_str());
+}
+
+} // namespace
