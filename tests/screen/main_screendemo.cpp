@@ -1,7 +1,8 @@
 // Shows every drawing routine of the screen on one page: the map
 // primitives through the view transform, thin, thick, dashed and in XOR,
 // the panels, the percentage bars, labels and texts with the editor's code
-// page 437 characters, the cross-hair and the pointer. Esc ends it.
+// page 437 characters, the cross-hair and the pointer. Space draws the
+// page again, W reports the pointer and the window size, Esc ends it.
 //
 //     screen_demo [bgi [video]]     (default VESA 2; VGAONLY for 16 colours)
 //
@@ -103,6 +104,15 @@ void DrawPage() {
     ShowPointer();
 }
 
+// Where the pointer is and how large the window is, for the tests.
+void Report() {
+    int16_t x, y, buttons;
+    GetMouse(&x, &y, &buttons);
+    int32_t windowW, windowH;
+    GetDisplayWindowSize(&windowW, &windowH);
+    std::fprintf(stderr, "screen demo: pointer at %d,%d, window %d x %d\n", x, y, int(windowW), int(windowH));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -128,11 +138,10 @@ int main(int argc, char **argv) {
             break;
         if (ToKeyCode(key) == ' ')
             DrawPage();
+        if (ToKeyCode(key) == 'W')
+            Report();
     }
-    int16_t x, y, buttons;
-    GetMouse(&x, &y, &buttons);
-    GetDisplayWindowSize(&windowW, &windowH);
-    std::fprintf(stderr, "screen demo: pointer at %d,%d, window %d x %d\n", x, y, int(windowW), int(windowH));
+    Report();
     TermGraphic();
     CloseWads(kCloseAllFiles, 1);
     return 0;

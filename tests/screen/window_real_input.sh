@@ -28,29 +28,48 @@ wait_size() { # window id, width, height
     done
     echo "the window never became $2 x $3"; xdotool getwindowgeometry "$1"; return 1
 }
-find_window() {
-    timeout 20 xdotool search --sync --name '^mavo$' | head -1
+start() { # log
+    "$demo" 2>"$1" & pid=$!
+    wid=$(timeout 20 xdotool search --sync --name '^mavo$' | head -1)
+    xdotool windowfocus --sync "$wid" 2>/dev/null
+    wait_size "$wid" 1600 1200
+}
+# Asks the demo for a report (key W) until one more arrives: a key sent
+# before the window has the keyboard is lost, not queued.
+report() { # log
+    local before
+    before=$(grep -c "pointer at" "$1" || true)
+    for _ in $(seq 40); do
+        xdotool key w
+        for _ in $(seq 10); do
+            [ "$(grep -c "pointer at" "$1" || true)" -gt "$before" ] && return 0
+            sleep 0.05
+        done
+    done
+    echo "the demo does not answer"; return 1
 }
 
 # A window at twice the size: a pointer position and a screenshot.
-"$demo" 2>"$work/first.log" & pid=$!
-wid=$(find_window)
-xdotool windowfocus --sync "$wid" 2>/dev/null
-wait_size "$wid" 1600 1200
+start first.log
 xdotool mousemove --window "$wid" 401 301
-xdotool key Print
-for _ in $(seq 100); do [ -s mavo0000.png ] && break; sleep 0.05; done
+report first.log
+for _ in $(seq 20); do
+    [ -s mavo0000.png ] && break
+    xdotool key Print
+    sleep 0.25
+done
 xdotool key Escape
 wait "$pid"
 
 # Full screen. Without a window manager the X window itself stays where
 # it is; the toggle shows in the size the window layer then works with.
-"$demo" 2>"$work/second.log" & pid=$!
-wid=$(find_window)
-xdotool windowfocus --sync "$wid" 2>/dev/null
-wait_size "$wid" 1600 1200
-sleep 0.5 # let SDL take the keyboard focus before the chord
-xdotool key alt+Return
+start second.log
+report second.log
+for _ in $(seq 10); do
+    xdotool key alt+Return
+    report second.log
+    tail -1 second.log | grep -q "window 2000 x 1700" && break
+done
 xdotool key Escape
 wait "$pid"
 SESSION
@@ -60,8 +79,9 @@ env -u MAVO_HEADLESS -u SDL_VIDEODRIVER -u MAVO_INPUT_SCRIPT \
     { echo "the session under Xvfb failed"; cat "$work"/*.log 2>/dev/null; exit 1; }
 
 fail() { echo "$1"; cat "$work"/*.log; exit 1; }
-grep -q "screen demo: window, 800 x 600, window 1600 x 1200" "$work/first.log" || fail "not twice the size"
-grep -q "pointer at 200,150, window 1600 x 1200" "$work/first.log" || fail "pointer not at 200,150"
+grep -q "screen demo: window, 800 x 600" "$work/first.log" || fail "no 800 x 600 window"
+grep -q "pointer at 200,150, window 1600 x 1200" "$work/first.log" ||
+    fail "not twice the size with the pointer at 200,150"
 [ -s "$work/mavo0000.png" ] || fail "Print Screen wrote no screenshot"
 grep -q "window 2000 x 1700" "$work/second.log" || fail "Alt+Enter did not go full screen"
 echo "window size, pointer mapping, screenshot key and full screen work"
