@@ -7,7 +7,8 @@
 # Usage: window_real_input.sh DEMO
 set -euo pipefail
 demo=$1
-for tool in xvfb-run Xvfb xdotool; do
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
         exit 77
@@ -75,7 +76,7 @@ wait "$pid"
 SESSION
 
 env -u MAVO_HEADLESS -u SDL_VIDEODRIVER -u MAVO_INPUT_SCRIPT \
-    timeout 90 xvfb-run -a -s "-screen 0 2000x1700x24" bash "$work/session.sh" "$demo" "$work" ||
+    timeout 90 "$here/with_xvfb.sh" 2000x1700 bash "$work/session.sh" "$demo" "$work" ||
     { echo "the session under Xvfb failed"; cat "$work"/*.log 2>/dev/null; exit 1; }
 
 fail() { echo "$1"; cat "$work"/*.log; exit 1; }

@@ -5,7 +5,8 @@
 set -euo pipefail
 demo=$1
 script=$2
-if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
+here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v Xvfb >/dev/null; then
     echo "SKIPPED: Xvfb is not installed (scripts/setup.sh installs it)"
     exit 77
 fi
@@ -18,7 +19,7 @@ mkdir "$work/headless" "$work/window"
 grep -q "screen demo: headless" "$work/headless.log"
 
 (cd "$work/window" && env -u MAVO_HEADLESS -u SDL_VIDEODRIVER MAVO_INPUT_SCRIPT="$script" \
-    timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" 2>"$work/window.log")
+    timeout 60 "$here/with_xvfb.sh" 1280x1024 "$demo" 2>"$work/window.log")
 if ! grep -q "screen demo: window" "$work/window.log"; then
     echo "the run under Xvfb had no window:"
     cat "$work/window.log"
