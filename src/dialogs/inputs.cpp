@@ -128,12 +128,15 @@ bool InputNumbers(int x, int y, const char *title, const std::vector<NumberField
         fieldY[i] = y + row * LineHeight;
         PutText(x + 2 * CharWidth, fieldY[i] + 3, BLACK, fields[i].label);
         if (!rangeText[i].empty())
-            PutText(x + (w1 + 2) * CharWidth, fieldY[i] + CharHeight + 8, BLACK, rangeText[i]);
+            PutText(x + (w1 + 1) * CharWidth, fieldY[i] + CharHeight + 8, BLACK, rangeText[i]);
         row += 3 + (rangeText[i].empty() ? 0 : 1);
     }
     ShowPointer();
     int inactive = ranges > 0 ? 0 : 2;
-    int fx = x + (w1 + 2) * CharWidth;
+    // Column w1 + 2, counted from 1 as the labels' column 3 is: the box
+    // width leaves two columns after the field and its range as before the
+    // labels.
+    int fx = x + (w1 + 1) * CharWidth;
     for (int i = 0; i < n; ++i)
         InputNumber(fx, fieldY[i], fields[i].value, fields[i].minimum, fields[i].maximum,
                     inactive);

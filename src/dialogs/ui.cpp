@@ -124,8 +124,9 @@ void KeepBoxInView(int *x, int *y, int width, int height) {
 }
 
 void UsePickerFont(bool on) {
-    // The 8 x 8 console font is the library's smallest: the pickers keep it
-    // at size 1, so switching only settles the metrics.
+    // The 8 x 8 console font is the library's smallest (the console fonts
+    // have nothing smaller both ways: Terminus 12x6 is narrower but taller),
+    // so the pickers keep it at size 1 and switching only settles the metrics.
     (void)on;
     SetTextStyle(kDefaultFont, kHorizDir, 1);
     UpdateScreenMetrics();

@@ -102,7 +102,7 @@ int FindSectorAt(int cx, int cy)
             continue;
         // Differences of 16-bit coordinates take 17 bits: the product is
         // formed in 64 bits so that it cannot overflow.
-        int32_t u = static_cast<int32_t>(sx + static_cast<int64_t>(ex - sx) * (cy - sy) / (ey - sy));
+        int64_t u = sx + static_cast<int64_t>(ex - sx) * (cy - sy) / (ey - sy);
         if (u < cx || u >= best)
             continue;
         int side = ld.sideDef1;
@@ -111,7 +111,7 @@ int FindSectorAt(int cx, int cy)
         int s = SideSector(side);
         if (s >= 0 && SectorReachesLeftOf(s, cx))
             answer = s;
-        best = u;
+        best = static_cast<int32_t>(u); // below 32767 here
     }
     return answer;
 }

@@ -9,6 +9,7 @@
 #include "dialogs/menus.h"
 #include "screen/graphics.h"
 #include "screen/repaint.h"
+#include "textures/walltextures.h"
 
 namespace {
 
@@ -48,15 +49,19 @@ bool InitialOffsetBox(int16_t *value, int maximum)
     return true;
 }
 
-// The texture list does not exist yet: every name is unknown, so offsets
-// stay 0 rather than being computed against a wrong width.
-int UnknownTexture(const char *) { return -1; }
+int TextureWidthFromList(const char *name)
+{
+    int16_t width, height;
+    GetTextureSize(name, &width, &height);
+    return width;
+}
 
 void RepaintMap() { RedrawMap = true; }
 
 constexpr OperationDialogTable kEditorDialogs = {
-    PressAnyKeyCentred, ConfirmYesCentred, NoticeWithOk,   MessageBoxAtCorner, TitleMessageOverMenuBar,
-    AlignXMenu,         InitialOffsetBox,  UnknownTexture, RepaintMap,
+    PressAnyKeyCentred, ConfirmYesCentred, NoticeWithOk,         MessageBoxAtCorner,
+    TitleMessageOverMenuBar, AlignXMenu,   InitialOffsetBox,     TextureWidthFromList,
+    RepaintMap,
 };
 
 } // namespace

@@ -142,6 +142,13 @@ bool DirectoryExists(const char *path) {
     return stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool SameFile(const char *a, const char *b) {
+    struct stat sa, sb;
+    std::string ra = ResolvePath(a), rb = ResolvePath(b);
+    return !ra.empty() && !rb.empty() && stat(ra.c_str(), &sa) == 0 && stat(rb.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool RenameFile(const char *from, const char *to) {
     std::string src = ResolvePath(from);
     std::string dst = ResolvePath(to);
@@ -253,8 +260,10 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
         unlink(name.data());
         return false;
     }
-    // Large writes: lump data arrives in many small pieces.
-    setvbuf(write->stream, nullptr, _IOFBF, kSafeWriteBuffer);
+    // Large writes: lump data arrives in many small pieces. (Without a
+    // buffer of its own the stream would keep its default size.)
+    write->buffer.resize(kSafeWriteBuffer);
+    setvbuf(write->stream, write->buffer.data(), _IOFBF, write->buffer.size());
     write->temp = name.data();
     return true;
 }
@@ -272,6 +281,7 @@ bool CommitSafeWrite(SafeWrite *write) {
     ok = ok && fsync(fileno(write->stream)) == 0;
     ok = (std::fclose(write->stream) == 0) && ok;
     write->stream = nullptr;
+    write->buffer = std::vector<char>();
     ok = ok && std::rename(write->temp.c_str(), write->target.c_str()) == 0;
     if (!ok)
         unlink(write->temp.c_str());
@@ -292,6 +302,7 @@ void AbortSafeWrite(SafeWrite *write) {
     if (write->stream)
         std::fclose(write->stream);
     write->stream = nullptr;
+    write->buffer = std::vector<char>();
     if (!write->temp.empty())
         unlink(write->temp.c_str());
     write->temp.clear();

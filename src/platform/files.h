@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The path in this platform's form: separators "/", no drive letter.
 std::string NativePath(const char *path);
@@ -32,6 +33,8 @@ int64_t FileLength(std::FILE *stream);
 
 bool FileExists(const char *path);      // a regular file
 bool DirectoryExists(const char *path); // a directory
+// True when both names exist and are the same file (through links too).
+bool SameFile(const char *a, const char *b);
 bool RenameFile(const char *from, const char *to);
 bool DeleteFile(const char *path);
 
@@ -62,6 +65,7 @@ struct SafeWrite {
     std::FILE *stream;  // write the new contents here
     std::string target; // the resolved target path
     std::string temp;   // the temporary file
+    std::vector<char> buffer; // the stream's buffer, while it is open
 };
 // Starts a safe write; returns false (nothing created) on failure.
 bool BeginSafeWrite(const char *target, SafeWrite *write);

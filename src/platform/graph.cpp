@@ -36,12 +36,6 @@ const DriverFile kDriverFiles[] = {
 constexpr int16_t kFirstUserDriver = 10;
 constexpr int kMaxUserDrivers = 10;
 
-// The standard palette of the 16-colour VGA mode, 6-bit values.
-constexpr uint8_t kVgaPalette[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-};
 
 constexpr uint8_t kFillPatterns[12][8] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
@@ -601,13 +595,26 @@ void PutImage(int x, int y, int16_t width, int16_t height, const uint8_t *pixels
               int16_t transparent) {
     if (!g.open || !pixels)
         return;
+    // Clipped once; rows are copied with the write mode read outside the loop.
     Rect r = ClipRect();
-    for (int row = 0; row < height; row++)
-        for (int col = 0; col < width; col++) {
-            uint8_t v = pixels[size_t(row) * size_t(width) + size_t(col)];
-            if (v != transparent)
-                Plot(g.vx1 + x + col, g.vy1 + y + row, v & g.maxColour, r);
+    int ax = g.vx1 + x, ay = g.vy1 + y;
+    int firstColumn = std::max(0, r.x1 - ax), lastColumn = std::min(int(width) - 1, r.x2 - ax);
+    int firstRow = std::max(0, r.y1 - ay), lastRow = std::min(int(height) - 1, r.y2 - ay);
+    bool xorMode = g.writeMode == kXorPut;
+    uint8_t mask = uint8_t(g.maxColour);
+    uint8_t *screen = g.pixels.data();
+    for (int row = firstRow; row <= lastRow; row++) {
+        const uint8_t *in = pixels + size_t(row) * size_t(width);
+        uint8_t *out = screen + size_t(ay + row) * size_t(g.width);
+        for (int col = firstColumn; col <= lastColumn; col++) {
+            uint8_t v = in[col];
+            if (v == transparent)
+                continue;
+            v &= mask;
+            uint8_t &p = out[ax + col];
+            p = xorMode ? uint8_t((p ^ v) & mask) : v;
         }
+    }
     g.generation++;
 }
 

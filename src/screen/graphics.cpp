@@ -43,6 +43,46 @@ bool vga256Failed = false;
 constexpr int kPaletteBytes = 768;
 constexpr int kLastPalette = 13;
 
+// The built-in palette map names entries of HERETIC's palette. Under another
+// game's palette (Freedoom's) those entries show unrelated colours, so while
+// such a palette is loaded a logical colour still at its built-in entry is
+// shown by the entry nearest its standard VGA colour. Entries the user chose
+// are always kept, and nothing of this is saved.
+bool foreignPalette = false;
+int16_t fittedColorMap[16];
+
+int32_t ColourDistance(const uint8_t *a, const uint8_t *b) {
+    int32_t d = 0;
+    for (int k = 0; k < 3; k++)
+        d += (int32_t(a[k]) - b[k]) * (int32_t(a[k]) - b[k]);
+    return d;
+}
+
+// palette: 768 bytes of 6-bit values. The palette counts as foreign when at
+// least 4 built-in entries are far from their colours where another entry is
+// near; a colour keeps its built-in entry unless another is closer.
+void FitColorMapToPalette(const uint8_t *palette) {
+    constexpr int32_t kFar = 20 * 20; // about a third of the 6-bit range
+    int misplaced = 0;
+    for (int c = 0; c < 16; c++) {
+        int16_t entry = InitialPreference(kPrefPaletteMap + c);
+        int32_t entryDistance = ColourDistance(palette + entry * 3, kVgaPalette[c]);
+        int16_t best = entry;
+        int32_t bestDistance = entryDistance;
+        for (int i = 0; i < 256; i++) {
+            int32_t d = ColourDistance(palette + i * 3, kVgaPalette[c]);
+            if (d < bestDistance) {
+                best = int16_t(i);
+                bestDistance = d;
+            }
+        }
+        fittedColorMap[c] = best;
+        if (entryDistance > kFar && bestDistance <= kFar)
+            misplaced++;
+    }
+    foreignPalette = misplaced >= 4;
+}
+
 bool GraphicsActiveHook() { return GraphMode != Closed; }
 int WaitKeyGraphicsHook() { return ToKeyCode(ReadKeyWord()); }
 
@@ -134,6 +174,7 @@ void InitGraphic() {
 void ForgetDisplayChoice() {
     choice = DisplayChoice{};
     vga256Failed = false;
+    foreignPalette = false;
     ForgetMouseStartSpeed();
 }
 
@@ -237,8 +278,12 @@ void ClearMapArea() {
 }
 
 int16_t MapColor(int16_t colour) {
-    if (Has256Colors() && colour >= 0 && colour < 16)
-        return PaletteColorMap[colour];
+    if (Has256Colors() && colour >= 0 && colour < 16) {
+        int16_t entry = PaletteColorMap[colour];
+        if (foreignPalette && entry == InitialPreference(kPrefPaletteMap + colour))
+            return fittedColorMap[colour];
+        return entry;
+    }
     return colour;
 }
 
@@ -262,4 +307,6 @@ void LoadGamePalette(int16_t n) {
     for (int i = 0; i < kPaletteBytes; i++)
         palette[i] = uint8_t(palette[i] / 4);
     SetAllPalette(palette);
+    if (n == 0)
+        FitColorMapToPalette(palette);
 }

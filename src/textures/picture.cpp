@@ -80,17 +80,45 @@ PictureStatus DecodePicture(const uint8_t *lump, int32_t size, PictureImage *ima
                     size_t at = size_t(top + i) * size_t(width) + size_t(c);
                     image->pixels[at] = source[i];
                     image->opaque[at] = 1;
+                    image->usedColours[source[i] >> 6] |= uint64_t(1) << (source[i] & 63);
                 }
                 p += 4 + length;
             }
         }
         if (!ended) {
             image->goodColumns = int16_t(c);
+            KeyTransparentPixels(image);
             return image->status = kPictureBadColumn;
         }
     }
     image->goodColumns = width;
+    KeyTransparentPixels(image);
     return image->status = kPictureOk;
+}
+
+void KeyTransparentPixels(PictureImage *image) {
+    image->transparentKey = -1;
+    for (int colour = 0; colour < 256 && image->transparentKey < 0; colour++)
+        if (!(image->usedColours[colour >> 6] >> (colour & 63) & 1))
+            image->transparentKey = int16_t(colour);
+    if (image->transparentKey < 0)
+        return;
+    uint8_t key = uint8_t(image->transparentKey);
+    uint8_t *__restrict pixels = image->pixels.data();
+    const uint8_t *__restrict opaque = image->opaque.data();
+    for (size_t i = 0, count = image->pixels.size(); i < count; i++)
+        pixels[i] = opaque[i] ? pixels[i] : key;
+}
+
+void CountUsedColours(PictureImage *image) {
+    uint8_t used[256] = {};
+    for (size_t i = 0; i < image->pixels.size(); i++)
+        used[image->pixels[i]] |= image->opaque[i];
+    for (int colour = 0; colour < 256; colour++)
+        if (used[colour])
+            image->usedColours[colour >> 6] |= uint64_t(1) << (colour & 63);
+        else
+            image->usedColours[colour >> 6] &= ~(uint64_t(1) << (colour & 63));
 }
 
 int32_t PictureBufferSize(int32_t lumpSize, int32_t width, int32_t freeBytes) {
@@ -125,24 +153,55 @@ void DrawPictureImage(const PictureBox &box, const PictureImage &image, int xOff
                       int scale) {
     if (scale < 1)
         scale = 1;
+    // A column is drawn when its x lies from left to right - 2 x scale + 2,
+    // a pixel when its y lies from top to before bottom - 2 x scale + 2: the
+    // visible part is a rectangle of picture pixels.
     int limitX = box.right - 2 * scale + 2;
     int limitY = box.bottom - 2 * scale + 2;
-    for (int c = 0; c < image.goodColumns; c++) {
-        int x = box.left + scale * (xOffset + c);
-        if (x < box.left || x > limitX)
-            continue;
-        for (int row = 0; row < image.height; row++) {
-            size_t at = size_t(row) * size_t(image.width) + size_t(c);
-            if (!image.opaque[at])
-                continue;
-            int y = box.top + scale * (yOffset + row);
-            if (y < box.top)
-                continue;
-            if (y >= limitY)
-                break;
-            PlotSquare(x, y, scale, image.pixels[at]);
-        }
+    int firstColumn = std::max(0, -xOffset);
+    int firstRow = std::max(0, -yOffset);
+    int64_t lastColumn = std::min<int64_t>(image.goodColumns - 1,
+                                           (int64_t(limitX) - box.left) / scale - xOffset);
+    int64_t lastRow = std::min<int64_t>(image.height - 1,
+                                        (int64_t(limitY) - box.top - 1) / scale - yOffset);
+    if (limitX < box.left || limitY <= box.top || lastColumn < firstColumn || lastRow < firstRow)
+        return;
+    int columns = int(lastColumn) - firstColumn + 1;
+    int rows = int(lastRow) - firstRow + 1;
+    int x0 = box.left + scale * (xOffset + firstColumn);
+    int y0 = box.top + scale * (yOffset + firstRow);
+    if (image.transparentKey < 0) {
+        // Every colour is used: no key for the transparent pixels.
+        for (int c = firstColumn; c < firstColumn + columns; c++)
+            for (int row = firstRow; row < firstRow + rows; row++) {
+                size_t at = size_t(row) * size_t(image.width) + size_t(c);
+                if (image.opaque[at])
+                    PlotSquare(box.left + scale * (xOffset + c), box.top + scale * (yOffset + row),
+                               scale, image.pixels[at]);
+            }
+        return;
     }
+    if (scale == 1 && columns == image.width) {
+        PutImage(x0, y0, int16_t(columns), int16_t(rows),
+                 image.pixels.data() + size_t(firstRow) * size_t(image.width),
+                 image.transparentKey);
+        return;
+    }
+    static std::vector<uint8_t> scaled;
+    size_t scaledWidth = size_t(columns) * size_t(scale);
+    scaled.resize(scaledWidth * size_t(rows) * size_t(scale));
+    uint8_t *out = scaled.data();
+    for (int row = firstRow; row < firstRow + rows; row++) {
+        const uint8_t *source = image.pixels.data() + size_t(row) * size_t(image.width);
+        uint8_t *line = out;
+        for (int c = firstColumn; c < firstColumn + columns; c++)
+            for (int i = 0; i < scale; i++)
+                *out++ = source[c];
+        for (int i = 1; i < scale; i++, out += scaledWidth)
+            std::memcpy(out, line, scaledWidth);
+    }
+    PutImage(x0, y0, int16_t(scaledWidth), int16_t(rows * scale), scaled.data(),
+             image.transparentKey);
 }
 
 void DrawPictureFailure(const PictureBox &box, const char *text) {
@@ -233,25 +292,16 @@ void DrawFlat(const PictureBox &box, const char *name, int scale) {
         Line(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
         Line(box.right - 2, box.top + 2, box.left + 2, box.bottom - 2);
         SetLineStyle(style, 0xFFFF, thickness);
-    } else {
-        for (int row = 0; row < kFlatSide; row++) {
-            int y = box.top + row * scale;
-            if (y > box.bottom)
-                break;
-            int y2 = std::min(y + scale - 1, box.bottom);
-            for (int column = 0; column < kFlatSide; column++) {
-                int x = box.left + column * scale;
-                if (x > box.right)
-                    break;
-                uint8_t colour = flat[row * kFlatSide + column];
-                if (scale == 1) {
-                    PutPixel(x, y, colour);
-                    continue;
-                }
-                SetFillStyle(kSolidFill, colour);
-                Bar(x, y, std::min(x + scale - 1, box.right), y2);
-            }
-        }
+    } else if (box.right >= box.left && box.bottom >= box.top) {
+        // Squares are cut at the box.
+        int width = std::min(kFlatSide * scale, box.right - box.left + 1);
+        int height = std::min(kFlatSide * scale, box.bottom - box.top + 1);
+        static std::vector<uint8_t> scaled;
+        scaled.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                scaled[size_t(y) * size_t(width) + size_t(x)] = flat[(y / scale) * kFlatSide + x / scale];
+        PutImage(box.left, box.top, int16_t(width), int16_t(height), scaled.data(), -1);
     }
     if (!wasHidden)
         ShowPointer();

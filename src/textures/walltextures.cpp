@@ -172,23 +172,26 @@ const PictureImage *PatchImage(int patch) {
 // Copies the decoded columns of a patch into the texture at its origin,
 // clipped to the texture as the game clips it.
 void PlacePatch(PictureImage *texture, const PictureImage &patch, int originX, int originY) {
-    for (int c = 0; c < patch.goodColumns; c++) {
-        int x = originX + c;
-        if (x >= texture->width)
-            break;
-        for (int row = 0; row < patch.height; row++) {
-            int y = originY + row;
-            if (y >= texture->height)
-                break;
-            size_t from = size_t(row) * size_t(patch.width) + size_t(c);
-            if (!patch.opaque[from])
-                continue;
-            size_t to = size_t(y) * size_t(texture->width) + size_t(x);
-            texture->pixels[to] = patch.pixels[from];
-            texture->opaque[to] = 1;
+    int columns = std::min<int>(patch.goodColumns, texture->width - originX);
+    int rows = std::min<int>(patch.height, texture->height - originY);
+    for (int row = 0; row < rows; row++) {
+        size_t from = size_t(row) * size_t(patch.width);
+        size_t to = size_t(originY + row) * size_t(texture->width) + size_t(originX);
+        const uint8_t *sourcePixels = patch.pixels.data() + from;
+        const uint8_t *sourceOpaque = patch.opaque.data() + from;
+        uint8_t *pixels = texture->pixels.data() + to;
+        uint8_t *opaque = texture->opaque.data() + to;
+        for (int c = 0; c < columns; c++) {
+            pixels[c] = sourceOpaque[c] ? sourcePixels[c] : pixels[c];
+            opaque[c] |= sourceOpaque[c];
         }
     }
 }
+
+struct PlacedPatch {
+    const PictureImage *image;
+    int x, y;
+};
 
 void Compose(const uint8_t *record, ComposedTexture *texture) {
     texture->width = Read16(record + 12);
@@ -199,10 +202,10 @@ void Compose(const uint8_t *record, ComposedTexture *texture) {
     image.height = int16_t(std::clamp<int>(texture->height, 0, kMaxComposedSide));
     image.goodColumns = image.width;
     image.status = kPictureOk;
-    image.pixels.assign(size_t(image.width) * size_t(image.height), 0);
-    image.opaque.assign(image.pixels.size(), 0);
     LoadPatchNames();
     int32_t names = int32_t(source.patchNames.size());
+    static std::vector<PlacedPatch> placed;
+    placed.clear();
     for (int i = 0; i < patchCount; i++) {
         const uint8_t *p = record + kTextureRecordBytes + kTexturePatchBytes * i;
         int originX = Read16(p), originY = Read16(p + 2), patch = Read16(p + 4);
@@ -228,7 +231,26 @@ void Compose(const uint8_t *record, ComposedTexture *texture) {
         // at the top left corner.
         if (originX < 0 || originY < 0)
             originX = originY = 0;
-        PlacePatch(&image, *decoded, originX, originY);
+        placed.push_back({decoded, originX, originY});
+        for (int c = 0; c < 4; c++)
+            image.usedColours[c] |= decoded->usedColours[c];
+    }
+    // With a colour the patches leave over, the transparent pixels start
+    // as that key; else the composed pixels are counted.
+    bool full = (image.usedColours[0] & image.usedColours[1] & image.usedColours[2] &
+                 image.usedColours[3]) == ~uint64_t(0);
+    image.transparentKey = -1;
+    for (int colour = 0; colour < 256 && !full && image.transparentKey < 0; colour++)
+        if (!(image.usedColours[colour >> 6] >> (colour & 63) & 1))
+            image.transparentKey = int16_t(colour);
+    image.pixels.assign(size_t(image.width) * size_t(image.height),
+                        uint8_t(full ? 0 : image.transparentKey));
+    image.opaque.assign(image.pixels.size(), 0);
+    for (const PlacedPatch &patch : placed)
+        PlacePatch(&image, *patch.image, patch.x, patch.y);
+    if (full) {
+        CountUsedColours(&image);
+        KeyTransparentPixels(&image);
     }
 }
 

@@ -139,9 +139,10 @@ bool PathIsOpenWad(const char *path) {
     if (!path || !path[0])
         return false;
     std::string wanted = AbsoluteForm(path);
+    // The same name, or another name of the same file (a link).
     auto matches = [&](const WadFile &wad) {
         return wad.state != 0 && wad.name && wad.name[0] &&
-               SamePathIgnoringCase(AbsoluteForm(wad.name), wanted);
+               (SamePathIgnoringCase(AbsoluteForm(wad.name), wanted) || SameFile(wad.name, path));
     };
     for (const WadFile &wad : WadTable)
         if (matches(wad))

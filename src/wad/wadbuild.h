@@ -19,7 +19,8 @@ int PwadSupplyingLevel(const DirEntry &entry);
 int LevelLumpsAfter(const WadFile &wad, int32_t index);
 // True when the path names the same file as an open WAD (a WadTable slot in
 // use or a resource WAD): both resolved to absolute paths and compared
-// ignoring case, so "./X.WAD" and "x.wad" are the same file.
+// ignoring case, so "./X.WAD" and "x.wad" are the same file; a link to an
+// open WAD is that WAD too.
 bool PathIsOpenWad(const char *path);
 
 // One lump of a WAD to be built: the WadTable slot its data comes from and

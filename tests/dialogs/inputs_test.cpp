@@ -52,6 +52,17 @@ TEST_F(DialogTest, InputNumbersWalksTheFieldsAndAcceptsOnTheLast) {
     Script("key 3 Esc\n");
     EXPECT_FALSE(InputNumbers(-1, -1, "Sector", {{"LightLevel", 0, 255, &a}}));
     EXPECT_EQ(a, 7);
+    // Labels from column 3, fields from column w1 + 2 (w1: the longest label
+    // + 2), both counted from 1; the field's top-left corner is DARKGRAY.
+    Script("key Esc\n");
+    EXPECT_FALSE(InputNumbers(100, 100, "Thing", {{"Angle", 0, 359, &a}}));
+    int fieldX = 100 + (5 + 2 + 1) * CharWidth, fieldY = 100 + 3 * LineHeight;
+    EXPECT_EQ(Pixel(fieldX, fieldY), DARKGRAY);
+    EXPECT_EQ(Pixel(fieldX - 1, fieldY), LIGHTGRAY);
+    EXPECT_GT(CountColour(100 + 2 * CharWidth, fieldY + 3, 100 + 3 * CharWidth - 1,
+                          fieldY + 3 + CharHeight - 1, BLACK),
+              0)
+        << "the label's first letter";
 }
 
 TEST_F(DialogTest, InputTextUpperCasesAndEscEmpties) {

@@ -275,6 +275,19 @@ TEST(ChooseNodeline, FirstBalancedCandidateWinsOnceScoreIsNotPositive) {
     EXPECT_EQ(ChooseNodeline(build, SegList{}), -1);
 }
 
+TEST(ChooseNodeline, EarlyStopKeepsAnUnbalancedFirstChoice) {
+    // Six parallel walls, the one at x = 10 first in the list: it scores -1
+    // (one wall left, five right). Every later candidate reaches a running
+    // score of 0 at its first examined seg and is given up, although the
+    // wall at x = 30 would divide the list three to three (score -3).
+    TestLevel level;
+    int s = AddSector(level);
+    for (int x : {10, 0, 20, 30, 40, 50})
+        AddLine(level, AddVertex(level, x, 0), AddVertex(level, x, 100), s);
+    NodeBuild build = Loaded(level);
+    EXPECT_EQ(ChooseNodeline(build, MakeSegs(build)), 0);
+}
+
 TEST(ChooseNodeline, ZeroLengthSegIsNeverTheNodeLine) {
     // A LineDef whose two vertices lie on the same spot comes first; as a
     // node line it would put every seg "on the line".

@@ -1,5 +1,6 @@
 // The operations' questions and boxes through the editor's own dialogs, on
 // the headless screen with scripted keys.
+#include <cstdio>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "operations/operationdialogs.h"
 #include "support/levelbuild.h"
 #include "support/levelconsistency.h"
+#include "textures/walltextures.h"
+#include "wad/wadfiles.h"
 
 namespace {
 
@@ -83,6 +86,33 @@ TEST_F(OperationDialogsOnScreen, XAlignmentMenuAndInitialOffset)
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(SideDefArray[0].xOffset, 10);
     EXPECT_EQ(SideDefArray[1].xOffset, 74);
+}
+
+TEST_F(OperationDialogsOnScreen, XAlignmentTakesTheWidthFromTheTextureList)
+{
+    char path[] = "/usr/share/games/doom/freedoom2.wad";
+    if (std::FILE *f = std::fopen(path, "rb"))
+        std::fclose(f);
+    else
+        GTEST_SKIP() << path << " is not installed";
+    LoadMainWad(path);
+    EXPECT_EQ(OperationDialogs.textureWidth("STARTAN3"), 128);
+    EXPECT_EQ(OperationDialogs.textureWidth("NOSUCHTX"), -1);
+    // Three LineDefs of 100 along a STARTAN3 wall: 0, 100, 200 % 128 = 72.
+    int s = AddTestSector();
+    for (int i = 0; i < 4; i++)
+        AddTestVertex(100 * i, 0);
+    for (int i = 0; i < 3; i++)
+        AddTestLineDef(i, i + 1, AddTestSideDef(s, "STARTAN3"));
+    Script("key 3\n");
+    ObjectSelection list = nullptr;
+    for (int l : {2, 1, 0})
+        SelectObject(&list, l);
+    AlignXOffsets(&list);
+    EXPECT_EQ(SideDefArray[1].xOffset, 100);
+    EXPECT_EQ(SideDefArray[2].xOffset, 72);
+    FreeTextureCache();
+    CloseWads(kCloseAllFiles, 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include "platform/graph.h"
+#include "support/png_read.h"
 
 namespace {
 
@@ -220,6 +221,26 @@ TEST_F(GraphTest, ViewportIsTheOriginAndTheClip) {
     EXPECT_EQ(GetPixel(2, 2), 7);
 }
 
+TEST_F(GraphTest, ImagesAreClippedToTheViewportAndTheScreen) {
+    // A 4 x 3 image of colour 9 with a transparent 0 at (1, 1).
+    const uint8_t image[12] = {9, 9, 9, 9, 9, 0, 9, 9, 9, 9, 9, 9};
+    SetViewport(100, 50, 199, 149, true);
+    PutImage(-2, -1, 4, 3, image, 0);  // over the top left corner
+    PutImage(98, 98, 4, 3, image, 0);  // over the bottom right corner
+    SetViewport(0, 0, 639, 479, true);
+    EXPECT_EQ(Count(9), 4 + 3);
+    EXPECT_EQ(GetPixel(100, 50), 9);
+    EXPECT_EQ(GetPixel(199, 148), 9);
+    EXPECT_EQ(GetPixel(199, 149), 0) << "transparent";
+    EXPECT_EQ(GetPixel(99, 50), 0);
+    EXPECT_EQ(GetPixel(199, 150), 0);
+    ClearDevice();
+    PutImage(637, 478, 4, 3, image, -1); // past the screen's edge
+    PutImage(-3, -2, 4, 3, image, -1);
+    EXPECT_EQ(Count(9), 5 + 1) << "the 0 is drawn too";
+    EXPECT_EQ(GetPixel(0, 0), 9);
+}
+
 TEST_F(GraphTest, TextIsTheConsoleFontScaled) {
     EXPECT_EQ(TextWidth("W"), 8);
     EXPECT_EQ(TextHeight("W"), 8);
@@ -258,34 +279,6 @@ TEST_F(GraphTest, PaletteKeepsSixBits) {
     uint32_t before = f.generation;
     SetAllPalette(rgb);
     EXPECT_NE(CurrentFramebuffer().generation, before);
-}
-
-// Reads a PNG back: size, palette length and the pixel indices.
-static bool ReadPng(const char *path, int &w, int &h, int &paletteSize, std::vector<uint8_t> &pixels,
-                    std::vector<png_color> &palette) {
-    FILE *f = fopen(path, "rb");
-    if (!f)
-        return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    w = int(png_get_image_width(png, info));
-    h = int(png_get_image_height(png, info));
-    png_colorp colours = nullptr;
-    png_get_PLTE(png, info, &colours, &paletteSize);
-    palette.assign(colours, colours + paletteSize);
-    pixels.resize(size_t(w) * h);
-    for (int y = 0; y < h; y++)
-        png_read_row(png, pixels.data() + size_t(y) * w, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    fclose(f);
-    return true;
 }
 
 #include "platform/display.h"

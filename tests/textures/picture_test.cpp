@@ -154,6 +154,27 @@ TEST_F(DrawPictureTest, PostsAreClippedToTheBoxAtEveryScale) {
     }
 }
 
+TEST_F(DrawPictureTest, APictureOfAll256ColoursKeepsItsHoles) {
+    // Column c is colour c; column 256 has no post.
+    std::vector<TestColumn> columns;
+    for (int c = 0; c < 256; c++)
+        columns.push_back({{0, {uint8_t(c)}}});
+    columns.push_back({});
+    std::vector<uint8_t> lump = BuildPicture(257, 1, columns);
+    PictureImage image;
+    ASSERT_EQ(DecodePicture(lump.data(), int32_t(lump.size()), &image), kPictureOk);
+    EXPECT_EQ(image.transparentKey, -1);
+    for (int scale : {1, 2}) {
+        SetFillStyle(kSolidFill, 77);
+        Bar(0, 0, GetMaxX(), GetMaxY());
+        DrawPictureImage({0, 10, GetMaxX(), 100}, image, 0, 0, scale);
+        EXPECT_EQ(Pixel(5 * scale, 10), 5) << scale;
+        EXPECT_EQ(Pixel(255 * scale, 10), 255) << scale;
+        EXPECT_EQ(Pixel(256 * scale, 10), 77) << "the hole, scale " << scale;
+        EXPECT_EQ(Pixel(5 * scale, 10 + scale), 77) << "below the picture, scale " << scale;
+    }
+}
+
 TEST_F(DrawPictureTest, APicture321WideShowsNotImage) {
     PictureBox box{100, 100, 300, 250};
     DrawPicture(box, "WIDE", &MainWadFile, 0, 0, 1);

@@ -107,6 +107,47 @@ TEST_F(WallTextureTest, CaptionOrSizeAndFirstPatch) {
         << "the size under the box";
 }
 
+TEST_F(WallTextureTest, PatchesOfEveryColourStillLeaveHoles) {
+    // A patch of all 256 colours, of which the texture shows 8 in row 0.
+    std::vector<TestColumn> columns;
+    for (int c = 0; c < 256; c++)
+        columns.push_back({{0, {uint8_t(c)}}});
+    Open({{"TEXTURE1", BuildTextureLump({{"RAINBOW", 8, 2, {{0, 0, 0}}}})},
+          {"PNAMES", BuildPatchNames({"COLOURS"})},
+          {"COLOURS", BuildPicture(256, 1, columns)}});
+    SetFillStyle(kSolidFill, 77);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    DrawTextureScaled(box, "RAINBOW", "", 1);
+    for (int x = 0; x < 8; x++)
+        EXPECT_EQ(At(x, 0), x);
+    EXPECT_EQ(At(0, 1), 77) << "the row no patch covers";
+    EXPECT_EQ(At(8, 0), 77) << "the patch is cut at the texture's width";
+}
+
+TEST_F(WallTextureTest, TheInfoPanelBoxFramesTheTextureOrOnlyItsCaption) {
+    Open(TextureLumps(StandardTexture1()));
+    DrawTextureBox(50, 60, 65, 65, "LAYERED", "Upper");
+    EXPECT_EQ(Pixel(52, 62), SolidPixel(0, 0, 1)) << "the texture inside the frame";
+    EXPECT_EQ(Pixel(54, 64), SolidPixel(0, 0, 100));
+    EXPECT_NE(Pixel(50, 60), 0) << "the frame";
+    EXPECT_NE(Pixel(50 + 65 + 3, 60 + 65 + 3), 0);
+    EXPECT_GT(Painted(52, 60 + 65 + 1 - CharHeight, 52 + 5 * CharWidth, 60 + 65 + 1), 0) << "the caption";
+    // A name as SideDefs hold it: 8 characters, no terminator.
+    struct {
+        char field[8] = {'N', 'E', 'G', 'A', 'T', 'I', 'V', 'E'};
+        char after = 'X';
+    } side;
+    DrawTextureBox(200, 60, 65, 65, side.field, nullptr);
+    EXPECT_EQ(Pixel(202, 62), SolidPixel(0, 0, 1)) << "an 8-byte field";
+    for (const char *name : {"-", "", static_cast<const char *>(nullptr)}) {
+        ClearDevice();
+        DrawTextureBox(50, 60, 65, 65, name, "Lower");
+        EXPECT_EQ(Painted(52, 62, 52 + 63, 62 + 40), 0) << "no texture for " << (name ? name : "null");
+        EXPECT_GT(Painted(52, 60 + 65 + 1 - CharHeight, 52 + 5 * CharWidth, 60 + 65 + 1), 0)
+            << "the caption alone";
+    }
+}
+
 TEST_F(WallTextureTest, TheCacheGivesTheSamePixels) {
     Open(TextureLumps(StandardTexture1()));
     DrawTextureScaled(box, "LAYERED", "", 2);

@@ -242,6 +242,8 @@ TEST(PathIsOpenWad, ComparesResolvedPaths) {
     StartSample(&s);
     ASSERT_GT(WritePwad(s, "Level.wad", SampleLevel("E1M1", "p")), 0);
     std::filesystem::create_directory(s.dir.path / "sub");
+    std::filesystem::create_symlink(s.dir.path / "Level.wad", s.dir.path / "sub" / "link.wad");
+    std::filesystem::create_hard_link(s.dir.path / "main.wad", s.dir.path / "sub" / "hard.wad");
     const std::string dir = s.dir.path.string();
     struct Case {
         std::string path;
@@ -251,6 +253,7 @@ TEST(PathIsOpenWad, ComparesResolvedPaths) {
         {"MAIN.WAD", true},         {"sub/../Main.Wad", true},   {".//main.wad", true},
         {"LEVEL.WAD", true},        {dir + "/level.wad", true},  {"main.wa", false},
         {"sub/main.wad", false},    {"other.wad", false},        {"", false},
+        {"sub/LINK.WAD", true},     {"sub/hard.wad", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PathIsOpenWad(c.path.c_str()), c.inUse) << c.path;

@@ -1,0 +1,19 @@
+# Runs PROGRAM on a 400 MB input with its address space limited to 300 MB:
+# the read cannot be allocated, and the run must end with exit code 5 and
+# the allocation's size instead of crashing.
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+file(WRITE ${DIR}/big.wad "PWAD")
+execute_process(COMMAND truncate -s 400M ${DIR}/big.wad RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "cannot make the large input")
+endif()
+execute_process(COMMAND sh -c "ulimit -v 300000 && exec '${PROGRAM}' big.wad out.wad"
+                WORKING_DIRECTORY ${DIR} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE_RECURSE ${DIR})
+if(NOT code EQUAL 5)
+  message(FATAL_ERROR "exit code ${code}, expected 5\n${out}${err}")
+endif()
+if(NOT out MATCHES "Error: cannot allocate 419430400 bytes :")
+  message(FATAL_ERROR "output lacks the allocation failure:\n${out}")
+endif()
