@@ -194,7 +194,11 @@ void PaintPointer(int16_t x, int16_t y) {
     OnWholeScreen([&] { XorPointerImage(x, y); });
 }
 
-void ForgetPointerImage() { ps.drawn = false; }
+void ForgetPointerImage() {
+    ps.drawn = false;
+    // Erasing a cross-hair that is no longer there would draw one.
+    ps.crosshairShown = false;
+}
 
 void PointerMoved(int16_t x, int16_t y) {
     ps.callbackX = x;
