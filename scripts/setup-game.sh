@@ -2,7 +2,9 @@
 # Makes DIR a game directory for test runs: a link to the IWAD (default
 # Freedoom's freedoom1.wad) and a program HERETIC that starts the engine on
 # exactly that IWAD: chocolate-heretic for heretic*.wad, else chocolate-doom.
-# Start mavo with -main DIR/<iwad name> afterwards.
+# Afterwards name DIR/<iwad name> as `main` in the Rilk.Ini of the directory
+# mavo starts in: after a test run mavo starts again without arguments, so a
+# -main on the command line would be gone by then.
 set -euo pipefail
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   echo "usage: $0 DIR [IWAD]" >&2
@@ -28,4 +30,4 @@ mkdir -p "$dir"
   printf 'exec %q -iwad %q "$@"\n' "$engine_path" "$name"
 } > "$dir/HERETIC"
 chmod +x "$dir/HERETIC"
-echo "Game directory $dir: $engine on $name; start mavo with -main $dir/$name"
+echo "Game directory $dir: $engine on $name; put \"main = $dir/$name\" into Rilk.Ini"

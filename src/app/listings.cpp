@@ -9,6 +9,7 @@
 #include "app/wadcommands.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/timer.h"
 #include "wad/wadbuild.h"
 #include "wad/wadfiles.h"
 
@@ -126,12 +127,19 @@ int ListedFileNumber(const WadFile *wad) {
     return 0;
 }
 
-// The start of a listing line, shown on row 25 while listing to a file. In
+// The start of a listing line, shown on row 25 while listing to a file, a
+// few times a second (once a line would take longer than the listing). In
 // plain output every positioned write is a line of its own, so there it is
 // left out.
+int64_t progressShownAt = 0;
+
 void ShowFileProgress(const ListOutput *out, const char *line) {
     if (!out->file || !ConsoleIsTerminal())
         return;
+    int64_t now = MillisecondsNow();
+    if (now - progressShownAt < 100)
+        return;
+    progressShownAt = now;
     GotoXY(1, 25);
     ConsoleWrite(line);
     FlushConsole();

@@ -81,7 +81,9 @@ void BuildAutoStartLine(char *line, int size) {
 void CommandPrompt() {
     QuitFlag = 0;
     while (QuitFlag != 1) {
-        char line[kCommandLineSize];
+        // Room to see that a line is too long: cut, its last argument (a
+        // file name) would name another file.
+        char line[4 * kCommandLineSize];
         if (AutoStartRequest) {
             BuildAutoStartLine(line, sizeof line);
             AutoStartRequest = 0;
@@ -91,6 +93,10 @@ void CommandPrompt() {
                 // End of input: as QUIT.
                 QuitCommand("QUIT");
                 break;
+            }
+            if (std::strlen(line) > static_cast<size_t>(kCommandLineSize - 1)) {
+                ShowMessage(1, 25, 1, "Command line longer than %d characters", kCommandLineSize - 1);
+                continue;
             }
             UpperCase(line);
         }

@@ -53,6 +53,10 @@ void TerminateFields(SettingsRecord *r) {
 
 } // namespace
 
+int16_t InitialPreference(int index) {
+    return index >= 0 && index < kPreferenceCount ? kInitialPreferences[index] : 0;
+}
+
 void ResetSettings() {
     SettingsRecord &r = Settings;
     std::memset(&r, 0, sizeof r);

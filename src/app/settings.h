@@ -93,6 +93,8 @@ extern SettingsRecord Settings;
 
 // Puts the built-in record (the initial values) into Settings.
 void ResetSettings();
+// The built-in value of preference word index (0 to 43).
+int16_t InitialPreference(int index);
 // Reads "Rilk.cfg" over Settings when its magic and length match; 1 when it
 // was read, 0 (Settings untouched) when missing or foreign.
 int LoadSettings();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/editorcommands.h"
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/prompt.h"
@@ -33,6 +34,7 @@ void OpenResource(char *path, WadFile *record, WadFile **pointer, char kind) {
 
 int MavoMain(int argc, char **argv) {
     InstallDialogHooks(); // messages become boxes while graphics are up
+    InstallEditorCommands();
     // 1, 2.
     int32_t initialFree = FarFreeBytes();
     StartupDirectory = WithTrailingSeparator(CurrentDirectory());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graph.h"
+#include "platform/sdlinput.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void Decide() {
     d.headless = EnvSet("MAVO_HEADLESS", nullptr) || EnvSet("SDL_VIDEODRIVER", "dummy");
     if (d.headless)
         return;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (InitSdlSubsystem(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "mavo: no display (%s); running without a window\n", SDL_GetError());
         d.headless = true;
     }
@@ -162,6 +163,14 @@ bool DisplayIsHeadless() {
 }
 
 bool DisplayHasWindow() { return d.window && d.shown; }
+
+void GetDisplayWindowSize(int32_t *width, int32_t *height) {
+    int w = 0, h = 0;
+    if (d.window)
+        SDL_GetWindowSize(d.window, &w, &h);
+    *width = w;
+    *height = h;
+}
 
 void PresentDisplay(bool force) {
     if (d.hidePending && d.window && d.shown && !GraphIsOpen()) {

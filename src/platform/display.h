@@ -14,6 +14,8 @@ void OpenDisplay(int16_t width, int16_t height);
 void HideDisplay();
 bool DisplayIsHeadless();
 bool DisplayHasWindow(); // a window exists and is shown
+// The window's size in its own coordinates (0 x 0 without one).
+void GetDisplayWindowSize(int32_t *width, int32_t *height);
 
 // Shows the framebuffer when it changed since the last presentation, at
 // most about 60 times a second unless forced.

@@ -20,6 +20,7 @@ struct PumpState {
     bool haveEmpty = false;
     uint32_t emptyGeneration = 0;
     uint64_t emptyTicks = 0;
+    uint64_t sleptMs = 0; // in delays since the last poll
 };
 
 PumpState p;
@@ -87,7 +88,7 @@ void StartEventQueue() {
     if (p.started)
         return;
     p.started = true;
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    if (InitSdlSubsystem(SDL_INIT_EVENTS) != 0)
         fprintf(stderr, "mavo: no event queue (%s)\n", SDL_GetError());
 }
 
@@ -108,6 +109,8 @@ void PumpEvents() {
 
 void NotePoll(bool gotInput) {
     p.polls++;
+    uint64_t slept = p.sleptMs;
+    p.sleptMs = 0;
     if (gotInput) {
         p.haveEmpty = false;
         return;
@@ -117,7 +120,10 @@ void NotePoll(bool gotInput) {
     bool quiet = p.haveEmpty && generation == p.emptyGeneration;
     if (quiet)
         StepInputScript(p.polls, true);
-    if (quiet && now - p.emptyTicks < kIdleGapMs) {
+    // Time slept in delays between two polls is waiting too, not work.
+    uint64_t busy = now - p.emptyTicks;
+    busy = busy > slept ? busy - slept : 0;
+    if (quiet && busy < kIdleGapMs) {
         if (InputScriptExhausted())
             EndScriptExhausted();
         if (InputScriptStalled()) {
@@ -150,7 +156,8 @@ void WaitForEvents(int32_t ms) {
 }
 
 void DelayPumping(int32_t ms) {
-    uint64_t end = SDL_GetTicks64() + uint64_t(ms > 0 ? ms : 0);
+    uint64_t start = SDL_GetTicks64();
+    uint64_t end = start + uint64_t(ms > 0 ? ms : 0);
     PumpEvents();
     for (;;) {
         uint64_t now = SDL_GetTicks64();
@@ -159,6 +166,7 @@ void DelayPumping(int32_t ms) {
         uint64_t left = end - now;
         WaitForEvents(int32_t(left < uint64_t(kIdleSleepMs) ? left : kIdleSleepMs));
     }
+    p.sleptMs += SDL_GetTicks64() - start;
 }
 
 void EndScriptExhausted() {

@@ -36,12 +36,6 @@ const DriverFile kDriverFiles[] = {
 constexpr int16_t kFirstUserDriver = 10;
 constexpr int kMaxUserDrivers = 10;
 
-// The standard palette of the 16-colour VGA mode, 6-bit values.
-constexpr uint8_t kVgaPalette[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-};
 
 constexpr uint8_t kFillPatterns[12][8] = {
     {0, 0, 0, 0, 0, 0, 0, 0},

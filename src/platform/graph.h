@@ -107,6 +107,14 @@ void OutTextXY(int x, int y, const char *text);
 // The VGA colour registers: all 256 entries from 768 bytes of red, green,
 // blue, each 0..63 (larger values keep their low 6 bits).
 void SetAllPalette(const uint8_t rgb[768]);
+
+// The standard palette of the 16-colour VGA mode, 6-bit values.
+inline constexpr uint8_t kVgaPalette[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
 void GetAllPalette(uint8_t rgb[768]);
 
 // The screen as it is now (pixels empty while graphics are closed).

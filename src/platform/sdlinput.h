@@ -12,10 +12,19 @@ inline constexpr Uint32 kScriptMouseId = 0x5C41;
 
 // Starts SDL's event queue (once; no other subsystem).
 void StartEventQueue();
+// Starts SDL subsystems without SDL's SIGINT and SIGTERM handlers, which
+// would turn the signals into a quit event read as Esc: Ctrl+C, kill and
+// timeout keep ending the program.
+inline int InitSdlSubsystem(Uint32 flags) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(flags);
+}
 
 // Keyboard (keyboard.cpp).
 void HandleKeyEvent(const SDL_KeyboardEvent &event);
 bool KeyBufferEmpty();
+// Lets go of Shift, Ctrl and Alt.
+void ReleaseHeldKeys();
 // The key word a key gives with the current shift state; 0 when none.
 uint16_t KeyWordFor(SDL_Scancode code);
 // Script look-ups: a key by name, and the key and shift that type a character.
@@ -27,6 +36,7 @@ void HandleMouseEvent(const SDL_Event &event);
 void RunMouseHandler();
 bool MouseReadSinceChange();
 int16_t MouseButtons();
+void ReleaseMouseButtons();
 void MousePosition(int16_t *x, int16_t *y);
 
 // Input script (inputscript.cpp): pushes the next command's events when

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/sdlinput.h"
 #include "platform/timer.h"
 
 namespace {
@@ -66,7 +67,7 @@ void OpenSpeaker() {
     int null = open("/dev/null", O_WRONLY);
     if (saved >= 0 && null >= 0)
         dup2(null, 2);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (InitSdlSubsystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want, have;
         SDL_zero(want);
         want.freq = kSampleRate;

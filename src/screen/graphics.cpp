@@ -1,6 +1,5 @@
 #include "screen/graphics.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -43,6 +42,46 @@ bool vga256Failed = false;
 
 constexpr int kPaletteBytes = 768;
 constexpr int kLastPalette = 13;
+
+// The built-in palette map names entries of HERETIC's palette. Under another
+// game's palette (Freedoom's) those entries show unrelated colours, so while
+// such a palette is loaded a logical colour still at its built-in entry is
+// shown by the entry nearest its standard VGA colour. Entries the user chose
+// are always kept, and nothing of this is saved.
+bool foreignPalette = false;
+int16_t fittedColorMap[16];
+
+int32_t ColourDistance(const uint8_t *a, const uint8_t *b) {
+    int32_t d = 0;
+    for (int k = 0; k < 3; k++)
+        d += (int32_t(a[k]) - b[k]) * (int32_t(a[k]) - b[k]);
+    return d;
+}
+
+// palette: 768 bytes of 6-bit values. The palette counts as foreign when at
+// least 4 built-in entries are far from their colours where another entry is
+// near; a colour keeps its built-in entry unless another is closer.
+void FitColorMapToPalette(const uint8_t *palette) {
+    constexpr int32_t kFar = 20 * 20; // about a third of the 6-bit range
+    int misplaced = 0;
+    for (int c = 0; c < 16; c++) {
+        int16_t entry = InitialPreference(kPrefPaletteMap + c);
+        int32_t entryDistance = ColourDistance(palette + entry * 3, kVgaPalette[c]);
+        int16_t best = entry;
+        int32_t bestDistance = entryDistance;
+        for (int i = 0; i < 256; i++) {
+            int32_t d = ColourDistance(palette + i * 3, kVgaPalette[c]);
+            if (d < bestDistance) {
+                best = int16_t(i);
+                bestDistance = d;
+            }
+        }
+        fittedColorMap[c] = best;
+        if (entryDistance > kFar && bestDistance <= kFar)
+            misplaced++;
+    }
+    foreignPalette = misplaced >= 4;
+}
 
 bool GraphicsActiveHook() { return GraphMode != Closed; }
 int WaitKeyGraphicsHook() { return ToKeyCode(ReadKeyWord()); }
@@ -135,6 +174,7 @@ void InitGraphic() {
 void ForgetDisplayChoice() {
     choice = DisplayChoice{};
     vga256Failed = false;
+    foreignPalette = false;
     ForgetMouseStartSpeed();
 }
 
@@ -237,67 +277,12 @@ void ClearMapArea() {
     ForgetPointerImage();
 }
 
-namespace {
-
-// The palette map's defaults pick HERETIC's entries for the 16 colours.
-const int16_t kDefaultPaletteMap[16] = {0, 197, 216, 200, 155, 172, 79, 26, 19, 201, 223, 184, 161, 173, 144, 35};
-// The 16 colours of the VGA, 8 bits per channel.
-const uint8_t kStandardColours[16][3] = {
-    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-};
-
-// Another game's palette (Freedoom's, DOOM's) has other colours at those
-// entries: then, while the map is at its defaults, each colour takes the
-// nearest entry of the loaded palette instead.
-bool foreignPalette = false;
-int16_t nearestEntries[16];
-
-// The largest channel difference of entry e from standard colour c.
-int ColourError(const uint8_t *palette, int e, int c) {
-    int worst = 0;
-    for (int k = 0; k < 3; k++) {
-        int d = int(palette[3 * e + k]) * 255 / 63 - kStandardColours[c][k];
-        worst = std::max(worst, d < 0 ? -d : d);
-    }
-    return worst;
-}
-
-// Most defaults far off while the palette has most colours near at hand:
-// the palette is another game's.
-void FitDefaultsToPalette(const uint8_t *palette) {
-    constexpr int kNear = 64;
-    int farDefaults = 0, nearFits = 0;
-    for (int c = 0; c < 16; c++) {
-        farDefaults += ColourError(palette, kDefaultPaletteMap[c], c) > kNear;
-        int best = 0, bestDistance = 1 << 30;
-        for (int e = 0; e < 256; e++) {
-            int distance = 0;
-            for (int k = 0; k < 3; k++) {
-                int d = int(palette[3 * e + k]) * 255 / 63 - kStandardColours[c][k];
-                distance += d * d;
-            }
-            if (distance < bestDistance)
-                best = e, bestDistance = distance;
-        }
-        nearestEntries[c] = int16_t(best);
-        nearFits += ColourError(palette, best, c) <= kNear;
-    }
-    foreignPalette = farDefaults >= 8 && nearFits >= 12;
-}
-
-bool PaletteMapAtDefaults() {
-    return std::equal(kDefaultPaletteMap, kDefaultPaletteMap + 16, PaletteColorMap);
-}
-
-} // namespace
-
 int16_t MapColor(int16_t colour) {
     if (Has256Colors() && colour >= 0 && colour < 16) {
-        if (foreignPalette && PaletteMapAtDefaults())
-            return nearestEntries[colour];
-        return PaletteColorMap[colour];
+        int16_t entry = PaletteColorMap[colour];
+        if (foreignPalette && entry == InitialPreference(kPrefPaletteMap + colour))
+            return fittedColorMap[colour];
+        return entry;
     }
     return colour;
 }
@@ -307,7 +292,6 @@ void UseColor(int16_t colour) { SetColor(MapColor(colour)); }
 void LoadGamePalette(int16_t n) {
     if (n < 0 || n > kLastPalette)
         return;
-    foreignPalette = false;
     if (!MainWadFile.stream)
         return;
     DirEntry *entry = FindEntry(&MainWadFile, "PLAYPAL", 0);
@@ -323,5 +307,6 @@ void LoadGamePalette(int16_t n) {
     for (int i = 0; i < kPaletteBytes; i++)
         palette[i] = uint8_t(palette[i] / 4);
     SetAllPalette(palette);
-    FitDefaultsToPalette(palette);
+    if (n == 0)
+        FitColorMapToPalette(palette);
 }

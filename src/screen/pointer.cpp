@@ -196,6 +196,7 @@ void PaintPointer(int16_t x, int16_t y) {
 
 void ForgetPointerImage() {
     ps.drawn = false;
+    // Erasing a cross-hair that is no longer there would draw one.
     ps.crosshairShown = false;
 }
 

@@ -45,7 +45,7 @@ void ShowPointer();
 // Draws the pointer in XOR at (x, y) on the whole screen: the arrow, or the
 // small cross-hair in PointerColor with "fakecursor" or without a mouse.
 void PaintPointer(int16_t x, int16_t y);
-// The screen was cleared: no pointer image is on it any more.
+// The screen was cleared: no pointer or cross-hair image is on it any more.
 void ForgetPointerImage();
 // The movement callback.
 void PointerMoved(int16_t x, int16_t y);

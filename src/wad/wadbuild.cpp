@@ -7,12 +7,15 @@
 #include "app/messages.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/timer.h"
 #include "wad/wadfiles.h"
 
 namespace {
 
 // The largest WAD whose offsets and sizes fit 32-bit signed fields.
 constexpr int64_t kMaxWadBytes = INT32_MAX;
+// The least time between two progress figures on a terminal.
+constexpr int64_t kProgressMs = 100;
 // How much data passes between requests to start writing it to the disk.
 constexpr int64_t kWriteBackStep = 4 << 20;
 
@@ -191,9 +194,18 @@ bool PlanGroupWad(std::vector<BuildLump> *plan, std::string *error) {
 
 void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
                      const std::vector<BuildLump> &plan) {
-    // On a terminal the figures count up in place; in plain output every
-    // positioned write is a line of its own, so only the totals are shown.
+    // On a terminal the figures count up in place, a few times a second
+    // (one update per lump would cost more than the copy); in plain output
+    // every positioned write is a line of its own, so only the totals are
+    // shown.
     bool live = ConsoleIsTerminal();
+    int64_t shownAt = MillisecondsNow();
+    auto due = [&]() {
+        if (!live || MillisecondsNow() - shownAt < kProgressMs)
+            return false;
+        shownAt = MillisecondsNow();
+        return true;
+    };
 
     WadHeader header = {};
     std::memcpy(header.magic, magic, 4);
@@ -220,13 +232,12 @@ void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
                 writtenBack = position;
             }
         }
-        if (live)
+        if (due())
             ShowMessage(6, 24, 0, " %ldK", static_cast<long>(position / 1024));
     }
     if (openPwad != 0)
         CloseWads(kClosePwadsOnly, 0);
-    if (!live)
-        ShowMessage(6, 24, 0, " %ldK", static_cast<long>(position / 1024));
+    ShowMessage(6, 24, 0, " %ldK", static_cast<long>(position / 1024));
 
     int32_t dirOffset = static_cast<int32_t>(position);
     ShowMessage(1, 25, 0, "Creating Directory");
@@ -241,11 +252,10 @@ void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
         entry.offset = static_cast<int32_t>(position);
         position += entry.size;
         directory.push_back(entry);
-        if (live)
+        if (due())
             ShowMessage(22, 25, 0, " %4ld", static_cast<long>(directory.size()));
     }
-    if (!live)
-        ShowMessage(22, 25, 0, " %4ld", static_cast<long>(directory.size()));
+    ShowMessage(22, 25, 0, " %4ld", static_cast<long>(directory.size()));
     WriteBlock(out, directory.data(), static_cast<int32_t>(directory.size() * sizeof(DirEntry)));
 
     int32_t counts[2] = {static_cast<int32_t>(directory.size()), dirOffset};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/prompt.h"
+#include "platform/files.h"
 #include "platform/inputscript.h"
 #include "support/fatal_trap.h"
 #include "support/wad_fixture.h"
@@ -48,6 +49,21 @@ TEST_F(PromptTest, TypedLinesAreUpperCasedAndEndOfInputQuits) {
     CommandPrompt();
     EXPECT_EQ(QuitFlag, 1);
     EXPECT_NE(out.find("Rilk Ended"), std::string::npos) << "the end of input acts as QUIT";
+}
+
+TEST_F(PromptTest, AnOverlongLineIsRefusedNotCut) {
+    // Cut at 87 characters this would list to a file of a shorter name.
+    std::string name = std::string(80, 'L') + ".TXT";
+    std::string old = CurrentDirectory();
+    ASSERT_TRUE(ChangeDirectory(dir.path.string().c_str()));
+    const std::string input = "DIRM * " + name + "\nQ\n";
+    SetConsoleInputText(input.c_str());
+    CommandPrompt();
+    EXPECT_NE(out.find("Command line longer than 87 characters"), std::string::npos) << out;
+    EXPECT_EQ(QuitFlag, 1) << "the next line ran";
+    for (size_t cut = 1; cut <= name.size(); cut++)
+        EXPECT_FALSE(FileExists(name.substr(0, cut).c_str())) << cut;
+    ChangeDirectory(old.c_str());
 }
 
 TEST_F(PromptTest, AutoStartBuildsTheEditLine) {

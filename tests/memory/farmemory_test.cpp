@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <numeric>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,30 @@ TEST_F(FarMemoryTest, ResizeWithNoLevelMovesOnlyTheBlock) {
         EXPECT_EQ(q, nullptr);
     FreeFar(block);
     EXPECT_EQ(FarFreeBytes(), before);
+}
+
+TEST_F(FarMemoryTest, ASwapFailureNamesTheSwapFile) {
+    struct Case {
+        const char *mode; // a stream that cannot do one of the two
+        const char *message;
+    } const cases[] = {{"rb", "write ~Mavo.TMP 100"}, {"wb", "read ~Mavo.TMP 100"}};
+    std::FILE *kept = SwapFile;
+    std::string path = ::testing::TempDir() + "mavo-swap-failure";
+    for (const Case &c : cases) {
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        SwapFile = std::fopen(path.c_str(), c.mode);
+        ASSERT_NE(SwapFile, nullptr);
+        void *block = AllocFar(100);
+        EXPECT_FATAL(block = ResizeFar(block, 200), c.message);
+        std::fclose(SwapFile);
+        SwapFile = nullptr;
+        if (std::string(c.mode) == "rb")
+            FreeFar(block); // the write failed before the block was let go
+    }
+    std::remove(path.c_str());
+    SwapFile = kept;
 }
 
 TEST_F(FarMemoryTest, TheBudgetIsReal) {

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include "platform/graph.h"
+#include "support/png_read.h"
 
 namespace {
 
@@ -278,34 +279,6 @@ TEST_F(GraphTest, PaletteKeepsSixBits) {
     uint32_t before = f.generation;
     SetAllPalette(rgb);
     EXPECT_NE(CurrentFramebuffer().generation, before);
-}
-
-// Reads a PNG back: size, palette length and the pixel indices.
-static bool ReadPng(const char *path, int &w, int &h, int &paletteSize, std::vector<uint8_t> &pixels,
-                    std::vector<png_color> &palette) {
-    FILE *f = fopen(path, "rb");
-    if (!f)
-        return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    w = int(png_get_image_width(png, info));
-    h = int(png_get_image_height(png, info));
-    png_colorp colours = nullptr;
-    png_get_PLTE(png, info, &colours, &paletteSize);
-    palette.assign(colours, colours + paletteSize);
-    pixels.resize(size_t(w) * h);
-    for (int y = 0; y < h; y++)
-        png_read_row(png, pixels.data() + size_t(y) * w, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    fclose(f);
-    return true;
 }
 
 #include "platform/display.h"

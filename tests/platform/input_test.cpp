@@ -204,6 +204,26 @@ TEST_F(InputTest, AUsedUpScriptEndsAWaitingProgram) {
                 KeyReady();
         },
         ::testing::ExitedWithCode(3), "input script is used up");
+    // Waiting loops that sleep between their polls wait as well.
+    EXPECT_EXIT(
+        {
+            ReadKeyWord();
+            for (;;) {
+                if (KeyReady())
+                    ReadKeyWord();
+                DelayPumping(20);
+            }
+        },
+        ::testing::ExitedWithCode(3), "input script is used up");
+    EXPECT_EXIT(
+        {
+            ReadKeyWord();
+            for (int16_t buttons;;) {
+                MouseDriverGetState(nullptr, nullptr, &buttons);
+                DelayPumping(5);
+            }
+        },
+        ::testing::ExitedWithCode(3), "input script is used up");
 }
 
 TEST_F(InputTest, DelaysPassAndKeepPumping) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -5,6 +6,8 @@
 #include "screen/screen_fixture.h"
 #include "screen/repaint.h"
 #include "support/fatal_trap.h"
+#include "support/temp_dir.h"
+#include "support/wad_builder.h"
 #include "wad/wadfiles.h"
 
 namespace {
@@ -75,13 +78,7 @@ TEST_F(Graphics, Driver256MapsTheLogicalColoursAndLoadsThePalette) {
     EXPECT_FALSE(IsPictureMode());
     EXPECT_EQ(GetMaxX(), 799);
     EXPECT_EQ(GetMaxY(), 599);
-    if (MainWadFile.stream) {
-        // The defaults are HERETIC's entries: under Freedoom's palette each
-        // colour takes the nearest entry while the map is unchanged.
-        EXPECT_EQ(MapColor(BLUE), 203);
-        EXPECT_EQ(MapColor(WHITE), 4);
-        EXPECT_EQ(PaletteColorMap[BLUE], 197) << "the setting stays";
-    } else {
+    if (!MainWadFile.stream) {
         EXPECT_EQ(MapColor(BLUE), 197);
         EXPECT_EQ(MapColor(WHITE), 35);
     }
@@ -111,6 +108,61 @@ TEST_F(Graphics, Driver256MapsTheLogicalColoursAndLoadsThePalette) {
         EXPECT_EQ(CurrentFramebuffer().palette[3], raw[768 + 3] / 4);
     }
     CloseWads(kCloseAllFiles, 1);
+}
+
+// A main WAD whose PLAYPAL shows colour rgb (6-bit) at the entries listed.
+std::vector<uint8_t> PaletteWad(const std::vector<std::pair<int, std::array<uint8_t, 3>>> &entries) {
+    std::vector<uint8_t> playpal(768, 0);
+    for (int i = 0; i < 256; i++) // a dull ramp of browns elsewhere
+        for (int k = 0; k < 3; k++)
+            playpal[size_t(i) * 3 + k] = uint8_t((i % 32) * (k == 2 ? 2 : 4));
+    for (auto &[i, rgb] : entries)
+        for (int k = 0; k < 3; k++)
+            playpal[size_t(i) * 3 + k] = uint8_t(rgb[size_t(k)] * 4);
+    return BuildWad("IWAD", Concat({{"PLAYPAL", playpal}}, TestLevel("E1M1")));
+}
+
+TEST_F(Graphics, BuiltInColoursFollowAForeignGamePalette) {
+    TempDir dir = MakeTempDir();
+    const int16_t *initial = PaletteColorMap;
+    std::vector<int16_t> builtIn(initial, initial + 16);
+    // Heretic-like: the built-in entries show the standard colours.
+    std::vector<std::pair<int, std::array<uint8_t, 3>>> matching;
+    for (int c = 0; c < 16; c++)
+        matching.push_back({builtIn[size_t(c)], {kVgaPalette[c][0], kVgaPalette[c][1], kVgaPalette[c][2]}});
+    // Foreign: the standard colours sit at other entries (blue at 7, white at 250).
+    std::vector<std::pair<int, std::array<uint8_t, 3>>> foreign;
+    for (int c = 0; c < 16; c++)
+        foreign.push_back({c == 1 ? 7 : c == 15 ? 250 : 100 + c,
+                           {kVgaPalette[c][0], kVgaPalette[c][1], kVgaPalette[c][2]}});
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> wad;
+        int16_t blue, white;
+    };
+    const Case cases[] = {
+        {"matching.wad", PaletteWad(matching), builtIn[BLUE], builtIn[WHITE]},
+        {"foreign.wad", PaletteWad(foreign), 7, 250},
+    };
+    for (const Case &c : cases) {
+        TermGraphic();
+        ForgetDisplayChoice();
+        ResetSettings();
+        WriteBytes(dir.path / c.name, c.wad);
+        std::snprintf(Settings.main, sizeof Settings.main, "%s", (dir.path / c.name).string().c_str());
+        LoadMainWad(Settings.main);
+        ASSERT_TRUE(MainWadFile.stream) << c.name;
+        Start("VESA", 2);
+        ASSERT_EQ(GraphMode, Driver256);
+        EXPECT_EQ(MapColor(BLUE), c.blue) << c.name;
+        EXPECT_EQ(MapColor(WHITE), c.white) << c.name;
+        EXPECT_EQ(PaletteColorMap[WHITE], builtIn[WHITE]) << "the settings keep the built-in entry";
+        // An entry the user chose is shown as chosen.
+        PaletteColorMap[WHITE] = 3;
+        EXPECT_EQ(MapColor(WHITE), 3) << c.name;
+        CloseWads(kCloseAllFiles, 1);
+    }
+    RemoveTempDir(dir);
 }
 
 TEST_F(Graphics, PictureModeOnlyFromTheSixteenColourScreen) {

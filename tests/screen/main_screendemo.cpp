@@ -1,7 +1,8 @@
 // Shows every drawing routine of the screen on one page: the map
 // primitives through the view transform, thin, thick, dashed and in XOR,
 // the panels, the percentage bars, labels and texts with the editor's code
-// page 437 characters, the cross-hair and the pointer. Esc ends it.
+// page 437 characters, the cross-hair and the pointer. Space draws the
+// page again, W reports the pointer and the window size, Esc ends it.
 //
 //     screen_demo [bgi [video]]     (default VESA 2; VGAONLY for 16 colours)
 //
@@ -98,9 +99,18 @@ void DrawPage() {
     DrawMapSample();
     DrawPanelSample(int16_t(ScreenMaxX - 320), 20);
     MouseMapX = 120;
-    MouseMapY = 90;
+    MouseMapY = 400; // below the panel, clear of the bars
     DrawCrosshair(true, 0);
     ShowPointer();
+}
+
+// Where the pointer is and how large the window is, for the tests.
+void Report() {
+    int16_t x, y, buttons;
+    GetMouse(&x, &y, &buttons);
+    int32_t windowW, windowH;
+    GetDisplayWindowSize(&windowW, &windowH);
+    std::fprintf(stderr, "screen demo: pointer at %d,%d, window %d x %d\n", x, y, int(windowW), int(windowH));
 }
 
 } // namespace
@@ -116,8 +126,11 @@ int main(int argc, char **argv) {
         LoadMainWad(Settings.main);
     }
     InitGraphic();
-    std::fprintf(stderr, "screen demo: %s, %d x %d\n", DisplayHasWindow() ? "window" : "headless",
-                 GetMaxX() + 1, GetMaxY() + 1);
+    int32_t windowW, windowH;
+    GetDisplayWindowSize(&windowW, &windowH);
+    std::fprintf(stderr, "screen demo: %s, %d x %d, window %d x %d\n",
+                 DisplayHasWindow() ? "window" : "headless", GetMaxX() + 1, GetMaxY() + 1, int(windowW),
+                 int(windowH));
     DrawPage();
     for (;;) {
         uint16_t key = ReadKeyWord();
@@ -125,7 +138,10 @@ int main(int argc, char **argv) {
             break;
         if (ToKeyCode(key) == ' ')
             DrawPage();
+        if (ToKeyCode(key) == 'W')
+            Report();
     }
+    Report();
     TermGraphic();
     CloseWads(kCloseAllFiles, 1);
     return 0;

@@ -126,6 +126,23 @@ TEST_F(Pointer, CrosshairModes) {
     DrawCrosshair(true, 1);
     HidePointer();
     EXPECT_EQ(Snapshot(), clean) << "mode 1 when not shown does nothing";
+    // Clearing takes the cross-hair with it: erasing then draws nothing,
+    // mode 0 draws it again.
+    for (bool mapArea : {false, true}) {
+        DrawCrosshair(true, 0);
+        if (mapArea)
+            ClearMapArea();
+        else
+            ClearScreen();
+        DrawCrosshair(true, 1);
+        HidePointer();
+        EXPECT_EQ(Snapshot(), clean) << "mode 1 after a clear, map area " << mapArea;
+        DrawCrosshair(true, 0);
+        HidePointer();
+        EXPECT_EQ(GetPixel(300, 80), MAGENTA) << "mode 0 after a clear, map area " << mapArea;
+        DrawCrosshair(true, 1);
+        HidePointer();
+    }
 
     // Neither fake setting nor visible: nothing.
     FakeCursor = 0;

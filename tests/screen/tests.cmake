@@ -8,3 +8,8 @@ add_test(NAME ScreenDemo.WindowAndHeadlessScreenshotsAgree
 set_tests_properties(ScreenDemo.WindowAndHeadlessScreenshotsAgree PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 add_test(NAME ScreenDemo.UsedUpScriptEndsTheWait
          COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/script_runs_out.sh $<TARGET_FILE:screen_demo>)
+add_test(NAME ScreenDemo.RealWindowInputUnderXvfb
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/window_real_input.sh $<TARGET_FILE:screen_demo>)
+set_tests_properties(ScreenDemo.RealWindowInputUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+add_test(NAME ScreenDemo.TerminateEndsTheWait
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/terminate_ends_wait.sh $<TARGET_FILE:screen_demo>)

@@ -5,7 +5,8 @@
 set -euo pipefail
 demo=$1
 script=$2
-if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
+here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v Xvfb >/dev/null; then
     echo "SKIPPED: Xvfb is not installed (scripts/setup.sh installs it)"
     exit 77
 fi
@@ -14,11 +15,11 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/headless" "$work/window"
 
 (cd "$work/headless" && MAVO_HEADLESS=1 SDL_VIDEODRIVER=dummy MAVO_INPUT_SCRIPT="$script" \
-    "$demo" 2>"$work/headless.log")
+    timeout 60 "$demo" 2>"$work/headless.log")
 grep -q "screen demo: headless" "$work/headless.log"
 
 (cd "$work/window" && env -u MAVO_HEADLESS -u SDL_VIDEODRIVER MAVO_INPUT_SCRIPT="$script" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" 2>"$work/window.log")
+    timeout 60 "$here/with_xvfb.sh" 1280x1024 "$demo" 2>"$work/window.log")
 if ! grep -q "screen demo: window" "$work/window.log"; then
     echo "the run under Xvfb had no window:"
     cat "$work/window.log"
