@@ -72,7 +72,7 @@ TEST_F(EditLoopTest, PointerPicksAndShiftFreezesTheCurrentObject) {
     // Onto empty map: the object stays current.
     Run(MoveTo(320, 200));
     EXPECT_EQ(CurrentObject, level.thingA);
-    Run("down Shift\n" + MoveTo(512, 128) + "wait 20\n");
+    Run("down Shift\n" + MoveTo(512, 128) + "wait 20\n", false);
     EXPECT_EQ(CurrentObject, level.thingA) << "Shift held: frozen";
     Run("up Shift\n" + MoveTo(513, 128));
     EXPECT_EQ(CurrentObject, level.thingB);

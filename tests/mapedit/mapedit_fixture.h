@@ -100,8 +100,10 @@ protected:
     // Runs the script through loop passes until all of it was taken, or
     // until a pass ends the loop; returns that pass's result. A long wait
     // at the end keeps the used-up script from ending the program while the
-    // last pass polls.
-    int Run(const std::string &script) {
+    // last pass polls. With settle, one more pass serves what the last
+    // input left for it (menu travel, wheel steps); the end of the script
+    // lets go of held keys and buttons first.
+    int Run(const std::string &script, bool settle = true) {
         std::string error;
         EXPECT_TRUE(LoadInputScriptText(script + "wait 600000\n", error)) << error;
         int result = kContinueEditing;
@@ -111,8 +113,7 @@ protected:
             result = EditLoopPass();
         }
         ClearInputScript();
-        // What the last input left for the next pass (menu travel, wheel).
-        if (result == kContinueEditing)
+        if (settle && result == kContinueEditing)
             result = EditLoopPass();
         return result;
     }
