@@ -218,7 +218,25 @@ std::string WithTrailingSeparator(const std::string &dir) {
 
 namespace {
 constexpr size_t kSafeWriteBuffer = 1 << 20;
+
+// Temporary files of safe writes still under way. A program that ends in
+// the middle of one (a fatal error) removes them on the way out.
+std::vector<std::string> pendingTemps;
+
+void RemovePendingTemps() {
+    for (const std::string &temp : pendingTemps)
+        unlink(temp.c_str());
+    pendingTemps.clear();
 }
+
+void ForgetPendingTemp(const std::string &temp) {
+    for (size_t i = 0; i < pendingTemps.size(); i++)
+        if (pendingTemps[i] == temp) {
+            pendingTemps.erase(pendingTemps.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+} // namespace
 
 bool BeginSafeWrite(const char *target, SafeWrite *write) {
     write->stream = nullptr;
@@ -265,6 +283,9 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
     write->buffer.resize(kSafeWriteBuffer);
     setvbuf(write->stream, write->buffer.data(), _IOFBF, write->buffer.size());
     write->temp = name.data();
+    static const bool registered = (std::atexit(RemovePendingTemps), true);
+    (void)registered;
+    pendingTemps.push_back(write->temp);
     return true;
 }
 
@@ -285,6 +306,7 @@ bool CommitSafeWrite(SafeWrite *write) {
     ok = ok && std::rename(write->temp.c_str(), write->target.c_str()) == 0;
     if (!ok)
         unlink(write->temp.c_str());
+    ForgetPendingTemp(write->temp);
     if (ok) {
         // The rename itself is durable once the directory is on disk.
         std::string dir = SplitPath(write->target.c_str()).dir;
@@ -303,8 +325,10 @@ void AbortSafeWrite(SafeWrite *write) {
         std::fclose(write->stream);
     write->stream = nullptr;
     write->buffer = std::vector<char>();
-    if (!write->temp.empty())
+    if (!write->temp.empty()) {
         unlink(write->temp.c_str());
+        ForgetPendingTemp(write->temp);
+    }
     write->temp.clear();
 }
 

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
@@ -64,6 +66,24 @@ TEST_F(FilesTest, SafeWriteReplacesOnlyOnCommit) {
         count += e.is_regular_file();
     EXPECT_EQ(count, 1) << "the temporary file is gone";
     EXPECT_FALSE(WriteFileSafely(At("missing-dir/x.bin").c_str(), "a", 1));
+}
+
+TEST_F(FilesTest, AProgramEndingInTheMiddleOfASafeWriteLeavesNoTemporary) {
+    std::string target = At("out.wad");
+    WriteBytes(target, {5});
+    EXPECT_EXIT(
+        {
+            SafeWrite w;
+            if (BeginSafeWrite(target.c_str(), &w))
+                WriteFile(w.stream, "partial", 7);
+            std::exit(5);
+        },
+        ::testing::ExitedWithCode(5), "");
+    int count = 0;
+    for (auto &e : std::filesystem::directory_iterator(dir.path))
+        count += e.is_regular_file();
+    EXPECT_EQ(count, 1) << "only the old file";
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{5}));
 }
 
 TEST_F(FilesTest, SafeWriteThroughALinkReplacesTheLinkedFile) {
