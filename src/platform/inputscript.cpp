@@ -300,11 +300,6 @@ bool LoadInputScriptText(const std::string &text, std::string &error) {
 }
 
 void ClearInputScript() {
-    // What the script held (a pressed button, a held Shift) goes with it.
-    if (s.active) {
-        ReleaseMouseButtons();
-        ReleaseHeldKeys();
-    }
     s = ScriptState{};
     s.loaded = true;
 }

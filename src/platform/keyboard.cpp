@@ -206,10 +206,6 @@ void HandleKeyEvent(const SDL_KeyboardEvent &event) {
 
 bool KeyBufferEmpty() { return k.buffer.empty(); }
 
-void ReleaseHeldKeys() {
-    k.leftShift = k.rightShift = k.leftCtrl = k.rightCtrl = k.leftAlt = k.rightAlt = false;
-}
-
 bool ScancodeForName(const char *name, SDL_Scancode *code) {
     for (const AliasName &a : kAliases)
         if (strcasecmp(a.alias, name) == 0)

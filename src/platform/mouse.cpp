@@ -114,11 +114,6 @@ void RunMouseHandler() {
 
 bool MouseReadSinceChange() { return m.readSinceChange; }
 int16_t MouseButtons() { return m.buttons; }
-void ReleaseMouseButtons() {
-    if (m.buttons != 0)
-        m.readSinceChange = false;
-    m.buttons = 0;
-}
 void MousePosition(int16_t *x, int16_t *y) {
     *x = m.x;
     *y = m.y;

@@ -130,10 +130,11 @@ TEST_F(InputTest, MouseFollowsTheScriptInScreenPixels) {
     // Moving by program calls no handler; a reset removes the handler.
     EXPECT_EQ(moved.calls, 2);
     EXPECT_EQ(MouseDriverReset(), -1);
-    Script("move 5 6\n");
-    for (int i = 0; i < 5 && x != 5; i++)
+    Script("move 5 6\nrelease right\n");
+    for (int i = 0; i < 10 && (x != 5 || b != 0); i++)
         MouseDriverGetState(&x, &y, &b);
     EXPECT_EQ(x, 5);
+    EXPECT_EQ(b, 0);
     EXPECT_EQ(moved.calls, 2);
     SetMouseDriverPresent(false);
     EXPECT_EQ(MouseDriverReset(), 0);
