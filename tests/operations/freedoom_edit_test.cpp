@@ -4,6 +4,7 @@
 // output pass the BSP check.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -266,7 +267,11 @@ TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
     argv.push_back(nullptr);
     std::string console;
     SetConsoleCapture(&console);
+    // The node builder keeps its swap file in the current directory.
+    std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
     int code = RunMavobsp(static_cast<int>(args.size()), argv.data());
+    std::filesystem::current_path(here);
     SetConsoleCapture(nullptr);
     ASSERT_EQ(code, 0) << console;
     std::vector<uint8_t> built = ReadWholeFile(output);
