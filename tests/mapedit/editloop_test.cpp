@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "mapedit/editmenus.h"
 #include "platform/files.h"
@@ -340,6 +342,34 @@ TEST_F(EditLoopTest, PrintToFileRefusesAFileOpenAsAWad) {
     std::fclose(f);
     EXPECT_EQ(std::memcmp(magic, "PWAD", 4), 0) << "the WAD is untouched";
     std::remove(wad.c_str());
+}
+
+TEST_F(EditLoopTest, PrintToPrinterHandsThePictureToTheSpooler) {
+    // A spooler of our own: it keeps a copy of what it was given.
+    std::string dir = ::testing::TempDir() + "mavo_lp_test";
+    std::filesystem::create_directories(dir);
+    std::string copy = dir + "/printed.png";
+    std::remove(copy.c_str());
+    {
+        std::FILE *f = std::fopen((dir + "/lp").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\ncp \"$1\" '%s'\n", copy.c_str());
+        std::fclose(f);
+    }
+    std::filesystem::permissions(dir + "/lp", std::filesystem::perms::owner_all);
+    const char *path = std::getenv("PATH");
+    std::string saved = path ? path : "";
+    setenv("PATH", (dir + ":" + saved).c_str(), 1);
+    Start();
+    Run("key F6\nkey Enter\n");
+    setenv("PATH", saved.c_str(), 1);
+    std::FILE *f = std::fopen(copy.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << "lp got no picture";
+    char head[4] = {};
+    EXPECT_EQ(std::fread(head, 1, 4, f), 4u);
+    std::fclose(f);
+    EXPECT_EQ(std::memcmp(head + 1, "PNG", 3), 0);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
