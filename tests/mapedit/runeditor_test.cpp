@@ -120,7 +120,10 @@ struct RunEditorTest : WadFixture {
     // Runs a prompt line with the script as the keyboard of the editor.
     void Command(const char *line, const std::string &script) {
         std::string error;
-        ASSERT_TRUE(LoadInputScriptText(script + "wait 100\n", error)) << error;
+        // The first entry into the editor shows the picture board and then
+        // empties the keyboard buffer: the keys come after a pause. The long
+        // wait keeps the script from running out while the editor closes.
+        ASSERT_TRUE(LoadInputScriptText("wait 300\n" + script + "wait 600000\n", error)) << error;
         RunCommandLine(line);
         ClearInputScript();
     }
