@@ -22,7 +22,7 @@
 
 namespace {
 
-char wadPath[128] = "/usr/share/games/doom/freedoom2.wad";
+const char *const kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
 // Graphics at 800 x 600 with MAP12 loaded, the view centred at 1/8.
 bool OpenEditor() {
@@ -32,7 +32,7 @@ bool OpenEditor() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("MAVO_HEADLESS", "1", 1);
     ResetSettings();
-    std::snprintf(Settings.main, sizeof Settings.main, "%s", wadPath);
+    std::snprintf(Settings.main, sizeof Settings.main, "%s", kFreedoom2);
     LoadMainWad(Settings.main);
     if (!MainWadFile.stream)
         return false;

@@ -85,6 +85,32 @@ void DrawThings() {
     SetThickness(PreferredThickness());
 }
 
+// Beyond this many pixels outside the map area nothing of a line, its
+// thickness or its arrow head shows.
+constexpr int kCullMargin = 32;
+
+// Screen points of the Vertices, made once per repaint.
+std::vector<int> screenX, screenY;
+
+void ComputeScreenPoints() {
+    screenX.resize(size_t(VertexCount));
+    screenY.resize(size_t(VertexCount));
+    for (int i = 0; i < VertexCount; i++) {
+        screenX[size_t(i)] = ScreenPointX(VertexArray[i].x);
+        screenY[size_t(i)] = ScreenPointY(VertexArray[i].y);
+    }
+}
+
+// Both ends beyond the same side of the map area: the clipping would draw
+// nothing of it.
+bool LineDefOffScreen(const LineDef &ld) {
+    int x1 = screenX[size_t(ld.startVertex)], x2 = screenX[size_t(ld.endVertex)];
+    int y1 = screenY[size_t(ld.startVertex)], y2 = screenY[size_t(ld.endVertex)];
+    int right = ScreenMaxX + kCullMargin, bottom = ScreenMaxY + kCullMargin;
+    return (x1 < -kCullMargin && x2 < -kCullMargin) || (x1 > right && x2 > right) ||
+           (y1 < -kCullMargin && y2 < -kCullMargin) || (y1 > bottom && y2 > bottom);
+}
+
 // The mark's bitmap for the current scale: (width value + 1) x (height
 // value + 1) pixels of VertexMarkColor.
 struct VertexMarkImage {
@@ -112,11 +138,11 @@ void DrawVertexMarks() {
     int16_t mode = GetWriteMode();
     SetWriteMode(kXorPut);
     for (int i = 0; i < VertexCount; i++) {
-        int y = ScreenPointY(VertexArray[i].y);
+        int y = screenY[size_t(i)];
         if (y <= 2 * CharHeight || y >= ScreenMaxY - 2 * LineHeight)
             continue;
         // Beside the screen nothing of the mark would show.
-        int x = ScreenPointX(VertexArray[i].x);
+        int x = screenX[size_t(i)];
         if (x < -m.width || x > ScreenMaxX + m.width)
             continue;
         PutVertexMark(m, x, y);
@@ -130,9 +156,12 @@ void PaintFull() {
     if (Settings.GridVisible && Settings.GridStep != 0)
         DrawGrid();
     SetThickness(PreferredThickness());
+    ComputeScreenPoints();
     int16_t current = -1;
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
+        if (LineDefOffScreen(ld))
+            continue;
         int16_t colour = EditMode == kVerticesMode ? TwoSidedColor : LineDefColor(EditMode, i);
         if (colour != current) {
             UseColor(colour);
