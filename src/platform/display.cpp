@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/graph.h"
@@ -18,6 +19,7 @@ namespace {
 struct DisplayState {
     bool decided = false; // headless or window chosen
     bool headless = true;
+    std::string failure; // no display although a window was wanted
     SDL_Window *window = nullptr;
     SDL_Renderer *renderer = nullptr;
     SDL_Texture *texture = nullptr;
@@ -48,8 +50,24 @@ void Decide() {
     d.headless = EnvSet("MAVO_HEADLESS", nullptr) || EnvSet("SDL_VIDEODRIVER", "dummy");
     if (d.headless)
         return;
+    // Nothing to open a window on: say so rather than let SDL try each of
+    // its drivers (which print their own complaints).
+    if (!getenv("SDL_VIDEODRIVER") && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
+        d.failure = "DISPLAY is not set";
+        return;
+    }
     if (InitSdlSubsystem(SDL_INIT_VIDEO) != 0) {
-        fprintf(stderr, "mavo: no display (%s); running without a window\n", SDL_GetError());
+        d.failure = SDL_GetError();
+        d.headless = true;
+        return;
+    }
+    // Without a display SDL may fall back to a driver that shows nothing.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")) &&
+        !EnvSet("SDL_VIDEODRIVER", driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        const char *name = getenv("DISPLAY");
+        d.failure = std::string("cannot open the display") + (name ? std::string(" ") + name : "");
         d.headless = true;
     }
 }
@@ -86,7 +104,7 @@ void CreateWindow() {
     d.window = SDL_CreateWindow("mavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 d.width * f, d.height * f, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!d.window) {
-        fprintf(stderr, "mavo: cannot open a window (%s); running without one\n", SDL_GetError());
+        d.failure = std::string("cannot open a window: ") + SDL_GetError();
         d.headless = true;
         return;
     }
@@ -97,7 +115,7 @@ void CreateWindow() {
     if (!d.renderer)
         d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     if (!d.renderer) {
-        fprintf(stderr, "mavo: cannot draw in the window (%s); running without one\n", SDL_GetError());
+        d.failure = std::string("cannot draw in the window: ") + SDL_GetError();
         SDL_DestroyWindow(d.window);
         d.window = nullptr;
         d.headless = true;
@@ -126,19 +144,23 @@ void ResizeWindowFor() {
 
 } // namespace
 
-void OpenDisplay(int16_t width, int16_t height) {
+const char *DisplayFailure() { return d.failure.c_str(); }
+
+bool OpenDisplay(int16_t width, int16_t height) {
     Decide();
+    if (!d.failure.empty())
+        return false;
     bool resized = width != d.width || height != d.height;
     d.width = width;
     d.height = height;
     d.stale = true;
     d.hidePending = false;
     if (d.headless)
-        return;
+        return true;
     if (!d.window) {
         CreateWindow();
         if (d.headless)
-            return;
+            return d.failure.empty();
         CreateTexture();
     } else if (resized) {
         ResizeWindowFor();
@@ -150,6 +172,7 @@ void OpenDisplay(int16_t width, int16_t height) {
         d.shown = true;
     }
     PresentDisplay(true);
+    return true;
 }
 
 void HideDisplay() {

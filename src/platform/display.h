@@ -8,7 +8,10 @@
 #include <cstdint>
 
 // Opens (or resizes and shows) the presentation for a screen of this size.
-void OpenDisplay(int16_t width, int16_t height);
+// False, with DisplayFailure() saying why, when a window was wanted and no
+// display can show one: nothing could be seen or typed there.
+bool OpenDisplay(int16_t width, int16_t height);
+const char *DisplayFailure();
 // Hides the window while graphics are closed (at the next presentation,
 // unless they are opened again before).
 void HideDisplay();

@@ -397,7 +397,13 @@ void OpenGraph(int16_t driver, int16_t mode) {
     ResetDrawingState();
     g.generation++;
     g.result = kGraphOk;
-    OpenDisplay(g.width, g.height);
+    if (!OpenDisplay(g.width, g.height)) {
+        g.open = false;
+        g.pixels.clear();
+        g.generation++;
+        Fail(kGraphNotDetected, std::string("No display for the graphics window (") + DisplayFailure() + ")");
+        return;
+    }
     if (!DelayHook)
         DelayHook = [](int ms) { DelayPumping(ms); };
 }
@@ -426,6 +432,7 @@ const char *GraphErrorText(int16_t code) {
     case kGraphNotOpen: text = "(BGI) graphics not installed"; break;
     case kGraphInvalidMode: text = "Invalid graphics mode for selected driver"; break;
     case kGraphInvalidDevice: text = "Invalid device number"; break;
+    case kGraphNotDetected:
     case kGraphFileNotFound:
     case kGraphFontNotFound:
     case kGraphError:

@@ -22,6 +22,7 @@ inline constexpr int16_t kVgaHiMode = 2;
 enum GraphError : int16_t {
     kGraphOk = 0,
     kGraphNotOpen = -1,        // "graphics not installed"
+    kGraphNotDetected = -2,    // no display to show the screen on
     kGraphFileNotFound = -3,   // "Device driver file not found (NAME.BGI)"
     kGraphInvalidDriver = -4,  // "Invalid device driver file (NAME.BGI)"
     kGraphFontNotFound = -8,   // "Font file not found (...)"

@@ -36,6 +36,7 @@ struct ScriptState {
     uint32_t flightPoll = 0;
     uint64_t flightTicks = 0;
     uint64_t waitUntil = 0;
+    uint32_t flightIdlePolls = 0; // polls since, with the program waiting
     int16_t mouseX = 0, mouseY = 0;
     uint32_t polls = 0; // at the last step
 };
@@ -54,6 +55,7 @@ Action Make(Act act, int line, SDL_Scancode code = SDL_SCANCODE_UNKNOWN, int x =
 // A program that leaves a key or a mouse change untaken this long, while
 // it polls for input, will not take it.
 constexpr uint64_t kStallMs = 5000;
+constexpr uint64_t kPressHoldMs = 100;
 
 bool IsModifierKey(SDL_Scancode code) {
     switch (code) {
@@ -235,9 +237,16 @@ bool FlightTaken(uint32_t polls) {
         return false;
     if (s.flightAct == Act::KeyDown)
         return KeyBufferEmpty();
-    // Taken once the program looked at the mouse, or went on polling the
-    // keyboard without looking.
-    return MouseReadSinceChange() || polls - s.flightPoll >= 2;
+    // A press is held as a hand holds it: until the program has gone back
+    // to waiting with the button down, or, in a loop that never waits (a
+    // drag), for a moment after it was first read. Releasing it at the
+    // first read would let a routine that reads the buttons twice miss it.
+    if (s.flightAct == Act::Press)
+        return s.flightIdlePolls >= 2 ||
+               (MouseReadSinceChange() && SDL_GetTicks64() - s.flightTicks >= kPressHoldMs);
+    // Anything else is taken once the program looked at the mouse, or went
+    // on waiting for keys without looking.
+    return MouseReadSinceChange() || s.flightIdlePolls >= 2;
 }
 
 void Push(const Action &a) {
@@ -333,6 +342,8 @@ void StepInputScript(uint32_t polls, bool idle) {
     if (!s.active)
         return;
     s.polls = polls;
+    if (s.inFlight && idle)
+        s.flightIdlePolls++;
     while (s.next < s.actions.size()) {
         if (!FlightTaken(polls))
             return;
@@ -350,6 +361,7 @@ void StepInputScript(uint32_t polls, bool idle) {
         s.inFlight = true;
         s.flightAct = a.act;
         s.flightPoll = polls;
+        s.flightIdlePolls = 0;
         s.flightTicks = SDL_GetTicks64();
         if (a.act == Act::Wait) {
             s.waitUntil = s.flightTicks + uint64_t(a.x);

@@ -140,6 +140,26 @@ TEST_F(InputTest, MouseFollowsTheScriptInScreenPixels) {
     EXPECT_EQ(MouseDriverReset(), 0);
 }
 
+TEST_F(InputTest, AClickIsHeldUntilTheProgramWaitsAgain) {
+    // A routine that reads the buttons, looks for a key and reads them again
+    // (a button row, then the list beside it) sees the one press in both
+    // reads; the release comes once the program waits with the button down.
+    Script("click left\n");
+    int16_t x, y, first = 0;
+    for (int i = 0; i < 20 && first == 0; i++)
+        MouseDriverGetState(&x, &y, &first);
+    ASSERT_EQ(first, 1);
+    KeyReady();
+    KeyReady();
+    int16_t second = 0;
+    MouseDriverGetState(&x, &y, &second);
+    EXPECT_EQ(second, 1) << "the second read of the same step";
+    int16_t b = second;
+    for (int i = 0; i < 20 && b != 0; i++)
+        MouseDriverGetState(&x, &y, &b);
+    EXPECT_EQ(b, 0) << "released while the program waits";
+}
+
 TEST_F(InputTest, MouseSpeedIsKept) {
     int16_t h, v, t;
     MouseDriverGetSpeed(&h, &v, &t);

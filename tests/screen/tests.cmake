@@ -13,3 +13,5 @@ add_test(NAME ScreenDemo.RealWindowInputUnderXvfb
 set_tests_properties(ScreenDemo.RealWindowInputUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 add_test(NAME ScreenDemo.TerminateEndsTheWait
          COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/terminate_ends_wait.sh $<TARGET_FILE:screen_demo>)
+add_test(NAME ScreenDemo.NoDisplayFailsWithAMessage
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/no_display.sh $<TARGET_FILE:screen_demo>)
