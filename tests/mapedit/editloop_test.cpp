@@ -222,6 +222,27 @@ TEST_F(EditLoopTest, MenuChoicesRunTheirKeys) {
     EXPECT_EQ(std::string(ModeMenuText(1, text, sizeof text)), "  Linedefs+Sidedefs   L");
 }
 
+// F1 in a menu opens the viewer on the menu's topic; Esc then closes the
+// viewer. Without a topic to show, F1 only closes the menu and Esc leaves.
+TEST_F(EditLoopTest, MenuF1ShowsTheTopicOfTheMenu) {
+    struct Case {
+        const char *key, *topic;
+    };
+    const Case cases[] = {{"Alt+F", "FILE"},   {"Alt+E", "EDIT"}, {"Alt+S", "SEARCH"},
+                          {"Alt+M", "MODE"},   {"Alt+H", "F1EDIT"}};
+    std::FILE *saved = HelpFile;
+    for (const Case &c : cases) {
+        HelpFile = std::tmpfile();
+        ASSERT_NE(HelpFile, nullptr);
+        std::fprintf(HelpFile, "| MAIN\n All\n| %s\n The menu's help\n", c.topic);
+        std::rewind(HelpFile);
+        Start();
+        EXPECT_EQ(Run(std::string("key ") + c.key + "\nkey F1\nkey Esc\n"), kContinueEditing) << c.key;
+        std::fclose(HelpFile);
+    }
+    HelpFile = saved;
+}
+
 TEST_F(EditLoopTest, MenuBarButtonsGiveTheirKeys) {
     Start();
     int y = CharHeight / 2 + 2;
