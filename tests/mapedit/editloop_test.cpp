@@ -243,6 +243,31 @@ TEST_F(EditLoopTest, MenuF1ShowsTheTopicOfTheMenu) {
     HelpFile = saved;
 }
 
+// Without a mouse the arrow keys move the small cross; it is drawn on the
+// map point the editor takes as the pointer's.
+TEST_F(EditLoopTest, WithoutAMouseThePointerIsDrawnOnItsMapPoint) {
+    TermGraphic();
+    SetMouseDriverPresent(false);
+    InitGraphic();
+    Start();
+    Run("key Down\n");
+    std::vector<uint8_t> before = Snapshot();
+    HidePointer();
+    std::vector<uint8_t> after = Snapshot();
+    // The cross's horizontal arm is the row with the most changed pixels.
+    Framebuffer f = CurrentFramebuffer();
+    int armRow = -1, most = 0;
+    for (int y = 0; y < f.height; y++) {
+        int n = 0;
+        for (int x = 0; x < f.width; x++)
+            n += before[size_t(y) * f.width + x] != after[size_t(y) * f.width + x];
+        if (n > most)
+            most = n, armRow = y;
+    }
+    EXPECT_GE(most, 15);
+    EXPECT_EQ(armRow, MouseY(PointerMapY())) << "MouseMapY " << MouseMapY;
+}
+
 TEST_F(EditLoopTest, MenuBarButtonsGiveTheirKeys) {
     Start();
     int y = CharHeight / 2 + 2;
