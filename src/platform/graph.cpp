@@ -158,18 +158,23 @@ inline void PutByte(uint8_t *p, uint8_t c, uint8_t mask) {
         *p = c;
 }
 
+// Shorter runs step faster than the fixed point's divisions take.
+constexpr int32_t kFixedPointRun = 8;
+
 // count pixels from p, majorStep apart, with a minorStep each time the error
 // term reaches twoN.
 template <bool Xor>
 void SolidRun(uint8_t *p, int32_t count, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, int32_t err,
               int32_t twoN, int32_t twoDm, uint8_t c, uint8_t mask) {
-    if (twoN < (1 << 16)) {
+    if (count >= kFixedPointRun && twoN < (1 << 16)) {
         // The minor position in 32.32 fixed point, rounded up: below an error
         // of 1 / twoN it floors to the same steps, and no step waits on the
         // one before.
         uint64_t step = (uint64_t(uint32_t(twoDm)) << 32) / uint32_t(twoN);
         step += (uint64_t(uint32_t(twoDm)) << 32) % uint32_t(twoN) != 0;
-        uint64_t at = ((uint64_t(uint32_t(err)) << 32) + uint32_t(twoN) - 1) / uint32_t(twoN);
+        // A line from its first pixel starts half a step in.
+        uint64_t at = 2 * err == twoN ? uint64_t(1) << 31
+                                      : ((uint64_t(uint32_t(err)) << 32) + uint32_t(twoN) - 1) / uint32_t(twoN);
         for (int32_t k = 0; k < count; k++, at += step)
             PutByte<Xor>(p + k * majorStep + std::ptrdiff_t(at >> 32) * minorStep, c, mask);
         return;
@@ -656,6 +661,23 @@ void Bar(int x1, int y1, int x2, int y2) {
     g.generation++;
 }
 
+namespace {
+
+// Image rows into the screen; Keyed skips the transparent colour.
+template <bool Xor, bool Keyed>
+void ImageRows(const uint8_t *image, std::ptrdiff_t imageWidth, uint8_t *screen, std::ptrdiff_t screenWidth,
+               int rows, int columns, uint8_t transparent, uint8_t mask) {
+    for (int row = 0; row < rows; row++, image += imageWidth, screen += screenWidth)
+        for (int col = 0; col < columns; col++) {
+            uint8_t v = image[col];
+            if (Keyed && v == transparent)
+                continue;
+            PutByte<Xor>(screen + col, uint8_t(v & mask), mask);
+        }
+}
+
+} // namespace
+
 void PutImage(int x, int y, int16_t width, int16_t height, const uint8_t *pixels,
               int16_t transparent) {
     if (!g.open || !pixels)
@@ -665,22 +687,18 @@ void PutImage(int x, int y, int16_t width, int16_t height, const uint8_t *pixels
     int ax = g.vx1 + x, ay = g.vy1 + y;
     int firstColumn = std::max(0, r.x1 - ax), lastColumn = std::min(int(width) - 1, r.x2 - ax);
     int firstRow = std::max(0, r.y1 - ay), lastRow = std::min(int(height) - 1, r.y2 - ay);
-    bool xorMode = g.writeMode == kXorPut;
-    uint8_t mask = uint8_t(g.maxColour);
-    uint8_t *screen = g.pixels.data();
-    for (int row = firstRow; row <= lastRow; row++) {
-        const uint8_t *in = pixels + size_t(row) * size_t(width);
-        uint8_t *out = screen + size_t(ay + row) * size_t(g.width);
-        for (int col = firstColumn; col <= lastColumn; col++) {
-            uint8_t v = in[col];
-            if (v == transparent)
-                continue;
-            v &= mask;
-            uint8_t &p = out[ax + col];
-            p = xorMode ? uint8_t((p ^ v) & mask) : v;
-        }
-    }
     g.generation++;
+    if (firstColumn > lastColumn || firstRow > lastRow)
+        return;
+    const uint8_t *in = pixels + size_t(firstRow) * size_t(width) + size_t(firstColumn);
+    uint8_t *out = g.pixels.data() + size_t(ay + firstRow) * size_t(g.width) + size_t(ax + firstColumn);
+    int rows = lastRow - firstRow + 1, columns = lastColumn - firstColumn + 1;
+    // A key outside the byte range never matches a pixel.
+    bool keyed = transparent >= 0 && transparent <= 255;
+    uint8_t key = uint8_t(transparent), mask = g.maxColour;
+    auto rowsOf = keyed ? (g.writeMode == kXorPut ? ImageRows<true, true> : ImageRows<false, true>)
+                        : (g.writeMode == kXorPut ? ImageRows<true, false> : ImageRows<false, false>);
+    rowsOf(in, width, out, g.width, rows, columns, key, mask);
 }
 
 void SetTextStyle(int16_t font, int16_t direction, int16_t size) {
