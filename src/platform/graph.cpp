@@ -82,6 +82,7 @@ struct GraphState {
     int16_t writeMode = kCopyPut;
     int16_t vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
     bool clip = true;
+    Rect clipRect{0, 0, -1, -1};
     int16_t textDirection = kHorizDir;
     int16_t textSize = 1;
     int16_t multX = 1, divX = 1, multY = 1, divY = 1;
@@ -116,8 +117,9 @@ void Fail(int16_t code, std::string text) {
     g.errorText = std::move(text);
 }
 
-// The rectangle drawing may touch, in screen coordinates.
-Rect ClipRect() {
+// The rectangle drawing may touch, in screen coordinates, kept with the
+// viewport.
+void UpdateClipRect() {
     Rect r{0, 0, g.width - 1, g.height - 1};
     if (g.clip) {
         r.x1 = std::max(r.x1, int(g.vx1));
@@ -125,8 +127,10 @@ Rect ClipRect() {
         r.x2 = std::min(r.x2, int(g.vx2));
         r.y2 = std::min(r.y2, int(g.vy2));
     }
-    return r;
+    g.clipRect = r;
 }
+
+inline const Rect &ClipRect() { return g.clipRect; }
 
 inline void Plot(int x, int y, uint8_t c, const Rect &r) {
     if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2)
@@ -396,6 +400,7 @@ void ResetDrawingState() {
     g.vx2 = int16_t(g.width - 1);
     g.vy2 = int16_t(g.height - 1);
     g.clip = true;
+    UpdateClipRect();
     g.textDirection = kHorizDir;
     g.textSize = 1;
     g.multX = g.divX = g.multY = g.divY = 1;
@@ -546,6 +551,7 @@ void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
     g.vx2 = x2;
     g.vy2 = y2;
     g.clip = clip;
+    UpdateClipRect();
 }
 
 void GetViewport(int16_t *x1, int16_t *y1, int16_t *x2, int16_t *y2, bool *clip) {
