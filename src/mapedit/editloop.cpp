@@ -402,6 +402,7 @@ void DrawPointerReadout() {
 void StartEditLoop() {
     ls = LoopState{};
     SetMapViewport(true);
+    MouseMapYFromMapArea = true;
     ComputeMenuBarPositions();
     ScrollStep = MapScrollSpeed;
     ResetEditorState();
@@ -525,6 +526,7 @@ int EditLoopPass() {
 void FinishEditLoop() {
     ClearSelection(&Selection);
     ClearWorkLists();
+    MouseMapYFromMapArea = false;
 }
 
 int EditLoop() {

@@ -67,8 +67,9 @@ const std::vector<MenuItem> kHelpMenu = {
     {"  All Help      ctl+F1", kKeyCtrlF1, 'A', 3},
 };
 
-int MenuAt(int item, const char *title, const std::vector<MenuItem> &items) {
-    return PullDownMenu(MenuTitleX(item), 0, false, 1, nullptr, title, items);
+// F1 in a menu shows the help topic of the menu's name.
+int MenuAt(int item, const char *title, const char *topic, const std::vector<MenuItem> &items) {
+    return PullDownMenu(MenuTitleX(item), 0, false, 1, topic, title, items);
 }
 
 void RepaintAll() {
@@ -151,18 +152,20 @@ const char *ModeMenuText(int item, char *buffer, int size) {
 
 int RunAltMenu(uint16_t key, int *item) {
     switch (key >> 8) {
-    case 0x21: *item = kMenuFile; return MenuAt(kMenuFile, "FILE", kFileMenu);
-    case 0x12: *item = kMenuEdit; return MenuAt(kMenuEdit, "EDIT", kEditMenu);
-    case 0x1F: *item = kMenuSearch; return MenuAt(kMenuSearch, "SEARCH", kSearchMenu);
+    case 0x21: *item = kMenuFile; return MenuAt(kMenuFile, "FILE", "FILE", kFileMenu);
+    case 0x12: *item = kMenuEdit; return MenuAt(kMenuEdit, "EDIT", "EDIT", kEditMenu);
+    case 0x1F: *item = kMenuSearch; return MenuAt(kMenuSearch, "SEARCH", "SEARCH", kSearchMenu);
     case 0x32: {
         *item = kMenuModes;
         char texts[6][32];
         std::vector<MenuItem> items;
         for (int i = 0; i < 6; i++)
             items.push_back({ModeMenuText(i, texts[i], sizeof texts[i]), kModeKeys[i], kModeHotKeys[i], 3});
-        return MenuAt(kMenuModes, "MODE", items);
+        return MenuAt(kMenuModes, "MODE", "MODE", items);
     }
-    case 0x23: *item = kMenuHelp; return MenuAt(kMenuHelp, "HELP", kHelpMenu);
+    // The help file has no topic of its own for HELP: F1 there shows the
+    // basics, as the menu's first item does.
+    case 0x23: *item = kMenuHelp; return MenuAt(kMenuHelp, "HELP", "F1EDIT", kHelpMenu);
     case 0x17: *item = kMenuMisc; return kAltActsAsKey;
     case 0x18: *item = kMenuObject; return kAltActsAsKey;
     case 0x2E: *item = kMenuCheck; return kAltCheckMenu;

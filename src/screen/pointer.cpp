@@ -9,6 +9,7 @@ bool MousePresent = false;
 bool PointerHidden = true;
 int16_t MouseMapX = 0;
 int16_t MouseMapY = 0;
+bool MouseMapYFromMapArea = false;
 
 namespace {
 
@@ -137,8 +138,10 @@ void GetMouse(int16_t *x, int16_t *y, int16_t *buttons) {
         if (buttons) *buttons = mb;
         return;
     }
+    // The result is a screen position, also while the editor counts
+    // MouseMapY from the top of the map area.
     if (x) *x = MouseMapX;
-    if (y) *y = MouseMapY;
+    if (y) *y = MouseMapYFromMapArea ? int16_t(MouseMapY + 2 * CharHeight) : MouseMapY;
 }
 
 void MoveMouseTo(int16_t x, int16_t y) {

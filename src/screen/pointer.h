@@ -18,6 +18,9 @@ extern uint8_t ArrowBitmap[kArrowRows][kArrowColumns];
 // mouse the position the editing loop moves with the keyboard.
 extern int16_t MouseMapX;
 extern int16_t MouseMapY;
+// Set while the editing loop runs: MouseMapY then counts from the top of
+// the map area, 2 x CharHeight below the top of the screen.
+extern bool MouseMapYFromMapArea;
 
 // Function 0 after hiding the pointer; the driver's answer (-1 present).
 int16_t ResetMouse();
@@ -25,7 +28,9 @@ int16_t ResetMouse();
 // applies the "Mouse Sensitity" preference and recolours ArrowBitmap.
 void InitMouse();
 // Position and buttons (bit 0 left, bit 1 right); each may be null.
-// Without a mouse: MouseMapX and MouseMapY, the buttons left as they were.
+// Without a mouse: MouseMapX and MouseMapY, the buttons left as they were;
+// with MouseMapYFromMapArea the y is turned into the screen y a mouse
+// would report (plus 2 x CharHeight).
 void GetMouse(int16_t *x, int16_t *y, int16_t *buttons);
 void MoveMouseTo(int16_t x, int16_t y);
 // 0..ScreenMaxX by 0..ScreenMaxY.

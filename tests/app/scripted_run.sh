@@ -3,14 +3,7 @@
 # then a second start that loads the PWAD again from Rilk.cfg ("Auto Load").
 # Arguments: the mavo program, the directory holding Mavo.HLP and Rilk.Ini.
 set -euo pipefail
-mavo=$1
-data=$2
-iwad=/usr/share/games/doom/freedoom1.wad
-[ -f "$iwad" ] || { echo "freedoom1.wad missing"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$data/Mavo.HLP" "$data/Rilk.Ini" "$work/"
-cd "$work"
+. "$(dirname "$0")/../support/prompt_run.sh"
 
 # A PWAD holding E1M1: a marker and ten empty lumps, directory at offset 12.
 le32() {

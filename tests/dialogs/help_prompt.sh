@@ -4,15 +4,7 @@
 # on; a screenshot of the viewer is kept in the build directory.
 # Arguments: the mavo program, the build directory (Mavo.HLP, Rilk.Ini).
 set -euo pipefail
-mavo=$1
-data=$2
-iwad=/usr/share/games/doom/freedoom1.wad
-[ -f "$iwad" ] || { echo "freedoom1.wad missing"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$data/Mavo.HLP" "$data/Rilk.Ini" "$work/"
-cd "$work"
-fail() { echo "FAILED: $*"; echo "--- output:"; cat out.txt; echo "--- errors:"; cat err.txt; exit 1; }
+. "$(dirname "$0")/../support/prompt_run.sh"
 
 cat > keys.txt <<KEYS
 key PgDn

@@ -222,6 +222,52 @@ TEST_F(EditLoopTest, MenuChoicesRunTheirKeys) {
     EXPECT_EQ(std::string(ModeMenuText(1, text, sizeof text)), "  Linedefs+Sidedefs   L");
 }
 
+// F1 in a menu opens the viewer on the menu's topic; Esc then closes the
+// viewer. Without a topic to show, F1 only closes the menu and Esc leaves.
+TEST_F(EditLoopTest, MenuF1ShowsTheTopicOfTheMenu) {
+    struct Case {
+        const char *key, *topic;
+    };
+    const Case cases[] = {{"Alt+F", "FILE"},   {"Alt+E", "EDIT"}, {"Alt+S", "SEARCH"},
+                          {"Alt+M", "MODE"},   {"Alt+H", "F1EDIT"}};
+    std::FILE *saved = HelpFile;
+    for (const Case &c : cases) {
+        HelpFile = std::tmpfile();
+        ASSERT_NE(HelpFile, nullptr);
+        std::fprintf(HelpFile, "| MAIN\n All\n| %s\n The menu's help\n", c.topic);
+        std::rewind(HelpFile);
+        Start();
+        EXPECT_EQ(Run(std::string("key ") + c.key + "\nkey F1\nkey Esc\n"), kContinueEditing) << c.key;
+        std::fclose(HelpFile);
+    }
+    HelpFile = saved;
+}
+
+// Without a mouse the arrow keys move the small cross; it is drawn on the
+// map point the editor takes as the pointer's.
+TEST_F(EditLoopTest, WithoutAMouseThePointerIsDrawnOnItsMapPoint) {
+    TermGraphic();
+    SetMouseDriverPresent(false);
+    InitGraphic();
+    Start();
+    Run("key Down\n");
+    std::vector<uint8_t> before = Snapshot();
+    HidePointer();
+    std::vector<uint8_t> after = Snapshot();
+    // The cross's horizontal arm is the row with the most changed pixels.
+    Framebuffer f = CurrentFramebuffer();
+    int armRow = -1, most = 0;
+    for (int y = 0; y < f.height; y++) {
+        int n = 0;
+        for (int x = 0; x < f.width; x++)
+            n += before[size_t(y) * f.width + x] != after[size_t(y) * f.width + x];
+        if (n > most)
+            most = n, armRow = y;
+    }
+    EXPECT_GE(most, 15);
+    EXPECT_EQ(armRow, MouseY(PointerMapY())) << "MouseMapY " << MouseMapY;
+}
+
 TEST_F(EditLoopTest, MenuBarButtonsGiveTheirKeys) {
     Start();
     int y = CharHeight / 2 + 2;

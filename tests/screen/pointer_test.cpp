@@ -225,6 +225,26 @@ TEST_F(Pointer, WithoutAMouseTheKeyboardMovesThePointer) {
     EXPECT_EQ(FakeMouse, 0);
 }
 
+// While the editor counts MouseMapY from the map area, the pointer is still
+// drawn at the screen point a mouse there would report.
+TEST_F(Pointer, WithoutAMouseTheMapAreaPointerSitsOnTheMapPoint) {
+    SetMouseDriverPresent(false);
+    Start("VGAONLY", 2);
+    MouseMapYFromMapArea = true;
+    MouseMapX = 44;
+    MouseMapY = 55;
+    int16_t x = 0, y = 0;
+    GetMouse(&x, &y, nullptr);
+    EXPECT_EQ(x, 44);
+    EXPECT_EQ(y, 55 + 2 * CharHeight);
+    HidePointer();
+    ClearScreen();
+    ShowPointer();
+    EXPECT_EQ(ScreenPixel(34, 55 + 2 * CharHeight), YELLOW);
+    EXPECT_EQ(ScreenPixel(34, 55), BLACK) << "not one menu bar too high";
+    MouseMapYFromMapArea = false;
+}
+
 TEST(KeyCodes, KeyWordsBecomeKeyCodes) {
     struct Case {
         uint16_t word;
