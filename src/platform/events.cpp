@@ -21,6 +21,7 @@ struct PumpState {
     uint32_t emptyGeneration = 0;
     uint64_t emptyTicks = 0;
     uint64_t sleptMs = 0; // in delays since the last poll
+    uint32_t quietRun = 0; // quiet polls in a row
 };
 
 PumpState p;
@@ -29,6 +30,9 @@ PumpState p;
 // are a program waiting for input.
 constexpr uint64_t kIdleGapMs = 3;
 constexpr int32_t kIdleSleepMs = 10;
+// A loop may poll the mouse more than once before it draws what the last
+// input changed; this many quiet polls in a row are a settled screen.
+constexpr uint32_t kSettledPolls = 3;
 
 // Keys the window layer keeps for itself.
 bool HandleWindowKey(const SDL_KeyboardEvent &key) {
@@ -113,18 +117,20 @@ void NotePoll(bool gotInput) {
     p.sleptMs = 0;
     if (gotInput) {
         p.haveEmpty = false;
+        p.quietRun = 0;
         return;
     }
     uint64_t now = SDL_GetTicks64();
     uint32_t generation = CurrentFramebuffer().generation;
     bool quiet = p.haveEmpty && generation == p.emptyGeneration;
+    p.quietRun = quiet ? p.quietRun + 1 : 0;
     if (quiet)
         StepInputScript(p.polls, true);
     // Time slept in delays between two polls is waiting too, not work.
     uint64_t busy = now - p.emptyTicks;
     busy = busy > slept ? busy - slept : 0;
     if (quiet && busy < kIdleGapMs) {
-        if (InputScriptExhausted())
+        if (p.quietRun >= kSettledPolls && InputScriptExhausted())
             EndScriptExhausted();
         if (InputScriptStalled()) {
             fflush(stdout);
@@ -140,6 +146,8 @@ void NotePoll(bool gotInput) {
     p.emptyGeneration = CurrentFramebuffer().generation;
     p.emptyTicks = now;
 }
+
+bool ScreenSettled() { return p.quietRun >= kSettledPolls; }
 
 void WaitForEvents(int32_t ms) {
     if (ms <= 0) {

@@ -12,6 +12,9 @@ void PumpEvents();
 // of empty polls with no drawing in between sleeps; when the input script
 // is exhausted it ends the program instead (exit code 3).
 void NotePoll(bool gotInput);
+// The program has polled for input a few times in a row with nothing
+// arriving and nothing drawn: what it drew for the last input is done.
+bool ScreenSettled();
 // Sleeps up to ms, waking early for a window event, pumping.
 void WaitForEvents(int32_t ms);
 // A delay that keeps the window alive: pumps and sleeps until ms passed.

@@ -82,6 +82,7 @@ struct GraphState {
     int16_t writeMode = kCopyPut;
     int16_t vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
     bool clip = true;
+    Rect clipRect{0, 0, -1, -1};
     int16_t textDirection = kHorizDir;
     int16_t textSize = 1;
     int16_t multX = 1, divX = 1, multY = 1, divY = 1;
@@ -116,8 +117,9 @@ void Fail(int16_t code, std::string text) {
     g.errorText = std::move(text);
 }
 
-// The rectangle drawing may touch, in screen coordinates.
-Rect ClipRect() {
+// The rectangle drawing may touch, in screen coordinates, kept with the
+// viewport.
+void UpdateClipRect() {
     Rect r{0, 0, g.width - 1, g.height - 1};
     if (g.clip) {
         r.x1 = std::max(r.x1, int(g.vx1));
@@ -125,8 +127,10 @@ Rect ClipRect() {
         r.x2 = std::min(r.x2, int(g.vx2));
         r.y2 = std::min(r.y2, int(g.vy2));
     }
-    return r;
+    g.clipRect = r;
 }
+
+inline const Rect &ClipRect() { return g.clipRect; }
 
 inline void Plot(int x, int y, uint8_t c, const Rect &r) {
     if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2)
@@ -135,102 +139,165 @@ inline void Plot(int x, int y, uint8_t c, const Rect &r) {
     p = g.writeMode == kXorPut ? uint8_t((p ^ c) & g.maxColour) : c;
 }
 
+// Quotients of small numbers take the quicker 32-bit division.
 int64_t FloorDiv(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+    int64_t q, m;
+    if (a == int32_t(a) && b == int32_t(b)) {
+        q = int32_t(a) / int32_t(b);
+        m = int32_t(a) % int32_t(b);
+    } else {
+        q = a / b;
+        m = a % b;
+    }
+    return (m != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
+template <bool Xor>
+inline void PutByte(uint8_t *p, uint8_t c, uint8_t mask) {
+    if constexpr (Xor)
+        *p = uint8_t((*p ^ c) & mask);
+    else
+        *p = c;
+}
+
+// Shorter runs step faster than the fixed point's divisions take.
+constexpr int32_t kFixedPointRun = 8;
+
+// count pixels from p, majorStep apart, with a minorStep each time the error
+// term reaches twoN.
+template <bool Xor>
+void SolidRun(uint8_t *p, int32_t count, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, int32_t err,
+              int32_t twoN, int32_t twoDm, uint8_t c, uint8_t mask) {
+    if (count >= kFixedPointRun && twoN < (1 << 16)) {
+        // The minor position in 32.32 fixed point, rounded up: below an error
+        // of 1 / twoN it floors to the same steps, and no step waits on the
+        // one before.
+        uint64_t step = (uint64_t(uint32_t(twoDm)) << 32) / uint32_t(twoN);
+        step += (uint64_t(uint32_t(twoDm)) << 32) % uint32_t(twoN) != 0;
+        // A line from its first pixel starts half a step in.
+        uint64_t at = 2 * err == twoN ? uint64_t(1) << 31
+                                      : ((uint64_t(uint32_t(err)) << 32) + uint32_t(twoN) - 1) / uint32_t(twoN);
+        for (int32_t k = 0; k < count; k++, at += step)
+            PutByte<Xor>(p + k * majorStep + std::ptrdiff_t(at >> 32) * minorStep, c, mask);
+        return;
+    }
+    for (int32_t k = 0; k < count; k++) {
+        PutByte<Xor>(p, c, mask);
+        p += majorStep;
+        err += twoDm;
+        if (err >= twoN) {
+            err -= twoN;
+            p += minorStep;
+        }
+    }
+}
+
+// The same with the pattern's bits, starting at bit (counted from the top)
+// and moving bitStep (+1 or -1) a pixel.
+template <bool Xor>
+void PatternRun(uint8_t *p, int32_t count, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, int32_t err,
+                int32_t twoN, int32_t twoDm, uint8_t c, uint8_t mask, uint16_t pattern, int bit, int bitStep) {
+    for (int32_t k = 0; k < count; k++) {
+        if (pattern >> (15 - bit) & 1)
+            PutByte<Xor>(p, c, mask);
+        bit = (bit + bitStep) & 15;
+        p += majorStep;
+        err += twoDm;
+        if (err >= twoN) {
+            err -= twoN;
+            p += minorStep;
+        }
+    }
+}
+
+// A run along one row (step 1) or one column (step the width).
+template <bool Xor>
+void StraightRun(uint8_t *p, int32_t count, std::ptrdiff_t step, uint8_t c, uint8_t mask) {
+    if (step == 1) {
+        if constexpr (Xor) {
+            for (int32_t k = 0; k < count; k++)
+                p[k] = uint8_t((p[k] ^ c) & mask);
+        } else {
+            memset(p, c, size_t(count));
+        }
+        return;
+    }
+    for (int32_t k = 0; k < count; k++, p += step)
+        PutByte<Xor>(p, c, mask);
+}
+
 // One line, exactly the pixels of the unclipped line that lie in r. Pixel i
-// of n + 1 sits at major a0 + sa * i, minor b0 + sb * floor((2 i dm + n) / 2n).
+// of n + 1 sits at major a0 + i, minor b0 + sb * floor((2 i dm + n) / 2n).
 template <bool Xor>
 void LineSpan(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t c, const Rect &r) {
-    // Stepped always in the same direction along the major axis, so that a
-    // line drawn either way covers the same pixels (an XOR line can be
-    // erased from its other end); the pattern still starts at (x1, y1).
-    bool reversed = std::abs(x2 - x1) >= std::abs(y2 - y1) ? x2 < x1 : y2 < y1;
+    // Stepped always upwards along the major axis, so that a line drawn
+    // either way covers the same pixels (an XOR line can be erased from its
+    // other end); the pattern still starts at (x1, y1).
+    bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    bool reversed = xMajor ? x2 < x1 : y2 < y1;
     if (reversed) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
-    bool xMajor = dx >= dy;
-    int n = xMajor ? dx : dy, dm = xMajor ? dy : dx;
+    int n = xMajor ? x2 - x1 : y2 - y1;
+    int minorDelta = xMajor ? y2 - y1 : x2 - x1;
+    int dm = std::abs(minorDelta), sb = minorDelta >= 0 ? 1 : -1;
     int a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1;
-    int sa = xMajor ? sx : sy, sb = xMajor ? sy : sx;
     int aLo = xMajor ? r.x1 : r.y1, aHi = xMajor ? r.x2 : r.y2;
     int bLo = xMajor ? r.y1 : r.x1, bHi = xMajor ? r.y2 : r.x2;
     if (aLo > aHi || bLo > bHi)
         return;
     // Range of i where the major coordinate is inside.
-    int64_t i0 = 0, i1 = n;
-    if (sa > 0) {
-        i0 = std::max<int64_t>(i0, aLo - a0);
-        i1 = std::min<int64_t>(i1, aHi - a0);
-    } else {
-        i0 = std::max<int64_t>(i0, a0 - aHi);
-        i1 = std::min<int64_t>(i1, a0 - aLo);
-    }
+    int64_t i0 = std::max<int64_t>(0, int64_t(aLo) - a0), i1 = std::min<int64_t>(n, int64_t(aHi) - a0);
     if (i0 > i1)
         return;
-    // Range of the minor steps q that keep the minor coordinate inside.
-    int64_t qLo = sb > 0 ? bLo - b0 : b0 - bHi;
-    int64_t qHi = sb > 0 ? bHi - b0 : b0 - bLo;
-    if (n == 0 || dm == 0) {
-        if (0 < qLo || 0 > qHi)
-            return;
-    } else {
-        // q(i) >= qLo  <=>  i >= (2 n qLo - n) / (2 dm)
-        i0 = std::max(i0, CeilDiv(2 * int64_t(n) * qLo - n, 2 * int64_t(dm)));
-        // q(i) <= qHi  <=>  2 i dm + n < 2 n (qHi + 1)
-        i1 = std::min(i1, CeilDiv(2 * int64_t(n) * (qHi + 1) - n, 2 * int64_t(dm)) - 1);
-        if (i0 > i1)
-            return;
-    }
-    int64_t twoN = 2 * int64_t(n), twoDm = 2 * int64_t(dm);
-    int64_t num = 2 * i0 * dm + n;
-    int64_t q = n == 0 ? 0 : num / twoN;
-    int64_t e = n == 0 ? 0 : num % twoN;
-    int a = a0 + int(sa * i0), b = b0 + int(sb * q);
     std::ptrdiff_t w = g.width;
-    std::ptrdiff_t majorStep = xMajor ? sa : sa * w, minorStep = xMajor ? sb * w : sb;
-    uint8_t *p = g.pixels.data() + (xMajor ? std::ptrdiff_t(b) * w + a : std::ptrdiff_t(a) * w + b);
+    std::ptrdiff_t majorStep = xMajor ? 1 : w, minorStep = xMajor ? sb * w : sb;
     uint8_t mask = g.maxColour;
-    // Coordinates stay below 2^28, so the error terms fit 32 bits.
-    int32_t err = int32_t(e), twoN32 = int32_t(twoN), twoDm32 = int32_t(twoDm);
     int32_t count = int32_t(i1 - i0 + 1);
-    if (pattern == 0xFFFF) {
-        for (int32_t k = 0; k < count; k++) {
-            if constexpr (Xor)
-                *p = uint8_t((*p ^ c) & mask);
-            else
-                *p = c;
-            p += majorStep;
-            err += twoDm32;
-            if (err >= twoN32) {
-                err -= twoN32;
-                p += minorStep;
-            }
-        }
+    int bit = int((reversed ? n - i0 : i0) & 15), bitStep = reversed ? -1 : 1;
+    if (dm == 0) {
+        if (b0 < bLo || b0 > bHi)
+            return;
+        int a = a0 + int(i0);
+        uint8_t *p = g.pixels.data() + (xMajor ? std::ptrdiff_t(b0) * w + a : std::ptrdiff_t(a) * w + b0);
+        if (pattern == 0xFFFF)
+            StraightRun<Xor>(p, count, majorStep, c, mask);
+        else
+            PatternRun<Xor>(p, count, majorStep, 0, 0, 1, 0, c, mask, pattern, bit, bitStep);
         return;
     }
-    for (int64_t i = i0; i <= i1; i++) {
-        int64_t step = reversed ? n - i : i;
-        if (pattern >> (15 - (step & 15)) & 1) {
-            if constexpr (Xor)
-                *p = uint8_t((*p ^ c) & mask);
-            else
-                *p = c;
-        }
-        p += majorStep;
-        err += twoDm32;
-        if (err >= twoN32) {
-            err -= twoN32;
-            p += minorStep;
-        }
+    int64_t twoN = 2 * int64_t(n), twoDm = 2 * int64_t(dm);
+    int bEnd = b0 + sb * dm;
+    if (std::min(b0, bEnd) < bLo || std::max(b0, bEnd) > bHi) {
+        // Range of the minor steps q that keep the minor coordinate inside.
+        int64_t qLo = sb > 0 ? int64_t(bLo) - b0 : int64_t(b0) - bHi;
+        int64_t qHi = sb > 0 ? int64_t(bHi) - b0 : int64_t(b0) - bLo;
+        // q(i) >= qLo  <=>  i >= (2 n qLo - n) / (2 dm)
+        i0 = std::max(i0, CeilDiv(twoN * qLo - n, twoDm));
+        // q(i) <= qHi  <=>  2 i dm + n < 2 n (qHi + 1)
+        i1 = std::min(i1, CeilDiv(twoN * (qHi + 1) - n, twoDm) - 1);
+        if (i0 > i1)
+            return;
+        count = int32_t(i1 - i0 + 1);
+        bit = int((reversed ? n - i0 : i0) & 15);
     }
+    int64_t q = 0, e = n;
+    if (i0 > 0) {
+        int64_t num = 2 * i0 * dm + n;
+        q = FloorDiv(num, twoN);
+        e = num - q * twoN;
+    }
+    int a = a0 + int(i0), b = b0 + int(sb * q);
+    uint8_t *p = g.pixels.data() + (xMajor ? std::ptrdiff_t(b) * w + a : std::ptrdiff_t(a) * w + b);
+    // Coordinates stay below 2^28, so the error terms fit 32 bits.
+    if (pattern == 0xFFFF)
+        SolidRun<Xor>(p, count, majorStep, minorStep, int32_t(e), int32_t(twoN), int32_t(twoDm), c, mask);
+    else
+        PatternRun<Xor>(p, count, majorStep, minorStep, int32_t(e), int32_t(twoN), int32_t(twoDm), c, mask,
+                        pattern, bit, bitStep);
 }
 
 void DrawLineAbs(int x1, int y1, int x2, int y2, const Rect &r) {
@@ -333,6 +400,7 @@ void ResetDrawingState() {
     g.vx2 = int16_t(g.width - 1);
     g.vy2 = int16_t(g.height - 1);
     g.clip = true;
+    UpdateClipRect();
     g.textDirection = kHorizDir;
     g.textSize = 1;
     g.multX = g.divX = g.multY = g.divY = 1;
@@ -483,6 +551,7 @@ void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
     g.vx2 = x2;
     g.vy2 = y2;
     g.clip = clip;
+    UpdateClipRect();
 }
 
 void GetViewport(int16_t *x1, int16_t *y1, int16_t *x2, int16_t *y2, bool *clip) {
@@ -598,6 +667,23 @@ void Bar(int x1, int y1, int x2, int y2) {
     g.generation++;
 }
 
+namespace {
+
+// Image rows into the screen; Keyed skips the transparent colour.
+template <bool Xor, bool Keyed>
+void ImageRows(const uint8_t *image, std::ptrdiff_t imageWidth, uint8_t *screen, std::ptrdiff_t screenWidth,
+               int rows, int columns, uint8_t transparent, uint8_t mask) {
+    for (int row = 0; row < rows; row++, image += imageWidth, screen += screenWidth)
+        for (int col = 0; col < columns; col++) {
+            uint8_t v = image[col];
+            if (Keyed && v == transparent)
+                continue;
+            PutByte<Xor>(screen + col, uint8_t(v & mask), mask);
+        }
+}
+
+} // namespace
+
 void PutImage(int x, int y, int16_t width, int16_t height, const uint8_t *pixels,
               int16_t transparent) {
     if (!g.open || !pixels)
@@ -607,22 +693,18 @@ void PutImage(int x, int y, int16_t width, int16_t height, const uint8_t *pixels
     int ax = g.vx1 + x, ay = g.vy1 + y;
     int firstColumn = std::max(0, r.x1 - ax), lastColumn = std::min(int(width) - 1, r.x2 - ax);
     int firstRow = std::max(0, r.y1 - ay), lastRow = std::min(int(height) - 1, r.y2 - ay);
-    bool xorMode = g.writeMode == kXorPut;
-    uint8_t mask = uint8_t(g.maxColour);
-    uint8_t *screen = g.pixels.data();
-    for (int row = firstRow; row <= lastRow; row++) {
-        const uint8_t *in = pixels + size_t(row) * size_t(width);
-        uint8_t *out = screen + size_t(ay + row) * size_t(g.width);
-        for (int col = firstColumn; col <= lastColumn; col++) {
-            uint8_t v = in[col];
-            if (v == transparent)
-                continue;
-            v &= mask;
-            uint8_t &p = out[ax + col];
-            p = xorMode ? uint8_t((p ^ v) & mask) : v;
-        }
-    }
     g.generation++;
+    if (firstColumn > lastColumn || firstRow > lastRow)
+        return;
+    const uint8_t *in = pixels + size_t(firstRow) * size_t(width) + size_t(firstColumn);
+    uint8_t *out = g.pixels.data() + size_t(ay + firstRow) * size_t(g.width) + size_t(ax + firstColumn);
+    int rows = lastRow - firstRow + 1, columns = lastColumn - firstColumn + 1;
+    // A key outside the byte range never matches a pixel.
+    bool keyed = transparent >= 0 && transparent <= 255;
+    uint8_t key = uint8_t(transparent), mask = g.maxColour;
+    auto rowsOf = keyed ? (g.writeMode == kXorPut ? ImageRows<true, true> : ImageRows<false, true>)
+                        : (g.writeMode == kXorPut ? ImageRows<true, false> : ImageRows<false, false>);
+    rowsOf(in, width, out, g.width, rows, columns, key, mask);
 }
 
 void SetTextStyle(int16_t font, int16_t direction, int16_t size) {

@@ -357,7 +357,7 @@ void StepInputScript(uint32_t polls, bool idle) {
         const Action &a = s.actions[s.next];
         if (a.act == Act::Screenshot) {
             // Taken when the program waits, so the screen is complete.
-            if (!idle)
+            if (!idle || !ScreenSettled())
                 return;
             s.next++;
             SaveScreenshot(a.file.c_str());

@@ -43,7 +43,7 @@ void MousePosition(int16_t *x, int16_t *y);
 // Input script (inputscript.cpp): pushes the next command's events when
 // the previous one was taken; called at the start of every pump, and with
 // idle set when the program polls with nothing drawn since its last empty
-// poll (screenshots wait for that).
+// poll (screenshots wait for a few such polls in a row).
 void StepInputScript(uint32_t pollCount, bool idle);
 // A command has waited too long for the program to take it.
 bool InputScriptStalled();

@@ -29,6 +29,13 @@ int pictureViewerScale = 2;
 WadFile *previewWad = nullptr;
 
 void ViewerPreview(int x1, int y1, int x2, int y2, const char *name) {
+    // The size under the box belongs to the picture shown: a typed name
+    // that is no picture leaves the strip empty, not the last one's size.
+    bool wasHidden = PointerHidden;
+    HidePointer();
+    DrawUnderBox({x1, y1, x2, y2}, "");
+    if (!wasHidden)
+        ShowPointer();
     DrawPicture({x1, y1, x2, y2}, name, previewWad, kSizeRequest, 0, PreviewScale);
 }
 

@@ -208,6 +208,30 @@ TEST_F(InputTest, ScriptScreenshotWaitsUntilTheProgramIsIdle) {
     EXPECT_TRUE(InputScriptExhausted());
 }
 
+TEST_F(InputTest, ScriptScreenshotWaitsForWhatTheKeyDrew) {
+    // A loop that looks at the mouse twice before it draws what the key
+    // asked for: the screenshot shows the drawing, not the screen before it.
+    std::string path = ::testing::TempDir() + "input_script_settled.png";
+    remove(path.c_str());
+    int16_t x, y, b;
+    MouseDriverGetState(&x, &y, &b);
+    Script("key x\nscreenshot " + path + "\nkey y\n");
+    EXPECT_EQ(ReadKeyWord(), 0x2D78);
+    MouseDriverGetState(&x, &y, &b);
+    MouseDriverGetState(&x, &y, &b);
+    FILE *early = fopen(path.c_str(), "rb");
+    EXPECT_EQ(early, nullptr);
+    if (early)
+        fclose(early);
+    SetColor(4);
+    Line(0, 0, 10, 0);
+    EXPECT_EQ(ReadKeyWord(), 0x1579);
+    FILE *f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    remove(path.c_str());
+}
+
 TEST_F(InputTest, AUsedUpScriptEndsAWaitingProgram) {
     Script("key x\n");
     EXPECT_EXIT(

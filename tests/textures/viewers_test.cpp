@@ -4,6 +4,7 @@
 
 #include "memory/farmemory.h"
 #include "support/fatal_trap.h"
+#include "textures/pickers.h"
 #include "textures/picture.h"
 #include "textures/texture_lumps.h"
 
@@ -96,6 +97,31 @@ TEST_F(ViewerTest, ThePictureViewerDrawsFromTheMainWadWithItsSize) {
     int x = 0, y = 0;
     ASSERT_TRUE(FindPixel(60, &x, &y));
     EXPECT_EQ(Pixel(x + 2, y + 1), SolidPixel(2, 1, 60));
+}
+
+TEST_F(ViewerTest, ATypedNameThatIsNoPictureLeavesNoStaleSize) {
+    Open({{"TEXTURE1", BuildTextureLump({})}, {"WALL", SolidPicture(3, 2, 60)},
+          {"F_END", {}}});
+    Script("key - - - - - - - - -\nwait 50\nkey Esc\n");
+    PictureViewer("Picture Viewer", "WALL");
+    // The size line under the preview, found from the picture's corner.
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindPixel(60, &x, &y));
+    int line = y + (HighResolutionScreen() ? 400 : 120) + 3;
+    auto sizeTextPixels = [&] {
+        int text = 0;
+        for (int py = line; py < line + CharHeight; py++)
+            for (int px = x; px < x + 6 * CharWidth; px++)
+                text += Pixel(px, py) == MapColor(BLACK);
+        return text;
+    };
+    EXPECT_GT(sizeTextPixels(), 0) << "\"3x2\" under the preview";
+    // "B" is no picture: the preview is empty and so is the size line.
+    ClearDevice();
+    Script("wait 50\nkey B\nwait 50\nkey Esc\n");
+    PictureViewer("Picture Viewer", "WALL");
+    EXPECT_EQ(SquareSide(60), 0);
+    EXPECT_EQ(sizeTextPixels(), 0);
 }
 
 } // namespace
