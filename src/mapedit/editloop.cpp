@@ -1,5 +1,6 @@
 #include "mapedit/editloop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -378,7 +379,11 @@ void DrawStatusLine() {
         OutTextXY(maxX - 22 * cw, y, text);
         int32_t free = FarFreeBytes();
         UseColor(free < kVeryLowMemory ? LIGHTRED : free < kLowMemory ? RED : BLACK);
-        DrawText(int16_t(CenterX - cw + 2), int16_t(y), "Free mem: %lu", static_cast<unsigned long>(free));
+        std::snprintf(text, sizeof text, "Free mem: %lu", static_cast<unsigned long>(free));
+        // A long figure on a narrow screen moves left rather than run into
+        // the scale box.
+        int freeX = std::min(CenterX - cw + 2, maxX - 24 * cw - int(std::strlen(text)) * cw - cw / 2);
+        DrawText(int16_t(freeX), int16_t(y), "%s", text);
         UseColor(BLACK);
         ls.lastFreeMemory = free;
     });

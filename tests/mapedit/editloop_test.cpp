@@ -1,5 +1,6 @@
 // The editing loop and its commands, driven by input scripts.
 #include "mapedit/mapedit_fixture.h"
+#include "memory/farmemory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -178,6 +179,26 @@ TEST_F(EditLoopTest, ScaleBoxTexts) {
     ResetSettings();
     FormatScaleText(text, sizeof text);
     EXPECT_STREQ(text, "Scale: 1/8  Grid: 8");
+}
+
+TEST_F(EditLoopTest, FreeMemoryStaysClearOfTheScaleBoxOn640Pixels) {
+    // The far memory figure has eight digits; at 640 pixels across its
+    // text must not run into the scale box.
+    ASSERT_EQ(CurrentFramebuffer().width, 640);
+    ASSERT_GE(FarFreeBytes(), 10000000);
+    StartEditLoop();
+    DrawStatusLine();
+    // The box's left part, before its own text, holds only its frame.
+    Framebuffer screen = CurrentFramebuffer();
+    int maxX = screen.width - 1, maxY = screen.height - 1;
+    int boxLeft = maxX - 24 * CharWidth, boxText = maxX - 22 * CharWidth;
+    int inBox = 0, beside = 0;
+    for (int y = maxY - CharHeight - 1; y < maxY - 1; y++)
+        for (int x = 37 * CharWidth + 1; x < boxText; x++)
+            if (screen.pixels[size_t(y) * screen.width + x] == BLACK)
+                (x >= boxLeft ? inBox : beside)++;
+    EXPECT_GT(beside, 0) << "the free memory text";
+    EXPECT_EQ(inBox, 0);
 }
 
 TEST_F(EditLoopTest, FlagsBoxMarksChangesAutoPickAndCentreOnZoom) {
