@@ -273,8 +273,13 @@ void PaintMap(bool fast) {
     if (fast) {
         SetWriteMode(kXorPut);
         UseColor(TwoSidedColor);
-        for (int i = 0; i < LineDefCount; i++)
-            DrawLineDef(LineDefArray[i]);
+        ComputeScreenPoints();
+        for (int i = 0; i < LineDefCount; i++) {
+            const LineDef &ld = LineDefArray[i];
+            if (!LineDefOffScreen(ld))
+                Line(screenX[size_t(ld.startVertex)], screenY[size_t(ld.startVertex)], screenX[size_t(ld.endVertex)],
+                     screenY[size_t(ld.endVertex)]);
+        }
         SetWriteMode(kCopyPut);
     } else {
         PaintFull();
