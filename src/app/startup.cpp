@@ -108,7 +108,6 @@ int MavoMain(int argc, char **argv) {
     // 20.
     SaveSettings();
     CloseWads(kCloseAllFiles, 1);
-    DeleteFile(kSwapFileName); // scratch only while the editor runs
     ShowTitleScreen();
     GotoXY(1, 24);
     ConsoleWrite("\n");

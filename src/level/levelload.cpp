@@ -94,9 +94,12 @@ void LoadUsedVertices()
     std::memset(use, 0, static_cast<size_t>(n) * sizeof(int16_t));
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
-        if (ld.startVertex < 0 || ld.startVertex >= n || ld.endVertex < 0 || ld.endVertex >= n)
+        if (ld.startVertex < 0 || ld.startVertex >= n || ld.endVertex < 0 || ld.endVertex >= n) {
+            // A trapped FatalError does not end the program: give the map back.
+            FreeFar(use);
             FatalError("LineDef %d of level %s uses Vertices %d and %d; VERTEXES holds %ld", i,
                        LevelName, ld.startVertex, ld.endVertex, static_cast<long>(n));
+        }
         use[ld.startVertex] = 1;
         use[ld.endVertex] = 1;
     }
@@ -104,9 +107,11 @@ void LoadUsedVertices()
     for (int32_t v = 0; v < n; v++)
         used += use[v];
     // Vertex numbers stop at 32767, so at most 32768 can be used.
-    if (used > kMaxObjectCount)
+    if (used > kMaxObjectCount) {
+        FreeFar(use);
         FatalError("%s: level %s uses %ld Vertices, more than %d", CurrentLevelWad.name,
                    LevelName, static_cast<long>(used), kMaxObjectCount);
+    }
     VertexCount = static_cast<int16_t>(used);
     VertexCapacity = used == 0 ? kEmptyVertexCapacity : CapacityFor(VertexCount, kVertices.spare);
     VertexArray = static_cast<Vertex *>(AllocLevelArray(kVertex, VertexCapacity));
@@ -135,8 +140,10 @@ void LoadUsedVertices()
                 LevelMaxY = p.y;
         }
         FreeFar(all);
-        if (kept != VertexCount)
+        if (kept != VertexCount) {
+            FreeFar(use);
             FatalError("Vertex Error");
+        }
         for (int i = 0; i < LineDefCount; i++) {
             LineDef &ld = LineDefArray[i];
             ld.startVertex = static_cast<int16_t>(use[ld.startVertex] - 1);

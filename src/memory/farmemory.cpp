@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/messages.h"
 #include "platform/files.h"
@@ -22,6 +23,8 @@ constexpr int32_t kHeaderBytes = sizeof(BlockHeader);
 int32_t budget = kDefaultFarBudget;
 int32_t inUse = 0;
 bool swapIsTemporary = false;
+// The path the swap file was created under, removed again when it closes.
+std::string swapPath;
 
 BlockHeader *HeaderOf(const void *block) {
     BlockHeader *h = reinterpret_cast<BlockHeader *>(const_cast<char *>(static_cast<const char *>(block)) -
@@ -167,6 +170,8 @@ bool OpenSwapFile(const char *path) {
     CloseSwapFile();
     SwapFile = OpenFile(path, "w+b");
     swapIsTemporary = false;
+    if (SwapFile)
+        swapPath = path;
     return SwapFile != nullptr;
 }
 
@@ -175,4 +180,9 @@ void CloseSwapFile() {
         std::fclose(SwapFile);
     SwapFile = nullptr;
     swapIsTemporary = false;
+    // Scratch only while it is open: a run that ends, normally or by a
+    // fatal error, leaves no swap file behind.
+    if (!swapPath.empty())
+        DeleteFile(swapPath.c_str());
+    swapPath.clear();
 }

@@ -46,8 +46,8 @@ void RegisterLevelArray(LevelArrayIndex which, void **array, int16_t *capacity,
                         int32_t recordSize);
 
 // The swap file "~Mavo.TMP": opened (created, truncated) at start-up in the
-// current directory and closed by CloseWads. When it is not open, ResizeFar
-// uses an anonymous temporary file.
+// current directory and closed, and removed, by CloseWads. When it is not
+// open, ResizeFar uses an anonymous temporary file.
 inline constexpr const char *kSwapFileName = "~Mavo.TMP";
 extern std::FILE *SwapFile;
 // Opens the swap file; false when it cannot be created.

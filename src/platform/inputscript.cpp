@@ -313,6 +313,12 @@ void ClearInputScript() {
     s.loaded = true;
 }
 
+void ResetInputDevices() {
+    ClearInputScript();
+    ResetKeyboard();
+    ReleaseMouseButtons();
+}
+
 bool InputScriptActive() {
     LoadFromEnvironment();
     return s.active;

@@ -24,8 +24,13 @@
 
 // Replaces the script by this text; false with "line N: reason" on error.
 bool LoadInputScriptText(const std::string &text, std::string &error);
-// Drops the script (input comes from the window only).
+// Drops the script (input comes from the window only); what it held, a
+// key or a button, stays held.
 void ClearInputScript();
+// Drops the script and starts the keyboard and the mouse buttons afresh, as
+// at the start of the program: nothing held or waiting, the locks off (or
+// as the window system has them), the wheel at rest.
+void ResetInputDevices();
 bool InputScriptActive();
 // Active, every command done and taken.
 bool InputScriptExhausted();

@@ -206,6 +206,8 @@ void HandleKeyEvent(const SDL_KeyboardEvent &event) {
 
 bool KeyBufferEmpty() { return k.buffer.empty(); }
 
+void ResetKeyboard() { k = KeyboardState{}; }
+
 bool ScancodeForName(const char *name, SDL_Scancode *code) {
     for (const AliasName &a : kAliases)
         if (strcasecmp(a.alias, name) == 0)

@@ -114,6 +114,12 @@ void RunMouseHandler() {
 
 bool MouseReadSinceChange() { return m.readSinceChange; }
 int16_t MouseButtons() { return m.buttons; }
+void ReleaseMouseButtons() {
+    m.buttons = 0;
+    m.wheel = 0;
+    m.lastReadButtons = -1;
+    m.readSinceChange = true;
+}
 void MousePosition(int16_t *x, int16_t *y) {
     *x = m.x;
     *y = m.y;

@@ -23,6 +23,8 @@ inline int InitSdlSubsystem(Uint32 flags) {
 // Keyboard (keyboard.cpp).
 void HandleKeyEvent(const SDL_KeyboardEvent &event);
 bool KeyBufferEmpty();
+// An empty buffer, no key held, the locks read again.
+void ResetKeyboard();
 // The key word a key gives with the current shift state; 0 when none.
 uint16_t KeyWordFor(SDL_Scancode code);
 // Script look-ups: a key by name, and the key and shift that type a character.
@@ -34,6 +36,8 @@ void HandleMouseEvent(const SDL_Event &event);
 void RunMouseHandler();
 bool MouseReadSinceChange();
 int16_t MouseButtons();
+// No button down, the wheel at rest.
+void ReleaseMouseButtons();
 void MousePosition(int16_t *x, int16_t *y);
 
 // Input script (inputscript.cpp): pushes the next command's events when

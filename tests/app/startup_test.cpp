@@ -128,4 +128,11 @@ TEST_F(StartupTest, FatalStarts) {
     }
 }
 
+TEST_F(StartupTest, AFatalErrorLeavesNoSwapFile) {
+    // XTRACT into a directory that does not exist is fatal, after start-up
+    // created the swap file.
+    EXPECT_EXIT(Run({}, "X E1M1 nodir/out.raw\n"), ::testing::ExitedWithCode(5), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "~Mavo.TMP"));
+}
+
 } // namespace

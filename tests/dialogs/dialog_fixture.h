@@ -26,7 +26,7 @@ public:
         ResetSettings();
         ResetOptions();
         ForgetDisplayChoice();
-        ClearInputScript();
+        ResetInputDevices();
         SetMouseDriverPresent(true);
         console.clear();
         SetConsoleCapture(&console);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "level/levelmodel.h"
+#include "memory/farmemory.h"
 #include "support/fatal_trap.h"
 #include "support/levelconsistency.h"
 #include "support/temp_dir.h"
@@ -303,8 +304,10 @@ TEST_F(LevelLoad, DamagedLevelsAreRefusedNamingTheFault)
         TestLevelData d = Triangle();
         c.damage(&d);
         OpenMainWad(d);
+        int32_t farFree = FarFreeBytes();
         EXPECT_FATAL(LoadLevel(false), c.message);
         DiscardLevel();
+        EXPECT_EQ(FarFreeBytes(), farFree) << "far memory given back";
         CloseWads(kCloseAllFiles, 1);
     }
 }

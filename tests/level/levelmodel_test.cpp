@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/levelmodel.h"
+#include "memory/farmemory.h"
 #include "support/fatal_trap.h"
 #include "support/levelbuild.h"
 
@@ -78,6 +79,7 @@ TEST_F(LevelModel, KindsWithoutAnArrayAreFatal)
 TEST_F(LevelModel, CapacityStopsAtThe16BitLimit)
 {
     // A Sector array one step short of the limit grows only up to 32767.
+    FreeFar(SectorArray);
     SectorCapacity = 32700;
     SectorArray = static_cast<Sector *>(AllocLevelArray(kSector, SectorCapacity));
     SectorCount = 32700;

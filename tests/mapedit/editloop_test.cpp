@@ -315,7 +315,8 @@ TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }
     // A hook plugs a command in without the loop changing.
-    static int tests = 0;
+    static int tests;
+    tests = 0;
     EditorHooks.testLevel = [] { tests++; };
     Run("key Shift+F1\n");
     EXPECT_EQ(tests, 1);

@@ -49,7 +49,7 @@ protected:
         ResetSettings();
         ResetOptions();
         ForgetDisplayChoice();
-        ClearInputScript();
+        ResetInputDevices();
         SetMouseDriverPresent(true);
         SetConsoleCapture(&console);
         DelayHook = SkipDelay;

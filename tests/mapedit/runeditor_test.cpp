@@ -99,7 +99,7 @@ struct RunEditorTest : WadFixture {
         WadFixture::SetUp();
         TermGraphic();
         ForgetDisplayChoice();
-        ClearInputScript();
+        ResetInputDevices();
         SetMouseDriverPresent(true);
         DelayHook = [](int) {};
         std::strcpy(BgiDriver, "VGAONLY");

@@ -18,9 +18,7 @@ protected:
         CloseGraph();
         OpenGraph(kVgaDriver, kVgaHiMode);
         ASSERT_EQ(GraphResult(), kGraphOk);
-        ClearInputScript();
-        while (KeyReady())
-            ReadKeyWord();
+        ResetInputDevices();
         SetMouseDriverPresent(true);
         MouseDriverReset();
     }

@@ -165,6 +165,34 @@ TEST_F(Pointer, WaitKeyOrClickWithoutWaiting) {
     EXPECT_FALSE(KeyReady()) << "the key is consumed";
 }
 
+// A test that ends with a key or a button held (dropping its script lets
+// go of nothing) must not hand them to the next: the fixture starts the
+// devices afresh, so WaitKeyOrClick without waiting returns at once.
+TEST_F(Pointer, InputHeldByAnEarlierTestIsLetGo) {
+    Start("VGAONLY", 2);
+    Script("down Shift\nkey ScrollLock\nkey Ins\npress left\n");
+    int16_t x, y, b = 0;
+    for (int i = 0; i < 20 && b != kLeftButton; i++) {
+        while (KeyReady())
+            ReadKeyWord();
+        MouseDriverGetState(&x, &y, &b);
+    }
+    ASSERT_EQ(b, kLeftButton);
+    Script("key a\n");
+    ASSERT_TRUE(KeyReady());
+    ASSERT_EQ(ReadShiftFlags() & (kLeftShiftFlag | kScrollLockFlag | kInsertFlag),
+              kLeftShiftFlag | kScrollLockFlag | kInsertFlag);
+    TearDown();
+    SetUp();
+    Start("VGAONLY", 2);
+    EXPECT_FALSE(KeyReady());
+    EXPECT_EQ(ReadShiftFlags(), 0);
+    MouseDriverGetState(&x, &y, &b);
+    ASSERT_EQ(b, 0) << "a held button would keep the wait below waiting";
+    int16_t buttons = 0;
+    EXPECT_EQ(WaitKeyOrClick(&buttons, false), 0);
+}
+
 TEST_F(Pointer, WaitKeyOrClickWaits) {
     Start("VGAONLY", 2);
     int16_t buttons = 0;

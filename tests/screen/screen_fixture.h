@@ -29,7 +29,7 @@ protected:
         ResetSettings();
         ResetOptions();
         ForgetDisplayChoice();
-        ClearInputScript();
+        ResetInputDevices();
         SetMouseDriverPresent(true);
         MouseDriverSetSpeed(50, 50, 64);
         console.clear();

@@ -1,6 +1,6 @@
 // A clean WAD state in a temporary directory: the start-up directory is the
 // temporary one, console output is captured, and everything is closed and
-// emptied again at the end.
+// emptied again at the end (the warp text of a picked level put back).
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
+#include "level/leveltest.h"
 #include "platform/console.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
@@ -16,6 +17,7 @@
 struct WadFixture : ::testing::Test {
     TempDir dir = MakeTempDir();
     std::string out;
+    std::string warp = WarpArgument; // the level picker sets it
 
     void SetUp() override {
         ResetSettings();
@@ -33,6 +35,7 @@ struct WadFixture : ::testing::Test {
         SetConsoleCapture(nullptr);
         StartupDirectory.clear();
         ResetSettings();
+        WarpArgument = warp;
         RemoveTempDir(dir);
     }
     // Writes a WAD into the directory and returns its path.

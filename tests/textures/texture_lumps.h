@@ -121,9 +121,10 @@ struct TextureFixture : WadFixture {
         WadFixture::SetUp();
         TermGraphic();
         ForgetDisplayChoice();
-        ClearInputScript();
+        ResetInputDevices();
         SetMouseDriverPresent(true);
         FreeNameLists();
+        PreviewScale = 1; // the pickers' zoom as at the start of a run
         // Messages go to the captured text screen, also in graphics mode.
         savedHooks = AppHooks;
         AppHooks.messageBox = nullptr;
