@@ -59,8 +59,14 @@ std::string ChildFailureText(const std::string &program, const ChildResult &resu
 }
 
 int RunRelaunch(const std::vector<std::string> &args) {
-    if (args.size() < 4)
+    if (args.size() < 4) {
+        // Nothing to do; someone who typed the command is told its form.
+        if (InputIsTerminal())
+            std::fprintf(stderr, "Usage: rilkroot RUNDIR RETURNDIR PROGRAM ARGS...\n"
+                                 "Runs PROGRAM with ARGS in RUNDIR, then starts %s in RETURNDIR.\n",
+                         kEditorProgram);
         return 0;
+    }
     const std::string &returnDir = args[1];
     std::vector<std::string> programArgs(args.begin() + 3, args.end());
     if (!RunInDirectory(args[0], args[2], programArgs) && InputIsTerminal())

@@ -19,7 +19,7 @@
 inline constexpr const char *kEditorProgram = "Mavo";
 
 // The stub's work on its arguments (argv[1] on). With fewer than 4 it does
-// nothing and returns 0. Otherwise it does not return when the editor
+// nothing (at a terminal it shows its usage) and returns 0. Otherwise it does not return when the editor
 // starts; it returns a non-zero exit code when the editor cannot be started
 // or its directory cannot be entered again.
 //
