@@ -167,11 +167,13 @@ void PaintFull() {
             UseColor(colour);
             current = colour;
         }
-        const Vertex &s = VertexArray[ld.startVertex], &e = VertexArray[ld.endVertex];
+        // The screen points made above, not worked out again for each line.
+        int x1 = screenX[size_t(ld.startVertex)], y1 = screenY[size_t(ld.startVertex)];
+        int x2 = screenX[size_t(ld.endVertex)], y2 = screenY[size_t(ld.endVertex)];
         if (EditMode == kVerticesMode)
-            PlotArrow(s.x, s.y, e.x, e.y);
+            ScreenArrow(x1, y1, x2, y2);
         else
-            PlotLine(s.x, s.y, e.x, e.y);
+            Line(x1, y1, x2, y2);
     }
     if (EditMode == kVerticesMode)
         DrawVertexMarks();
@@ -271,8 +273,13 @@ void PaintMap(bool fast) {
     if (fast) {
         SetWriteMode(kXorPut);
         UseColor(TwoSidedColor);
-        for (int i = 0; i < LineDefCount; i++)
-            DrawLineDef(LineDefArray[i]);
+        ComputeScreenPoints();
+        for (int i = 0; i < LineDefCount; i++) {
+            const LineDef &ld = LineDefArray[i];
+            if (!LineDefOffScreen(ld))
+                Line(screenX[size_t(ld.startVertex)], screenY[size_t(ld.startVertex)], screenX[size_t(ld.endVertex)],
+                     screenY[size_t(ld.endVertex)]);
+        }
         SetWriteMode(kCopyPut);
     } else {
         PaintFull();
