@@ -30,8 +30,9 @@ DragOutline outline;
 int16_t Wrap16(int32_t v) { return static_cast<int16_t>(v); }
 
 // Screen points as plain ints: zoomed in, a far point lies beyond 16 bits.
-int ScreenPointX(int16_t x) { return CenterX + int(std::trunc(Wrap16(x - ViewOriginX) * double(Settings.ViewScale))); }
-int ScreenPointY(int16_t y) { return CenterY + int(std::trunc(Wrap16(ViewOriginY - y) * double(Settings.ViewScale))); }
+// The conversion to int truncates.
+int ScreenPointX(int16_t x) { return CenterX + int(Wrap16(x - ViewOriginX) * double(Settings.ViewScale)); }
+int ScreenPointY(int16_t y) { return CenterY + int(Wrap16(ViewOriginY - y) * double(Settings.ViewScale)); }
 
 int PreferredThickness() { return Settings.lineThickness == kThickWidth ? kThickWidth : kNormalWidth; }
 void SetThickness(int thickness) { SetLineStyle(kSolidLine, 0, int16_t(thickness)); }
@@ -103,7 +104,7 @@ void ComputeScreenPoints() {
 
 // Both ends beyond the same side of the map area: the clipping would draw
 // nothing of it.
-bool LineDefOffScreen(const LineDef &ld) {
+inline bool LineDefOffScreen(const LineDef &ld) {
     int x1 = screenX[size_t(ld.startVertex)], x2 = screenX[size_t(ld.endVertex)];
     int y1 = screenY[size_t(ld.startVertex)], y2 = screenY[size_t(ld.endVertex)];
     int right = ScreenMaxX + kCullMargin, bottom = ScreenMaxY + kCullMargin;
@@ -167,11 +168,13 @@ void PaintFull() {
             UseColor(colour);
             current = colour;
         }
-        const Vertex &s = VertexArray[ld.startVertex], &e = VertexArray[ld.endVertex];
+        // The screen points made above, not worked out again for each line.
+        int x1 = screenX[size_t(ld.startVertex)], y1 = screenY[size_t(ld.startVertex)];
+        int x2 = screenX[size_t(ld.endVertex)], y2 = screenY[size_t(ld.endVertex)];
         if (EditMode == kVerticesMode)
-            PlotArrow(s.x, s.y, e.x, e.y);
+            ScreenArrow(x1, y1, x2, y2);
         else
-            PlotLine(s.x, s.y, e.x, e.y);
+            Line(x1, y1, x2, y2);
     }
     if (EditMode == kVerticesMode)
         DrawVertexMarks();
@@ -271,8 +274,13 @@ void PaintMap(bool fast) {
     if (fast) {
         SetWriteMode(kXorPut);
         UseColor(TwoSidedColor);
-        for (int i = 0; i < LineDefCount; i++)
-            DrawLineDef(LineDefArray[i]);
+        ComputeScreenPoints();
+        for (int i = 0; i < LineDefCount; i++) {
+            const LineDef &ld = LineDefArray[i];
+            if (!LineDefOffScreen(ld))
+                Line(screenX[size_t(ld.startVertex)], screenY[size_t(ld.startVertex)], screenX[size_t(ld.endVertex)],
+                     screenY[size_t(ld.endVertex)]);
+        }
         SetWriteMode(kCopyPut);
     } else {
         PaintFull();

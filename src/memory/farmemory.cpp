@@ -47,12 +47,15 @@ void SwapWrite(const void *data, int32_t bytes) {
     }
 }
 
-void SwapRead(void *data, int32_t bytes) {
+// Reads into data; on failure the block giveBack (if any) is freed first.
+void SwapRead(void *data, int32_t bytes, void *giveBack) {
     char *p = static_cast<char *>(data);
     while (bytes > 0) {
         int32_t piece = bytes < kSwapPiece ? bytes : kSwapPiece;
-        if (ReadFile(SwapFile, p, static_cast<size_t>(piece)) != static_cast<size_t>(piece))
+        if (ReadFile(SwapFile, p, static_cast<size_t>(piece)) != static_cast<size_t>(piece)) {
+            FreeFar(giveBack);
             FatalError("read %s %ld", kSwapFileName, static_cast<long>(piece));
+        }
         p += piece;
         bytes -= piece;
     }
@@ -130,10 +133,18 @@ void *ResizeFar(void *block, int32_t newBytes) {
         if (keep > newBytes)
             keep = newBytes;
     }
+    // A level array that is let go is forgotten at once, so that a fatal
+    // error on the way (its clean-up frees the level) frees only live blocks.
+    int blockSlot = -1;
+    for (int i = 0; i < kLevelArrayCount; i++)
+        if (block && arrays[i] == block)
+            blockSlot = i;
     SwapSeekStart();
     if (block) {
         SwapWrite(block, keep);
         FreeFar(block);
+        if (blockSlot >= 0)
+            *LevelArrays[blockSlot].array = nullptr;
     }
     // 3. The other arrays after it.
     bool moved[kLevelArrayCount] = {};
@@ -142,14 +153,17 @@ void *ResizeFar(void *block, int32_t newBytes) {
             continue;
         SwapWrite(arrays[i], saved[i]);
         FreeFar(arrays[i]);
+        *LevelArrays[i].array = nullptr;
         moved[i] = true;
     }
     if (std::fflush(SwapFile) != 0)
         FatalError("write %s %ld", kSwapFileName, 0L);
     // 4. The block again, with its contents.
     void *result = AllocFar(newBytes);
+    if (blockSlot >= 0)
+        *LevelArrays[blockSlot].array = result;
     SwapSeekStart();
-    SwapRead(result, keep);
+    SwapRead(result, keep, blockSlot >= 0 ? nullptr : result);
     if (newBytes > keep)
         std::memset(static_cast<char *>(result) + keep, 0, static_cast<size_t>(newBytes - keep));
     // 5 and 6. The arrays, in the same order, and their new addresses.
@@ -157,11 +171,11 @@ void *ResizeFar(void *block, int32_t newBytes) {
         if (!moved[i])
             continue;
         void *fresh = AllocFar(sizes[i]);
-        SwapRead(fresh, saved[i]);
+        *LevelArrays[i].array = fresh;
+        SwapRead(fresh, saved[i], nullptr);
         if (sizes[i] > saved[i])
             std::memset(static_cast<char *>(fresh) + saved[i], 0,
                         static_cast<size_t>(sizes[i] - saved[i]));
-        *LevelArrays[i].array = fresh;
     }
     return result;
 }

@@ -219,8 +219,11 @@ void StraightRun(uint8_t *p, int32_t count, std::ptrdiff_t step, uint8_t c, uint
         if constexpr (Xor) {
             for (int32_t k = 0; k < count; k++)
                 p[k] = uint8_t((p[k] ^ c) & mask);
-        } else {
+        } else if (count >= 16) {
             memset(p, c, size_t(count));
+        } else {
+            for (int32_t k = 0; k < count; k++)
+                p[k] = c;
         }
         return;
     }
@@ -230,12 +233,13 @@ void StraightRun(uint8_t *p, int32_t count, std::ptrdiff_t step, uint8_t c, uint
 
 // One line, exactly the pixels of the unclipped line that lie in r. Pixel i
 // of n + 1 sits at major a0 + i, minor b0 + sb * floor((2 i dm + n) / 2n).
-template <bool Xor>
+// XMajor: |x2 - x1| >= |y2 - y1|.
+template <bool Xor, bool XMajor>
 void LineSpan(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t c, const Rect &r) {
     // Stepped always upwards along the major axis, so that a line drawn
     // either way covers the same pixels (an XOR line can be erased from its
     // other end); the pattern still starts at (x1, y1).
-    bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    constexpr bool xMajor = XMajor;
     bool reversed = xMajor ? x2 < x1 : y2 < y1;
     if (reversed) {
         std::swap(x1, x2);
@@ -310,22 +314,15 @@ void DrawLineAbs(int x1, int y1, int x2, int y2, const Rect &r) {
         std::max(y1, y2) + margin < r.y1 || std::min(y1, y2) - margin > r.y2)
         return;
     uint8_t c = g.colour & g.maxColour;
-    auto span = [&](int ax, int ay, int bx, int by) {
-        if (g.writeMode == kXorPut)
-            LineSpan<true>(ax, ay, bx, by, g.linePattern, c, r);
-        else
-            LineSpan<false>(ax, ay, bx, by, g.linePattern, c, r);
-    };
-    span(x1, y1, x2, y2);
+    bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    auto span = g.writeMode == kXorPut ? (xMajor ? LineSpan<true, true> : LineSpan<true, false>)
+                                       : (xMajor ? LineSpan<false, true> : LineSpan<false, false>);
+    span(x1, y1, x2, y2, g.linePattern, c, r);
     if (g.thickness == kThickWidth) {
-        bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
-        if (xMajor) {
-            span(x1, y1 - 1, x2, y2 - 1);
-            span(x1, y1 + 1, x2, y2 + 1);
-        } else {
-            span(x1 - 1, y1, x2 - 1, y2);
-            span(x1 + 1, y1, x2 + 1, y2);
-        }
+        // The two neighbours across the major axis.
+        int ox = xMajor ? 0 : 1, oy = xMajor ? 1 : 0;
+        span(x1 - ox, y1 - oy, x2 - ox, y2 - oy, g.linePattern, c, r);
+        span(x1 + ox, y1 + oy, x2 + ox, y2 + oy, g.linePattern, c, r);
     }
 }
 

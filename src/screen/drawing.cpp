@@ -60,8 +60,9 @@ void PlotCircle(int16_t x, int16_t y, int16_t r) {
     Circle(MapX(x), MapY(y), int(std::trunc(r * double(Settings.ViewScale))));
 }
 
-void PlotArrow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    int sx1 = MapX(x1), sy1 = MapY(y1), sx2 = MapX(x2), sy2 = MapY(y2);
+void PlotArrow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { ScreenArrow(MapX(x1), MapY(y1), MapX(x2), MapY(y2)); }
+
+void ScreenArrow(int sx1, int sy1, int sx2, int sy2) {
     double dx = sx1 - sx2, dy = sy1 - sy2, length = std::hypot(dx, dy);
     double scale = Settings.ViewScale;
     double h = scale * 16;

@@ -26,6 +26,8 @@ void PlotBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void PlotCircle(int16_t x, int16_t y, int16_t r);
 // A line with an arrow head at (x2, y2).
 void PlotArrow(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// The same between screen points (MapX, MapY of the map points).
+void ScreenArrow(int sx1, int sy1, int sx2, int sy2);
 // An arrow 50 map units long from (x, y) in a binary angle (65536 a turn).
 void PlotVector(int16_t x, int16_t y, uint16_t angle);
 

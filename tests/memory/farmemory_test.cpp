@@ -115,6 +115,35 @@ TEST_F(FarMemoryTest, ASwapFailureNamesTheSwapFile) {
     SwapFile = kept;
 }
 
+// A swap failure in the middle of a move is fatal; the clean-up then frees
+// the level arrays, which must hold only live blocks (none let go twice)
+// and give back all the far memory, the block being read included.
+TEST_F(FarMemoryTest, ASwapFailureLeavesOnlyLiveLevelArrays) {
+    std::FILE *kept = SwapFile;
+    std::string path = ::testing::TempDir() + "mavo-swap-failure-arrays";
+    for (const char *mode : {"rb", "wb"}) {
+        SCOPED_TRACE(mode);
+        int32_t free0 = FarFreeBytes();
+        Fill(kThingArray, 40);
+        Fill(kSectorArray, 70);
+        std::fclose(std::fopen(path.c_str(), "wb"));
+        SwapFile = std::fopen(path.c_str(), mode);
+        ASSERT_NE(SwapFile, nullptr);
+        EXPECT_FATAL(ResizeFar(a.ptr[kThingArray], 80 * kRecordSizes[kThingArray]), "~Mavo.TMP");
+        std::fclose(SwapFile);
+        SwapFile = nullptr;
+        AppHooks.fatalTrap = ThrowFatalError;
+        for (void *&p : a.ptr) {
+            EXPECT_NO_THROW(FreeFar(p));
+            p = nullptr;
+        }
+        AppHooks.fatalTrap = nullptr;
+        EXPECT_EQ(FarFreeBytes(), free0);
+    }
+    std::remove(path.c_str());
+    SwapFile = kept;
+}
+
 TEST_F(FarMemoryTest, TheBudgetIsReal) {
     int32_t free0 = FarFreeBytes();
     void *b = AllocFar(5000);
