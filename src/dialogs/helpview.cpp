@@ -201,7 +201,7 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
             current = std::max(current - page, 0);
         } else if (key == kKeyEscape) {
             break;
-        } else if (key == 'p') {
+        } else if (key == 'p' || key == 'P') { // a typed letter arrives upper-cased
             print = true;
             break;
         }

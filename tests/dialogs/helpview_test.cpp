@@ -208,6 +208,20 @@ TEST_F(HelpTest, PrintWritesIndentedLinesAndAFormFeed) {
     std::filesystem::current_path(old);
 }
 
+TEST_F(HelpTest, TheLetterPPrintsFromTheViewer) {
+    UseHelp(kHelp);
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    SetConsoleInputText("");
+    Script("key p\ntext typed.txt\nkey Enter\n");
+    ShowHelp("EDIT", 0, 0, 0, 48 * CharWidth, 41 * LineHeight);
+    std::ifstream in(dir.path / "TYPED.TXT", std::ios::binary);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_NE(got.str().find("edit line"), std::string::npos) << "the topic went to the file";
+    std::filesystem::current_path(old);
+}
+
 TEST_F(HelpTest, PrintToPrnGoesThroughTheSpooler) {
     UseHelp(kHelp);
     std::filesystem::path old = std::filesystem::current_path();
