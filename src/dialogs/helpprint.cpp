@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "screen/colors.h"
 #include "screen/graphics.h"
 #include "screen/repaint.h"
 
@@ -44,8 +45,12 @@ std::string FindSpooler() {
     return std::string();
 }
 
-void PrintFileError() {
-    NoticeBox(-1, -1, true, "Ok!", 1, nullptr, 0, "Print File Error?", {});
+// The error box; a reason, when one is known, under the title.
+void PrintFileError(const char *reason = nullptr) {
+    std::vector<TextLine> lines;
+    if (reason)
+        lines.push_back({reason, BLACK});
+    NoticeBox(-1, -1, true, "Ok!", 1, nullptr, 0, "Print File Error?", lines);
 }
 
 } // namespace
@@ -60,7 +65,7 @@ void PrintHelp(const char *topic, int mode) {
     if (spool) {
         spooler = FindSpooler();
         if (spooler.empty()) {
-            PrintFileError();
+            PrintFileError("No print spooler (lp) on this system.");
             return;
         }
     }
