@@ -18,18 +18,12 @@
 #include "screen/drawing.h"
 #include "screen/graphics.h"
 #include "screen/pointer.h"
+#include "support/fresh_start.h"
 
 class DialogTest : public ::testing::Test {
 public:
     void SetUp() override {
-        TermGraphic();
-        ResetSettings();
-        ResetOptions();
-        ForgetDisplayChoice();
-        ResetInputDevices();
-        SetMouseDriverPresent(true);
-        console.clear();
-        SetConsoleCapture(&console);
+        StartAfresh(&console);
         DelayHook = SkipDelay;
         std::strcpy(BgiDriver, "VGAONLY");
         InitGraphic();

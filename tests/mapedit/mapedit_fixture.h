@@ -27,6 +27,7 @@
 #include "screen/drawing.h"
 #include "screen/graphics.h"
 #include "screen/pointer.h"
+#include "support/fresh_start.h"
 #include "support/levelbuild.h"
 
 // Object numbers of the fixture level.
@@ -45,13 +46,7 @@ protected:
     std::string console;
 
     void SetUp() override {
-        TermGraphic();
-        ResetSettings();
-        ResetOptions();
-        ForgetDisplayChoice();
-        ResetInputDevices();
-        SetMouseDriverPresent(true);
-        SetConsoleCapture(&console);
+        StartAfresh(&console);
         DelayHook = SkipDelay;
         std::strcpy(BgiDriver, "VGAONLY");
         EditorHooks = {};

@@ -18,6 +18,7 @@
 #include "platform/timer.h"
 #include "screen/graphics.h"
 #include "screen/pointer.h"
+#include "support/fresh_start.h"
 
 inline std::vector<int> RecordedDelays;
 inline void RecordDelay(int ms) { RecordedDelays.push_back(ms); }
@@ -25,15 +26,8 @@ inline void RecordDelay(int ms) { RecordedDelays.push_back(ms); }
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TermGraphic();
-        ResetSettings();
-        ResetOptions();
-        ForgetDisplayChoice();
-        ResetInputDevices();
-        SetMouseDriverPresent(true);
+        StartAfresh(&console);
         MouseDriverSetSpeed(50, 50, 64);
-        console.clear();
-        SetConsoleCapture(&console);
         RecordedDelays.clear();
         DelayHook = RecordDelay;
     }
