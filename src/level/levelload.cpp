@@ -130,14 +130,7 @@ void LoadUsedVertices()
             VertexArray[kept] = p;
             use[v] = static_cast<int16_t>(kept + 1);
             kept++;
-            if (p.x < LevelMinX)
-                LevelMinX = p.x;
-            if (p.x > LevelMaxX)
-                LevelMaxX = p.x;
-            if (p.y < LevelMinY)
-                LevelMinY = p.y;
-            if (p.y > LevelMaxY)
-                LevelMaxY = p.y;
+            WidenLevelBounds(p);
         }
         FreeFar(all);
         if (kept != VertexCount) {

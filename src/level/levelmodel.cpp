@@ -189,3 +189,15 @@ void DiscardLevel()
     SectorArray = nullptr;
     SectorCount = 0;
 }
+
+void WidenLevelBounds(const Vertex &p)
+{
+    if (p.x < LevelMinX)
+        LevelMinX = p.x;
+    if (p.x > LevelMaxX)
+        LevelMaxX = p.x;
+    if (p.y < LevelMinY)
+        LevelMinY = p.y;
+    if (p.y > LevelMaxY)
+        LevelMaxY = p.y;
+}

@@ -41,6 +41,8 @@ extern int16_t LevelMinX;
 extern int16_t LevelMinY;
 extern int16_t LevelMaxX;
 extern int16_t LevelMaxY;
+// Widens the bounding box to include the point.
+void WidenLevelBounds(const Vertex &p);
 
 // Name of the level being edited ("E1M1", "MAP01"), set by the level picker.
 extern char LevelName[9];

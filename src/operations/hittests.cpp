@@ -226,15 +226,7 @@ void UpdateMapBounds(int v)
 {
     if (v < 0 || v >= VertexCount)
         return;
-    const Vertex &p = VertexArray[v];
-    if (p.x < LevelMinX)
-        LevelMinX = p.x;
-    if (p.x > LevelMaxX)
-        LevelMaxX = p.x;
-    if (p.y < LevelMinY)
-        LevelMinY = p.y;
-    if (p.y > LevelMaxY)
-        LevelMaxY = p.y;
+    WidenLevelBounds(VertexArray[v]);
 }
 
 bool LineDefCrossesBox(int n, int x1, int y1, int x2, int y2)
