@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
       libgtest-dev libbenchmark-dev console-setup-linux freedoom chocolate-doom
-      xvfb xauth xdotool)
+      xvfb xauth xdotool ccache)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
