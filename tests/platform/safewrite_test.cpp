@@ -61,7 +61,7 @@ TEST_P(SafeWriteOnAFullDisk, FailsWithTheSystemsReasonAndKeepsTheOldFile) {
     ASSERT_TRUE(BeginSafeWrite(target.c_str(), &w));
     std::fwrite(big.data(), 1, big.size(), w.stream);
     EXPECT_FALSE(CommitSafeWrite(&w));
-    EXPECT_NE(w.error, 0);
+    EXPECT_EQ(w.error, disk.ExpectedError());
     EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
 
     int error = 0;
