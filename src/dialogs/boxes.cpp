@@ -152,6 +152,6 @@ void MessageBoxHook(const char *text) {
 
 } // namespace
 
-void InstallDialogHooks() {
-    AppHooks.messageBox = MessageBoxHook;
+void RouteMessagesToBoxes() {
+    GraphicsMessages.messageBox = MessageBoxHook;
 }

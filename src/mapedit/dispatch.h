@@ -20,9 +20,10 @@ void SwitchEditMode();
 // The selection converted from one mode to another: a new list.
 ObjectSelection ConvertSelection(int16_t from, int16_t to, ObjectSelection list);
 
-// Enter on an info panel picture: edits the object shown in that panel (1
-// or 2) as a one-entry selection.
-void EditPanelObject(int panel);
+// What follows a menu of the bar (item) that returned result: -2 and -3
+// open its right and left neighbour, -4 takes the click on the menu bar
+// that closed it, a key (above 0) runs as typed. The map is repainted.
+int FollowMenuResult(int item, int result);
 
 // "1,234" style: count right-aligned in 5 characters with thousands commas.
 void FormatObjectCount(int count, char *text, int size);

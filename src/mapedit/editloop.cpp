@@ -185,16 +185,8 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         else if (Dragging)
             SetPendingKey('D', 0);
     }
-    if (PendingKey == 'M') {
-        if (OverInfoPanel) {
-            PendingKey = 0;
-            int panel = EditorHooks.infoPanelAt ? EditorHooks.infoPanelAt(ls.mouseX, ls.mouseY) : 0;
-            if (panel > 0)
-                EditPanelObject(panel);
-        } else {
-            ClickedObject = int16_t(PickObjectAtPointer(ModeKind(EditMode), Settings.selectRange));
-        }
-    }
+    if (PendingKey == 'M' && !OverInfoPanel)
+        ClickedObject = int16_t(PickObjectAtPointer(ModeKind(EditMode), Settings.selectRange));
 }
 
 // The wheel zooms about the pointer as "+" (away from the user) and "-".
@@ -276,8 +268,6 @@ void ServeHighlight(bool mapRepainted) {
     ls.highlightOwed = false;
     if (EditMode >= 0 && EditMode <= 8)
         ls.shownObject[EditMode] = CurrentObject;
-    if (EditorHooks.showObjectInfo)
-        EditorHooks.showObjectInfo(CurrentObject);
 }
 
 } // namespace
@@ -309,8 +299,6 @@ int MenuButtonX(int button) { return button >= 0 && button < 6 ? ls.buttonX[butt
 uint16_t MenuAltKey(int item) { return item >= 0 && item < kMenuCount ? kAltKeys[item] : 0; }
 
 int LastInfoObject(int16_t mode) {
-    if (EditorHooks.infoPanelObject)
-        return EditorHooks.infoPanelObject(mode);
     return mode >= 0 && mode <= 8 ? ls.shownObject[mode] : -1;
 }
 
@@ -456,9 +444,6 @@ int EditLoopPass() {
         barClick = true;
     }
 
-    // 3. The info panel's pictures.
-    OverInfoPanel = InfoPicture && EditorHooks.infoPanelAt && EditorHooks.infoPanelAt(ls.mouseX, ls.mouseY) > 0;
-
     // 4. Menu bar clicks.
     if (!PendingKey && MousePresent && !InsertingLineDefs && PointerInMenuBar(ls.mouseY) &&
         ((buttons & kLeftButton) || barClick || (ReadShiftFlags() & kScrollLockFlag))) {
@@ -471,10 +456,6 @@ int EditLoopPass() {
     }
     ls.lastButtons = buttons;
     WheelKeys();
-
-    // 6. The running pointer action.
-    if (EditorHooks.pointerUpkeep)
-        EditorHooks.pointerUpkeep(0, buttons);
 
     // 7, 8. The current object, at the head of the selection.
     ChooseCurrentObject();
@@ -498,8 +479,6 @@ int EditLoopPass() {
             KeepPointerInMapArea();
         DrawCrosshair(CrosshairVisible, -1);
         mapRepainted = true;
-        if (EditorHooks.forgetInfoPictures)
-            EditorHooks.forgetInfoPictures();
     }
 
     // 10. The highlight.
@@ -521,10 +500,6 @@ int EditLoopPass() {
     int result = kContinueEditing;
     if (PendingKey || KeyReady())
         result = DispatchKey();
-
-    // 15.
-    if (EditorHooks.pointerUpkeep)
-        EditorHooks.pointerUpkeep(1, 0);
     return result;
 }
 
