@@ -333,16 +333,6 @@ bool AltPassesThrough(uint16_t key) {
            (key >= kKeyAltF2 && key <= kKeyAltF7 && (key & 0xFF) == 0);
 }
 
-// Alt with a letter gives only its scan code; Alt with F-keys and digits too.
-bool IsAltKeyWord(uint16_t word) {
-    if (word & 0xFF)
-        return false;
-    int scan = word >> 8;
-    return (scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) ||
-           (scan >= 0x2C && scan <= 0x32) || (scan >= 0x68 && scan <= 0x71) ||
-           (scan >= 0x78 && scan <= 0x83);
-}
-
 // The shift state of a key read from the keyboard: the flags when it was
 // read, and what the key word itself tells (a script or a quick typist may
 // have let go of the modifier already).

@@ -29,11 +29,3 @@ int FollowMenuResult(int item, int result);
 void FormatObjectCount(int count, char *text, int size);
 // The line of the delete question for a count.
 void FormatDeleteQuestion(int count, char *text, int size);
-
-// Keys of the editor (BIOS key words; those with a character are matched
-// on it).
-inline constexpr uint16_t kKeyShiftF1 = 0x5400, kKeyShiftF2 = 0x5500, kKeyShiftF3 = 0x5600,
-                          kKeyShiftF4 = 0x5700, kKeyShiftF5 = 0x5800;
-inline constexpr uint16_t kKeyCtrlF1 = 0x5E00, kKeyCtrlF2 = 0x5F00;
-inline constexpr uint16_t kKeyAltF2 = 0x6900, kKeyAltF3 = 0x6A00, kKeyAltF4 = 0x6B00,
-                          kKeyAltF5 = 0x6C00, kKeyAltF6 = 0x6D00, kKeyAltF7 = 0x6E00;

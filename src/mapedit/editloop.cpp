@@ -64,7 +64,8 @@ struct LoopState {
 };
 LoopState ls;
 
-const uint16_t kAltKeys[kMenuCount] = {0x2100, 0x1200, 0x1F00, 0x3200, 0x1700, 0x1800, 0x2E00, 0x2300};
+const uint16_t kAltKeys[kMenuCount] = {kKeyAltF, kKeyAltE, kKeyAltS, kKeyAltM,
+                                       kKeyAltI, kKeyAltO, kKeyAltC, kKeyAltH};
 // Keys of the buttons "+", "-", "c", "#", "h", "s".
 const uint16_t kButtonKeys[6] = {'+', '-', 'C', 'G', 'H', '/'};
 const char kButtonLabels[6][2] = {"+", "-", "c", "#", "h", "s"};
