@@ -529,6 +529,8 @@ void CloseWads(int mode, int freeDirectories) {
     }
 }
 
+void CloseAllWads() { CloseWads(kCloseAllFiles, 1); }
+
 void DropBackupWads() {
     for (int i = 1; i < kWadSlots; i++)
         if (WadTable[i].state && strcasecmp(WadTable[i].tag, ".BAK") == 0)

@@ -93,6 +93,8 @@ enum CloseMode { kCloseAllFiles = 0, kClosePwadsOnly = 1 };
 // Closes the files (all: also the swap file, the help file and the resource
 // WADs); with freeDirectories the slots are emptied too.
 void CloseWads(int mode, int freeDirectories);
+// The exit handler: closes every file and frees the directories.
+void CloseAllWads();
 // Frees every PWAD slot tagged ".BAK".
 void DropBackupWads();
 // Empties every PWAD slot that no LevelTable entry refers to (its PwadList
