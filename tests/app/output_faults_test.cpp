@@ -61,8 +61,8 @@ TEST_P(OutputOnAFullDisk, LeavesTheOldFileSaysWhyAndKeepsTheSession) {
     if (!disk.Start(GetParam(), 16 * 1024))
         GTEST_SKIP() << "not available on this machine";
     std::filesystem::create_directory_symlink(disk.dir, s.dir.path / "D");
-    void (*savedTrap)(const char *) = AppHooks.fatalTrap;
-    AppHooks.fatalTrap = ThrowFatalError;
+    void (*savedTrap)(const char *) = FatalTrap;
+    FatalTrap = ThrowFatalError;
     for (const Case &c : kCases) {
         std::string name = std::string(c.output).substr(2);
         WriteBytes(disk.dir / name, {'o', 'l', 'd'});
@@ -78,7 +78,7 @@ TEST_P(OutputOnAFullDisk, LeavesTheOldFileSaysWhyAndKeepsTheSession) {
         EXPECT_EQ(disk.Names(), std::vector<std::string>{name}) << c.line << ": a temporary stayed";
         std::filesystem::remove(disk.dir / name);
     }
-    AppHooks.fatalTrap = savedTrap;
+    FatalTrap = savedTrap;
     disk.Stop();
     EndSample(&s);
 }
@@ -91,8 +91,8 @@ TEST(OutputFaults, AnOutputThatCannotBeCreatedIsAMessageNotTheEnd) {
     Sample s;
     StartSample(&s);
     std::filesystem::create_directory(s.dir.path / "ADIR");
-    void (*savedTrap)(const char *) = AppHooks.fatalTrap;
-    AppHooks.fatalTrap = ThrowFatalError;
+    void (*savedTrap)(const char *) = FatalTrap;
+    FatalTrap = ThrowFatalError;
     const char *lines[] = {"X ENDOOM NODIR/E.RAW", "S ENDOOM ADIR", "DIRM * NODIR/L.TXT",
                            "DUMPM ENDOOM ADIR", "BUILD ADIR"};
     for (const char *line : lines) {
@@ -104,7 +104,7 @@ TEST(OutputFaults, AnOutputThatCannotBeCreatedIsAMessageNotTheEnd) {
         }
         EXPECT_NE(s.output.find("Unable to "), std::string::npos) << line << "\n" << s.output;
     }
-    AppHooks.fatalTrap = savedTrap;
+    FatalTrap = savedTrap;
     EXPECT_TRUE(std::filesystem::is_directory(s.dir.path / "ADIR"));
     EndSample(&s);
 }
