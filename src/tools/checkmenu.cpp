@@ -86,7 +86,9 @@ void ShowLevelStatistics() {
     }
     int x = 10 * CharWidth, y = 3 * CharHeight;
     InputNumbers(x, y, "Number of Object Statistics", countFields);
-    InputNumbers(x + 30 * CharWidth, y, "Size in K", sizeFields);
+    // 31 characters wide, the first box would lose its edge under a box
+    // placed 30 characters to the right: the second keeps clear of it.
+    InputNumbers(x + 32 * CharWidth, y, "Size in K", sizeFields);
     int16_t buttons = 0;
     WaitKeyOrClick(&buttons, true);
 }

@@ -72,7 +72,7 @@ int CheckLoops(const CheckUi &ui, int32_t total) {
 }
 
 // The Sector seen out of one side of LineDef i against the side's own.
-FaultAnswer CheckFacing(const CheckUi &ui, int i, int side) {
+FaultAnswer CheckFacing(const CheckUi &ui, const FacingIndex &index, int i, int side) {
     const LineDef &ld = LineDefArray[i];
     int d = side == 1 ? ld.sideDef1 : ld.sideDef2;
     if (d < 0)
@@ -80,7 +80,7 @@ FaultAnswer CheckFacing(const CheckUi &ui, int i, int side) {
     // A SideDef edited to a Sector that does not exist is not this check's
     // fault: its number is shown as it stands.
     int own = IsSideDef(d) ? SideDefArray[d].sector : -1;
-    int found = FacingSectorOf(i, side);
+    int found = FacingSectorOf(i, side, index);
     if (found < 0)
         return side == 1 ? ReportFault(ui, kTitle, kLineDef, i, 0,
                                        Printed("Sector %d not closed! (no opposite sector found)", own),
@@ -107,11 +107,14 @@ int CheckSectorsClosed(const CheckUi &ui) {
     ui.note(ui.user, "All SideDefs must face a Sector", "with the same Sector number.");
     // The search reads both ends of every LineDef.
     bool searchable = LineDefVerticesExist();
+    FacingIndex index;
+    if (searchable)
+        index = BuildFacingIndex();
     for (int i = 0; i < LineDefCount; i++) {
         ui.progress(ui.user, int32_t{SectorCount} + i, total);
         if (!searchable)
             continue;
-        if (CheckFacing(ui, i, 1) == kFaultStop || CheckFacing(ui, i, 0) == kFaultStop)
+        if (CheckFacing(ui, index, i, 1) == kFaultStop || CheckFacing(ui, index, i, 0) == kFaultStop)
             return 0;
     }
     ui.progress(ui.user, total, total);
