@@ -147,11 +147,17 @@ void DrawSwatch(const Swatch &s, int colour, int entry) {
 
 int paletteMenuX, paletteMenuY;
 
+// The entry the screen uses for a colour: under a foreign game palette a
+// colour still at its built-in entry is shown by a fitted one.
+int EffectiveEntry(int colour) {
+    return Has256Colors() ? MapColor(int16_t(colour)) : PaletteColorMap[colour];
+}
+
 void PaletteMenuCallback(int x, int y, int, int item) {
     paletteMenuX = x;
     paletteMenuY = y;
     if (item >= 0 && item < 16)
-        DrawSwatch(SwatchOf(x, y), item, PaletteColorMap[item]);
+        DrawSwatch(SwatchOf(x, y), item, EffectiveEntry(item));
 }
 
 // Lets the user change the entry of a colour on the swatch; true when the
@@ -363,9 +369,11 @@ void PaletteColours(int x, int y) {
             return;
         last = choice;
         int colour = choice - 1;
-        int value = PaletteColorMap[colour];
+        int start = EffectiveEntry(colour), value = start;
         Swatch s = SwatchOf(paletteMenuX, paletteMenuY);
-        if (EditSwatch(s, colour, &value))
+        // Enter on the unchanged entry chooses nothing: a fitted entry is
+        // not made the user's own (and saved) by looking at it.
+        if (EditSwatch(s, colour, &value) && value != start)
             PaletteColorMap[colour] = int16_t(value);
     }
 }

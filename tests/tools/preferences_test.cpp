@@ -1,5 +1,6 @@
 #include "tools/preferences.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "support/temp_dir.h"
 #include "textures/namelists.h"
 #include "textures/texture_lumps.h"
+#include "wad/wadfiles.h"
 
 namespace {
 
@@ -41,6 +43,13 @@ struct PreferencesTest : TextureFixture {
     void Script(const std::string &text) {
         std::string error;
         ASSERT_TRUE(LoadInputScriptText(text + "wait 100\n", error)) << error;
+    }
+    // A screenshot line for the scripts when MAVO_DIALOG_SHOTS is set, to
+    // look at the dialogs by eye.
+    static std::string Shot(const char *name) {
+        if (!std::getenv("MAVO_DIALOG_SHOTS"))
+            return "";
+        return "wait 50\nscreenshot " + std::string(MAVO_BIN_DIR) + "/" + name + "\n";
     }
     // The settings as "Rilk.cfg" holds them after a save.
     std::vector<uint8_t> SavedRecord() {
@@ -80,7 +89,8 @@ TEST_F(PreferencesTest, OkWritesTheSwitchesAndTheyReachRilkCfg) {
     Settings.preferences[kPrefAutoLoad] = 0;
     // Auto Load is item 6, Thick Lines item 13; "O" chooses the Ok button.
     Script("key Down Down Down Down Down Enter\n"
-           "key Down Down Down Down Down Down Down Enter\nkey O\n");
+           "key Down Down Down Down Down Down Down Enter\n" +
+           Shot("prefs-options.png") + "key O\n");
     OptionsDialog(-1, -1);
     EXPECT_EQ(Settings.preferences[kPrefAutoLoad], 1);
     EXPECT_EQ(Settings.lineThickness, kThickWidth);
@@ -122,7 +132,8 @@ TEST_F(PreferencesTest, CancelKeepsTheSpeedsButNoSwitch) {
 
 TEST_F(PreferencesTest, ColourOptionsSetTheChosenColour) {
     // "BackGround" is the last entry; WHITE the last of the 16 colours.
-    Script("key End Enter\nkey End Enter\nkey Esc\n");
+    Script("key End\n" + Shot("prefs-colours.png") + "key Enter\n" + Shot("prefs-colours2.png") +
+           "key End Enter\nkey Esc\n");
     ColourOptions(-1, -1);
     EXPECT_EQ(BackgroundColor, WHITE);
     EXPECT_EQ(SavedRecord()[PreferenceOffset(12)], WHITE);
@@ -149,7 +160,7 @@ TEST_F(PreferencesTest, PaletteColoursStoreOnEnterOnly) {
 TEST_F(PreferencesTest, ThePaletteSwatchShowsTheEntryAndItsLabel) {
     // WHITE's entry 250: the swatch in entry 250, "Color 250" in entry 11.
     PaletteColorMap[WHITE] = 250;
-    Script("key End Enter\nwait 50\nkey Esc Esc\n");
+    Script("key End Enter\nwait 50\n" + Shot("prefs-palette.png") + "key Esc Esc\n");
     PaletteColours(-1, -1);
     int inSwatch = 0, inLabel = 0;
     Framebuffer f = CurrentFramebuffer();
@@ -161,10 +172,44 @@ TEST_F(PreferencesTest, ThePaletteSwatchShowsTheEntryAndItsLabel) {
     EXPECT_GT(inLabel, 10) << "the label is written in entry + 17, wrapped";
 }
 
+TEST_F(PreferencesTest, AFittedEntryIsShownButNotMadeTheUsersOwn) {
+    // A foreign game palette: the standard colours at other entries, white
+    // at 250, so WHITE (built-in entry 35) is shown by 250 for the session.
+    std::vector<uint8_t> playpal(768, 0);
+    for (int i = 0; i < 256; i++)
+        for (int k = 0; k < 3; k++)
+            playpal[size_t(i) * 3 + k] = uint8_t((i % 32) * (k == 2 ? 2 : 4));
+    for (int c = 0; c < 16; c++)
+        for (int k = 0; k < 3; k++)
+            playpal[size_t(c == WHITE ? 250 : 100 + c) * 3 + k] = uint8_t(kVgaPalette[c][k] * 4);
+    TermGraphic();
+    ForgetDisplayChoice();
+    FreeNameLists();
+    CloseWads(kCloseAllFiles, 1);
+    Open({{"PLAYPAL", playpal},
+          {"E1M1", {}},
+          {"TEXTURE1", BuildTextureLump({{"BRICK", 8, 8, {{0, 0, 0}}}})},
+          {"PNAMES", BuildPatchNames({"WALL1"})},
+          {"WALL1", SolidPicture(8, 8, 1)},
+          {"F1_START", {}},
+          {"FLOOR", BuildFlat(30)},
+          {"F1_END", {}}});
+    LoadGamePalette(0);
+    int16_t builtIn = PaletteColorMap[WHITE];
+    ASSERT_EQ(MapColor(WHITE), 250);
+    Script("key End Enter\nkey Enter\nkey Esc\n");
+    PaletteColours(-1, -1);
+    EXPECT_EQ(PaletteColorMap[WHITE], builtIn) << "Enter on the shown entry stores nothing";
+    Script("key End Enter\nkey Up Enter\nkey Esc\n");
+    PaletteColours(-1, -1);
+    EXPECT_EQ(PaletteColorMap[WHITE], 249) << "one below the entry shown";
+    EXPECT_EQ(MapColor(WHITE), 249);
+}
+
 TEST_F(PreferencesTest, DefaultsComeFromThePickersAndTheHeightBox) {
     // Item 1 picks METAL; item 4 starts at the current name and is
     // cancelled; item 6 sets the heights.
-    Script("key Enter\ntext METAL\nwait 50\nkey Enter\n"
+    Script(Shot("prefs-defaults.png") + "key Enter\ntext METAL\nwait 50\nkey Enter\n"
            "key Down Down Down Enter\nwait 50\nkey Down Esc\n"
            "key Down Down Enter\nkey - 6 4 Tab 2 5 6 Enter\nkey Esc\n");
     DefaultPreferences(-1, -1);
