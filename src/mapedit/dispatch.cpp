@@ -23,6 +23,7 @@
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
+#include "tools/preferences.h"
 
 namespace {
 
@@ -154,10 +155,26 @@ int FindKey(const KeyContext &k) {
     return kContinueEditing;
 }
 
-int PreferencesKey(const KeyContext &k) {
-    if (!EditorHooks.preferences)
-        return Beep();
-    EditorHooks.preferences(k.key);
+int OptionsKey(const KeyContext &) {
+    OptionsDialog(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int ColoursKey(const KeyContext &) {
+    ColourOptions(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int PaletteKey(const KeyContext &) {
+    PaletteColours(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int DefaultsKey(const KeyContext &) {
+    DefaultPreferences(-1, -1);
     RepaintAll();
     return kContinueEditing;
 }
@@ -286,10 +303,10 @@ const KeyRow kKeyTable[] = {
     {kKeyF3, SaveKey},
     {kKeyAltF3, SaveKey},
     {kKeyF4, FindKey},
-    {kKeyF5, PreferencesKey},
-    {kKeyAltF5, PreferencesKey},
-    {kKeyAltF6, PreferencesKey},
-    {kKeyAltF7, PreferencesKey},
+    {kKeyF5, DefaultsKey},
+    {kKeyAltF5, OptionsKey},
+    {kKeyAltF6, ColoursKey},
+    {kKeyAltF7, PaletteKey},
     {kKeyF6, PrintKey},
     {kKeyF8, MiscKey},
     {kKeyF9, ObjectsKey},

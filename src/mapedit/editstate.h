@@ -70,7 +70,7 @@ void ResetEditorState();
 struct EditorHookTable {
     // Key commands, each with the key as typed: "M", "D", "O", Ins, Enter
     // (and info panel clicks with panel 1 or 2), F2/F3/Alt-F2/Alt-F3 saves,
-    // F4 and "F" find, F5 and Alt-F5..Alt-F7 preferences, F8 misc, F9
+    // F4 and "F" find, F8 misc, F9
     // objects, F10 and Alt-C checks, Shift-F1 test.
     void (*select)();
     void (*drag)();
@@ -79,7 +79,6 @@ struct EditorHookTable {
     void (*editObjects)(ObjectSelection list, int panel);
     void (*save)(uint16_t key);
     void (*find)(uint16_t key);
-    void (*preferences)(uint16_t key);
     // The menus return the menu result: -2 and -3 travel to the right and
     // left neighbour, -4 a click on the menu bar.
     int (*miscMenu)(ObjectSelection list);

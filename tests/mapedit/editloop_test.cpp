@@ -331,7 +331,7 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
-    for (const char *key : {"F2", "F4", "F5", "F8", "F9", "F10", "Shift+F1", "Alt+C", "Alt+Q", "Ins", "Enter", "K"}) {
+    for (const char *key : {"F2", "F4", "F8", "F9", "F10", "Shift+F1", "Alt+C", "Alt+Q", "Ins", "Enter", "K"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }
