@@ -3,15 +3,17 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/editorcommands.h"
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/prompt.h"
 #include "app/settings.h"
 #include "dialogs/boxes.h"
+#include "level/levelmodel.h"
 #include "memory/farmemory.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "screen/graphics.h"
+#include "textures/namelists.h"
 #include "wad/wadfiles.h"
 
 void ShowTitleScreen() {
@@ -32,9 +34,17 @@ void OpenResource(char *path, WadFile *record, WadFile **pointer, char kind) {
 
 } // namespace
 
+void RegisterExitHandlers() {
+    // Run the other way round: graphics first, the files last.
+    AtExit(CloseAllWads);
+    AtExit(FreeNameLists);
+    AtExit(DiscardLevel);
+    AtExit(LeaveGraphicsAtExit);
+}
+
 int MavoMain(int argc, char **argv) {
-    InstallDialogHooks(); // messages become boxes while graphics are up
-    InstallEditorCommands();
+    RegisterExitHandlers();
+    RouteMessagesToBoxes();
     // 1, 2.
     int32_t initialFree = FarFreeBytes();
     StartupDirectory = WithTrailingSeparator(CurrentDirectory());

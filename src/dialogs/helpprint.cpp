@@ -100,7 +100,7 @@ void PrintHelp(const char *topic, int mode) {
         }
         if (!ok)
             break;
-        if (ConsoleKeyPressed() && ConsoleWaitKey() == 27)
+        if (ConsoleKeyPressed() && ConsoleWaitKey() == kKeyEscape)
             break;
     }
     if (std::fputs("\f", out) < 0)

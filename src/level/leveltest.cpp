@@ -109,11 +109,7 @@ void StartTestRun(const std::string &pwadPath) {
 
 void HandOver(const std::vector<std::string> &arguments) {
     SaveSettings();
-    if (AppHooks.discardLevel)
-        AppHooks.discardLevel();
-    CloseWads(kCloseAllFiles, 1);
-    if (AppHooks.termGraphic && (!AppHooks.graphicsActive || AppHooks.graphicsActive()))
-        AppHooks.termGraphic();
+    RunExitHandlers();
     // exec runs no exit handlers: the terminal goes back to cooked mode now.
     RestoreConsole();
 

@@ -64,7 +64,8 @@ struct LoopState {
 };
 LoopState ls;
 
-const uint16_t kAltKeys[kMenuCount] = {0x2100, 0x1200, 0x1F00, 0x3200, 0x1700, 0x1800, 0x2E00, 0x2300};
+const uint16_t kAltKeys[kMenuCount] = {kKeyAltF, kKeyAltE, kKeyAltS, kKeyAltM,
+                                       kKeyAltI, kKeyAltO, kKeyAltC, kKeyAltH};
 // Keys of the buttons "+", "-", "c", "#", "h", "s".
 const uint16_t kButtonKeys[6] = {'+', '-', 'C', 'G', 'H', '/'};
 const char kButtonLabels[6][2] = {"+", "-", "c", "#", "h", "s"};
@@ -185,16 +186,8 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         else if (Dragging)
             SetPendingKey('D', 0);
     }
-    if (PendingKey == 'M') {
-        if (OverInfoPanel) {
-            PendingKey = 0;
-            int panel = EditorHooks.infoPanelAt ? EditorHooks.infoPanelAt(ls.mouseX, ls.mouseY) : 0;
-            if (panel > 0)
-                EditPanelObject(panel);
-        } else {
-            ClickedObject = int16_t(PickObjectAtPointer(ModeKind(EditMode), Settings.selectRange));
-        }
-    }
+    if (PendingKey == 'M' && !OverInfoPanel)
+        ClickedObject = int16_t(PickObjectAtPointer(ModeKind(EditMode), Settings.selectRange));
 }
 
 // The wheel zooms about the pointer as "+" (away from the user) and "-".
@@ -276,8 +269,6 @@ void ServeHighlight(bool mapRepainted) {
     ls.highlightOwed = false;
     if (EditMode >= 0 && EditMode <= 8)
         ls.shownObject[EditMode] = CurrentObject;
-    if (EditorHooks.showObjectInfo)
-        EditorHooks.showObjectInfo(CurrentObject);
 }
 
 } // namespace
@@ -309,8 +300,6 @@ int MenuButtonX(int button) { return button >= 0 && button < 6 ? ls.buttonX[butt
 uint16_t MenuAltKey(int item) { return item >= 0 && item < kMenuCount ? kAltKeys[item] : 0; }
 
 int LastInfoObject(int16_t mode) {
-    if (EditorHooks.infoPanelObject)
-        return EditorHooks.infoPanelObject(mode);
     return mode >= 0 && mode <= 8 ? ls.shownObject[mode] : -1;
 }
 
@@ -456,9 +445,6 @@ int EditLoopPass() {
         barClick = true;
     }
 
-    // 3. The info panel's pictures.
-    OverInfoPanel = InfoPicture && EditorHooks.infoPanelAt && EditorHooks.infoPanelAt(ls.mouseX, ls.mouseY) > 0;
-
     // 4. Menu bar clicks.
     if (!PendingKey && MousePresent && !InsertingLineDefs && PointerInMenuBar(ls.mouseY) &&
         ((buttons & kLeftButton) || barClick || (ReadShiftFlags() & kScrollLockFlag))) {
@@ -471,10 +457,6 @@ int EditLoopPass() {
     }
     ls.lastButtons = buttons;
     WheelKeys();
-
-    // 6. The running pointer action.
-    if (EditorHooks.pointerUpkeep)
-        EditorHooks.pointerUpkeep(0, buttons);
 
     // 7, 8. The current object, at the head of the selection.
     ChooseCurrentObject();
@@ -498,8 +480,6 @@ int EditLoopPass() {
             KeepPointerInMapArea();
         DrawCrosshair(CrosshairVisible, -1);
         mapRepainted = true;
-        if (EditorHooks.forgetInfoPictures)
-            EditorHooks.forgetInfoPictures();
     }
 
     // 10. The highlight.
@@ -521,10 +501,6 @@ int EditLoopPass() {
     int result = kContinueEditing;
     if (PendingKey || KeyReady())
         result = DispatchKey();
-
-    // 15.
-    if (EditorHooks.pointerUpkeep)
-        EditorHooks.pointerUpkeep(1, 0);
     return result;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/keycodes.h"
+
 // Editor results (RunEditor, EditLoop, DispatchKey).
 enum EditorResult : int {
     kContinueEditing = 0,
@@ -15,11 +17,6 @@ enum EditorResult : int {
     kResetLevels = 4,
     kReadPwadFirst = 5,
 };
-
-// Shift state bits of a key.
-inline constexpr int16_t kShiftRight = 0x01;
-inline constexpr int16_t kShiftLeft = 0x02;
-inline constexpr int16_t kShiftAlt = 0x08;
 
 // A key the loop built from the mouse or the menu bar (0 none), with its
 // shift state; DispatchKey reads the keyboard when there is none.

@@ -151,11 +151,11 @@ const char *ModeMenuText(int item, char *buffer, int size) {
 }
 
 int RunAltMenu(uint16_t key, int *item) {
-    switch (key >> 8) {
-    case 0x21: *item = kMenuFile; return MenuAt(kMenuFile, "FILE", "FILE", kFileMenu);
-    case 0x12: *item = kMenuEdit; return MenuAt(kMenuEdit, "EDIT", "EDIT", kEditMenu);
-    case 0x1F: *item = kMenuSearch; return MenuAt(kMenuSearch, "SEARCH", "SEARCH", kSearchMenu);
-    case 0x32: {
+    switch (key & 0xFF00) {
+    case kKeyAltF: *item = kMenuFile; return MenuAt(kMenuFile, "FILE", "FILE", kFileMenu);
+    case kKeyAltE: *item = kMenuEdit; return MenuAt(kMenuEdit, "EDIT", "EDIT", kEditMenu);
+    case kKeyAltS: *item = kMenuSearch; return MenuAt(kMenuSearch, "SEARCH", "SEARCH", kSearchMenu);
+    case kKeyAltM: {
         *item = kMenuModes;
         char texts[6][32];
         std::vector<MenuItem> items;
@@ -165,10 +165,10 @@ int RunAltMenu(uint16_t key, int *item) {
     }
     // The help file has no topic of its own for HELP: F1 there shows the
     // basics, as the menu's first item does.
-    case 0x23: *item = kMenuHelp; return MenuAt(kMenuHelp, "HELP", "F1EDIT", kHelpMenu);
-    case 0x17: *item = kMenuMisc; return kAltActsAsKey;
-    case 0x18: *item = kMenuObject; return kAltActsAsKey;
-    case 0x2E: *item = kMenuCheck; return kAltCheckMenu;
+    case kKeyAltH: *item = kMenuHelp; return MenuAt(kMenuHelp, "HELP", "F1EDIT", kHelpMenu);
+    case kKeyAltI: *item = kMenuMisc; return kAltActsAsKey;
+    case kKeyAltO: *item = kMenuObject; return kAltActsAsKey;
+    case kKeyAltC: *item = kMenuCheck; return kAltCheckMenu;
     default: return kNoAltMenu;
     }
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keycodes.h"
+
 inline constexpr int kConsoleColumns = 80;
 inline constexpr int kConsoleRows = 25;
 
@@ -40,17 +42,7 @@ void ShowConsoleCursor(bool visible);
 // Pushes buffered output to the screen.
 void FlushConsole();
 
-// Key codes as the BIOS gives them: the character for keys that have one,
-// the scan code times 256 for the others.
-enum ConsoleKey : int {
-    kKeyEnter = 13, kKeyEscape = 27, kKeyBackspace = 8, kKeyTab = 9,
-    kKeyF1 = 0x3B00, kKeyF2 = 0x3C00, kKeyF3 = 0x3D00, kKeyF4 = 0x3E00,
-    kKeyF5 = 0x3F00, kKeyF6 = 0x4000, kKeyF7 = 0x4100, kKeyF8 = 0x4200,
-    kKeyF9 = 0x4300, kKeyF10 = 0x4400,
-    kKeyHome = 0x4700, kKeyUp = 0x4800, kKeyPgUp = 0x4900, kKeyLeft = 0x4B00,
-    kKeyRight = 0x4D00, kKeyEnd = 0x4F00, kKeyDown = 0x5000, kKeyPgDn = 0x5100,
-    kKeyInsert = 0x5200, kKeyDelete = 0x5300,
-};
+// Key waits return the BIOS key words of platform/keycodes.h.
 
 // Waits for one key; -1 at end of input.
 int ConsoleWaitKey();

@@ -44,6 +44,8 @@ extern bool MapViewportActive;
 void InitGraphic();
 // Restores the mouse speed, resets the mouse and closes graphics.
 void TermGraphic();
+// The exit handler: TermGraphic while graphics mode is up.
+void LeaveGraphicsAtExit();
 // From Vga16 only: into "VGA256" mode 2. True when the mode changed.
 bool EnterPictureMode();
 // From Picture256 only: back to Vga16. True when the mode changed.

@@ -31,7 +31,6 @@ void LogStep(const char *step) {
     }
 }
 void DiscardLevelStep() { LogStep("discard level"); }
-bool GraphicsOn() { return true; }
 void TermGraphicStep() { LogStep("leave graphics"); }
 
 [[noreturn]] void FatalToStderr(const char *message) {
@@ -48,9 +47,9 @@ void TermGraphicStep() { LogStep("leave graphics"); }
 void EnterEditor(const std::string &startup) {
     ASSERT_TRUE(ChangeDirectory(startup.c_str()));
     StartupDirectory = startup + "/";
-    AppHooks.discardLevel = DiscardLevelStep;
-    AppHooks.graphicsActive = GraphicsOn;
-    AppHooks.termGraphic = TermGraphicStep;
+    // As RegisterExitHandlers: graphics last, so it is left first.
+    AtExit(DiscardLevelStep);
+    AtExit(TermGraphicStep);
 }
 
 std::string Trimmed(std::string s) {
@@ -73,7 +72,7 @@ TEST(HandOverDeathTest, SavesReleasesLeavesGraphicsThenBecomesTheStub) {
         },
         testing::ExitedWithCode(0), "");
 
-    EXPECT_EQ(ReadFile(StepLog), "discard level after save\nleave graphics after save\n");
+    EXPECT_EQ(ReadFile(StepLog), "leave graphics after save\ndiscard level after save\n");
     EXPECT_EQ(std::filesystem::file_size(dir / "Rilk.cfg"), 2081u);
     EXPECT_EQ(Trimmed(ReadFile(stub + ".cwd")), dir.str());
     Strings expect = {"4"};
@@ -123,19 +122,19 @@ TEST(HandOverDeathTest, AStubThatCannotStartIsFatal) {
     EXPECT_EXIT(
         {
             EnterEditor(dir.str());
-            AppHooks.fatalTrap = FatalToStderr;
+            FatalTrap = FatalToStderr;
             HandOver({"a", "b", "c", "d"});
         },
         testing::ExitedWithCode(kFatalExitCode), "fatal: 2 ,refer to Testing Help");
     // By then the settings are saved and everything released.
     EXPECT_TRUE(scratch::Exists(dir / "Rilk.cfg"));
-    EXPECT_EQ(ReadFile(StepLog), "discard level after save\nleave graphics after save\n");
+    EXPECT_EQ(ReadFile(StepLog), "leave graphics after save\ndiscard level after save\n");
 }
 
 TEST(StartTestRun, AResponseFileThatCannotBeCreatedIsFatal) {
     scratch::Dir dir("norsp");
     std::string savedStartup = StartupDirectory;
-    AppHooks.fatalTrap = FatalThrows;
+    FatalTrap = FatalThrows;
     StartupDirectory = dir / "gone/";
     std::string message;
     try {
@@ -143,7 +142,7 @@ TEST(StartTestRun, AResponseFileThatCannotBeCreatedIsFatal) {
     } catch (const std::runtime_error &e) {
         message = e.what();
     }
-    AppHooks.fatalTrap = nullptr;
+    FatalTrap = nullptr;
     StartupDirectory = savedStartup;
     EXPECT_EQ(message, "Unable to create @" + (dir / "gone/Rilk.RSP"));
     EXPECT_FALSE(scratch::Exists(dir / "gone"));
