@@ -24,6 +24,7 @@
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
+#include "tools/preferences.h"
 
 namespace {
 
@@ -105,6 +106,30 @@ int PrintKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+int OptionsKey(const KeyContext &) {
+    OptionsDialog(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int ColoursKey(const KeyContext &) {
+    ColourOptions(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int PaletteKey(const KeyContext &) {
+    PaletteColours(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int DefaultsKey(const KeyContext &) {
+    DefaultPreferences(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
 
 int TestKey(const KeyContext &) {
     TestLevel();
@@ -167,6 +192,10 @@ const KeyRow kKeyTable[] = {
     {kKeyF1, HelpKey},
     {kKeyCtrlF1, HelpKey},
     {kKeyCtrlF2, HelpKey},
+    {kKeyF5, DefaultsKey},
+    {kKeyAltF5, OptionsKey},
+    {kKeyAltF6, ColoursKey},
+    {kKeyAltF7, PaletteKey},
     {kKeyF6, PrintKey},
     {kKeyShiftF1, TestKey},
     {kKeyShiftF2, LevelKey},

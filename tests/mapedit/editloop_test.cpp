@@ -332,7 +332,7 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
     EditMode = kLineDefsMode;
-    for (const char *key : {"F2", "F4", "F5", "F8", "F9", "F10", "Alt+C", "Alt+Q", "Ins", "Enter", "K", "M", "D", "O"}) {
+    for (const char *key : {"F2", "F4", "F8", "F9", "F10", "Alt+C", "Alt+Q", "Ins", "Enter", "K", "M", "D", "O"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }
