@@ -72,13 +72,13 @@ int MavoMain(int argc, char **argv) {
         FatalError("Help File %s Missing", Settings.help);
     // Auto Start and Auto Load, both off with "noload"; the PwadList is
     // forgotten without Auto Load or when the command line names files.
-    AutoStartRequest = Settings.preferences[kPrefAutoStart];
+    AutoStartRequest = AutoStart;
     if (NoLoad) {
         AutoStartRequest = 0;
-        Settings.preferences[kPrefAutoLoad] = 0;
+        AutoLoad = 0;
         Settings.sprite[0] = Settings.texture[0] = Settings.flat[0] = 0;
     }
-    if (Settings.preferences[kPrefAutoLoad] == 0 || FileListCount() > 0)
+    if (AutoLoad == 0 || FileListCount() > 0)
         for (auto &slot : Settings.PwadList)
             slot[0] = 0;
     // The main WAD and the resource WADs.

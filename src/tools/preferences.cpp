@@ -31,20 +31,20 @@ struct SwitchRow {
 };
 
 const SwitchRow kSwitches[] = {
-    {"Sound Selection", &Settings.preferences[kPrefSoundSelection]},
-    {"Sound Errors", &Settings.preferences[kPrefSoundErrors]},
-    {"OverLap Check", &Settings.preferences[kPrefOverLapCheck]},
-    {"Select Object0", &Settings.preferences[kPrefSelectObject0]},
-    {"Additive Select", &Settings.preferences[kPrefAdditiveSelect]},
-    {"Auto Load", &Settings.preferences[kPrefAutoLoad]},
-    {"Auto Start", &Settings.preferences[kPrefAutoStart]},
+    {"Sound Selection", &SoundSelection},
+    {"Sound Errors", &SoundErrors},
+    {"OverLap Check", &OverLapCheck},
+    {"Select Object0", &SelectObject0},
+    {"Additive Select", &AdditiveSelect},
+    {"Auto Load", &AutoLoad},
+    {"Auto Start", &AutoStart},
     {"Grid Dashed", &Settings.gridDashed},
     {"Select Dashed", &Settings.selectDashed},
-    {"Info Objects", &Settings.preferences[kPrefInfoObjects]},
-    {"Info Picture", &Settings.preferences[kPrefInfoPicture]},
-    {"Auto Insert Sector", &Settings.preferences[kPrefAutoInsertSector]},
+    {"Info Objects", &InfoObjects},
+    {"Info Picture", &InfoPicture},
+    {"Auto Insert Sector", &AutoInsertSector},
     {"Thick Lines", nullptr},
-    {"Response File", &Settings.preferences[kPrefResponseFile]},
+    {"Response File", &ResponseFile},
 };
 constexpr int kSwitchCount = sizeof kSwitches / sizeof kSwitches[0];
 
@@ -53,8 +53,8 @@ constexpr int kSwitchCount = sizeof kSwitches / sizeof kSwitches[0];
 void SpeedOptions(int x, int y) {
     InputNumbers(x, y, "Speed Options",
                  {{"Object Select Range", 1, 50, &Settings.selectRange},
-                  {"Map Scroll Speed", 2, 50, &Settings.preferences[kPrefMapScrollSpeed]},
-                  {"Mouse Sensitity", 0, 200, &Settings.preferences[kPrefMouseSensitivity]}});
+                  {"Map Scroll Speed", 2, 50, &MapScrollSpeed},
+                  {"Mouse Sensitity", 0, 200, &MouseSensitivity}});
     SetMouseSpeed();
 }
 
@@ -71,13 +71,16 @@ void DrawOptionsPanel(int x, int y) {
 
 struct ColourRow {
     const char *label;
-    int preference;
+    int16_t *setting;
 };
 
 const ColourRow kColourRows[12] = {
-    {"Mouse", 4},       {"MouseEdge", 5},     {"MenuHilite", 6},      {"Dragging", 3},
-    {"Select Box", 2},  {"HiLight", 8},       {"InsertVertex", 7},    {"Grid", 9},
-    {"Ruler", 13},      {"2-Sided LineDef", 10}, {"1-Sided LineDef", 11}, {"BackGround", 12},
+    {"Mouse", &PointerColor},          {"MouseEdge", &PointerOutlineColor},
+    {"MenuHilite", &HighlightColor},   {"Dragging", &DraggingColor},
+    {"Select Box", &SelectBoxColor},   {"HiLight", &MapHighlightColor},
+    {"InsertVertex", &InsertVertexColor}, {"Grid", &GridColor},
+    {"Ruler", &CrosshairColor},        {"2-Sided LineDef", &TwoSidedColor},
+    {"1-Sided LineDef", &OneSidedColor}, {"BackGround", &BackgroundColor},
 };
 
 // The 16 colour bars right of the colour menu at (x, y); bar k lies on the
@@ -100,7 +103,7 @@ void DrawColourBars(int x, int y, int current) {
 
 void ColourMenuCallback(int x, int y, int, int item) {
     if (item >= 0 && item < 12)
-        DrawColourBars(x, y, Settings.preferences[kColourRows[item].preference]);
+        DrawColourBars(x, y, *kColourRows[item].setting);
 }
 
 // Palette.
@@ -346,7 +349,7 @@ void ColourOptions(int x, int y) {
         if (choice <= 0)
             return;
         last = choice;
-        int16_t &setting = Settings.preferences[kColourRows[choice - 1].preference];
+        int16_t &setting = *kColourRows[choice - 1].setting;
         std::vector<std::string> blanks(16, "");
         int k = SimpleMenu(x + 19 * CharWidth, y, false, std::clamp<int>(setting, 0, 15) + 1,
                            nullptr, nullptr, blanks);

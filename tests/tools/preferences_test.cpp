@@ -88,13 +88,13 @@ TEST(PaletteStep, TheLabelColourWrapsPastTheLastEntry) {
 
 TEST_F(PreferencesTest, OkWritesTheSwitchesAndTheyReachRilkCfg) {
     // A run with -noload switched "Auto Load" off; the dialog turns it on.
-    Settings.preferences[kPrefAutoLoad] = 0;
+    AutoLoad = 0;
     // Auto Load is item 6, Thick Lines item 13; "O" chooses the Ok button.
     Script("key Down Down Down Down Down Enter\n"
            "key Down Down Down Down Down Down Down Enter\n" +
            Shot("prefs-options.png") + "key O\n");
     OptionsDialog(-1, -1);
-    EXPECT_EQ(Settings.preferences[kPrefAutoLoad], 1);
+    EXPECT_EQ(AutoLoad, 1);
     EXPECT_EQ(Settings.lineThickness, kThickWidth);
     EXPECT_EQ(GetLineThickness(), kThickWidth) << "the map draws thick lines at once";
     std::vector<uint8_t> record = SavedRecord();
@@ -110,7 +110,7 @@ TEST_F(PreferencesTest, OkWritesTheSwitchesAndTheyReachRilkCfg) {
                                                 std::streamsize(record.size()));
     ASSERT_EQ(LoadSettingsFrom(path.c_str()), 1);
     RemoveTempDir(dir);
-    EXPECT_EQ(Settings.preferences[kPrefAutoLoad], 1);
+    EXPECT_EQ(AutoLoad, 1);
     EXPECT_EQ(Settings.lineThickness, kThickWidth);
 }
 
@@ -120,10 +120,10 @@ TEST_F(PreferencesTest, CancelKeepsTheSpeedsButNoSwitch) {
     // first), set 9, 20 and the driver's own mouse speed 0, then cancel.
     Script("key Enter Up Enter\nkey 9 Tab 2 0 Tab 0 Enter\nkey Esc\n");
     OptionsDialog(-1, -1);
-    EXPECT_EQ(Settings.preferences[kPrefSoundSelection], before.preferences[kPrefSoundSelection]);
+    EXPECT_EQ(SoundSelection, before.preferences[kPrefSoundSelection]);
     EXPECT_EQ(Settings.selectRange, 9);
-    EXPECT_EQ(Settings.preferences[kPrefMapScrollSpeed], 20);
-    EXPECT_EQ(Settings.preferences[kPrefMouseSensitivity], 0) << "0 is accepted";
+    EXPECT_EQ(MapScrollSpeed, 20);
+    EXPECT_EQ(MouseSensitivity, 0) << "0 is accepted";
     EXPECT_EQ(Settings.lineThickness, before.lineThickness);
     // Accepting the speed box unchanged works from the initial values.
     ResetSettings();
