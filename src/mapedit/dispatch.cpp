@@ -10,12 +10,12 @@
 #include "dialogs/helpview.h"
 #include "dialogs/inputs.h"
 #include "level/levelmodel.h"
-#include "level/testcommand.h"
 #include "mapedit/editloop.h"
 #include "mapedit/editmenus.h"
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/testcommand.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
@@ -24,6 +24,7 @@
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
+#include "tools/preferences.h"
 
 namespace {
 
@@ -105,6 +106,30 @@ int PrintKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+int OptionsKey(const KeyContext &) {
+    OptionsDialog(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int ColoursKey(const KeyContext &) {
+    ColourOptions(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int PaletteKey(const KeyContext &) {
+    PaletteColours(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int DefaultsKey(const KeyContext &) {
+    DefaultPreferences(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
 
 int TestKey(const KeyContext &) {
     TestLevel();
@@ -167,6 +192,10 @@ const KeyRow kKeyTable[] = {
     {kKeyF1, HelpKey},
     {kKeyCtrlF1, HelpKey},
     {kKeyCtrlF2, HelpKey},
+    {kKeyF5, DefaultsKey},
+    {kKeyAltF5, OptionsKey},
+    {kKeyAltF6, ColoursKey},
+    {kKeyAltF7, PaletteKey},
     {kKeyF6, PrintKey},
     {kKeyShiftF1, TestKey},
     {kKeyShiftF2, LevelKey},
@@ -421,47 +450,8 @@ int DispatchKey() {
     return RunEditorKey(key, shift);
 }
 
-ObjectSelection ConvertSelection(int16_t from, int16_t to, ObjectSelection list) {
-    ObjectSelection result = nullptr;
-    auto sideSector = [](int side) { return side >= 0 && side < SideDefCount ? SideDefArray[side].sector : -1; };
-    if (from == kSectorsMode && to == kLineDefsMode) {
-        for (int i = 0; i < LineDefCount; i++) {
-            int s1 = sideSector(LineDefArray[i].sideDef1), s2 = sideSector(LineDefArray[i].sideDef2);
-            if ((s1 >= 0 && IsInSelection(list, s1)) || (s2 >= 0 && IsInSelection(list, s2)))
-                SelectObject(&result, i);
-        }
-    } else if (from == kLineDefsMode && to == kVerticesMode) {
-        for (SelectionEntry *e = list; e; e = e->next) {
-            if (e->objnum >= LineDefCount)
-                continue;
-            for (int v : {LineDefArray[e->objnum].startVertex, LineDefArray[e->objnum].endVertex})
-                if (!IsInSelection(result, v))
-                    SelectObject(&result, v);
-        }
-    } else if (from == kLineDefsMode && to == kSectorsMode) {
-        std::vector<bool> touched(size_t(SectorCount), false);
-        for (int i = 0; i < LineDefCount; i++) {
-            if (IsInSelection(list, i))
-                continue;
-            for (int side : {LineDefArray[i].sideDef1, LineDefArray[i].sideDef2}) {
-                int s = sideSector(side);
-                if (s >= 0 && s < SectorCount)
-                    touched[size_t(s)] = true;
-            }
-        }
-        for (int s = 0; s < SectorCount; s++)
-            if (!touched[size_t(s)])
-                SelectObject(&result, s);
-    } else if (from == kVerticesMode && to == kLineDefsMode) {
-        for (int i = 0; i < LineDefCount; i++)
-            if (IsInSelection(list, LineDefArray[i].startVertex) && IsInSelection(list, LineDefArray[i].endVertex))
-                SelectObject(&result, i);
-    }
-    return result;
-}
-
 void SwitchEditMode() {
-    ObjectSelection converted = ConvertSelection(PreviousEditMode, EditMode, Selection);
+    ObjectSelection converted = ConvertSelection(ModeKind(PreviousEditMode), ModeKind(EditMode), Selection);
     ClearSelection(&Selection);
     Selection = converted;
     int shown = LastInfoObject(EditMode);

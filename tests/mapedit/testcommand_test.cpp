@@ -8,7 +8,7 @@
 #include "dialogs/dialog_fixture.h"
 #include "level/levelmodel.h"
 #include "level/leveltest.h"
-#include "level/testcommand.h"
+#include "mapedit/testcommand.h"
 #include "platform/files.h"
 #include "relaunch/scratch.h"
 #include "wad/wadfiles.h"
