@@ -53,11 +53,13 @@ struct PreferencesTest : TextureFixture {
     }
     // The settings as "Rilk.cfg" holds them after a save.
     std::vector<uint8_t> SavedRecord() {
-        TempDir dir;
+        TempDir dir = MakeTempDir();
         std::string path = (dir.path / "Rilk.cfg").string();
         EXPECT_EQ(SaveSettingsTo(path.c_str()), 1);
         std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+        std::vector<uint8_t> record(std::istreambuf_iterator<char>(in), {});
+        RemoveTempDir(dir);
+        return record;
     }
     static int16_t Word(const std::vector<uint8_t> &record, int offset) {
         return int16_t(record[offset] | record[offset + 1] << 8);
@@ -102,11 +104,12 @@ TEST_F(PreferencesTest, OkWritesTheSwitchesAndTheyReachRilkCfg) {
     EXPECT_EQ(Word(record, PreferenceOffset(kPrefSoundSelection)), 1) << "untouched";
     // Read back as at a new start.
     ResetSettings();
-    TempDir dir;
+    TempDir dir = MakeTempDir();
     std::string path = (dir.path / "Rilk.cfg").string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(record.data()),
                                                 std::streamsize(record.size()));
     ASSERT_EQ(LoadSettingsFrom(path.c_str()), 1);
+    RemoveTempDir(dir);
     EXPECT_EQ(AutoLoad, 1);
     EXPECT_EQ(Settings.lineThickness, kThickWidth);
 }
