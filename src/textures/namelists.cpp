@@ -16,10 +16,6 @@ int16_t FlatCount = 0;
 
 namespace {
 
-int32_t Read32(const uint8_t *p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
 // The 8-byte slots behind each list.
 char *textureSlots = nullptr;
 char *flatSlots = nullptr;

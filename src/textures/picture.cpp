@@ -14,11 +14,6 @@
 
 namespace {
 
-int16_t Read16(const uint8_t *p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-int32_t Read32(const uint8_t *p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
 // One pixel of a picture: a square of scale screen pixels.
 void PlotSquare(int x, int y, int scale, uint8_t colour) {
     if (scale == 1) {

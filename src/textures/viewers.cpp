@@ -143,8 +143,8 @@ ViewerList PictureNames() {
         uint8_t header[4];
         if (!ReadLumpBytes(&MainWadFile, &entry, 0, header, 4))
             continue;
-        int width = int16_t(header[0] | header[1] << 8);
-        int height = int16_t(header[2] | header[3] << 8);
+        int width = Read16(header);
+        int height = Read16(header + 2);
         if (width < 1 || width > kMaxPictureWidth || height < 1 || height > kMaxPictureHeight)
             continue;
         std::memcpy(list.names[listed++], entry.name, kNameLength);

@@ -15,13 +15,9 @@
 #include "screen/drawing.h"
 #include "screen/graphics.h"
 #include "screen/pointer.h"
+#include "wad/wadformat.h"
 
 namespace {
-
-int16_t Read16(const uint8_t *p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-int32_t Read32(const uint8_t *p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
 
 // An 8-character name, upper-cased, as a map key.
 std::string NameKey(const char *name) {

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "memory/farmemory.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 WadFile WadTable[kWadSlots];
 WadFile SpriteWadRecord, TextureWadRecord, FlatWadRecord;
@@ -455,12 +456,7 @@ int NormalizeWadPath(char *path) {
 }
 
 int CompareWadNames(const char *a, const char *b) {
-    std::string na = PathFileName(a), nb = PathFileName(b);
-    for (char &c : na)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char &c : nb)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return na.compare(nb);
+    return UpperCase(PathFileName(a)).compare(UpperCase(PathFileName(b)));
 }
 
 DirEntry *FindEntry(WadFile *wad, const char *name, int mustExist) {
