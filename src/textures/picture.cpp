@@ -234,7 +234,7 @@ void DrawPicture(const PictureBox &box, const char *name, WadFile *wad, int xOff
                  int scale) {
     if (DrawingInterrupted())
         return;
-    DirEntry *entry = FindEntry(wad, name, 0);
+    DirEntry *entry = CheckForEntry(wad, name);
     if (!entry)
         return;
     bool sizeRequest = xOffset == kSizeRequest;
@@ -276,7 +276,7 @@ void DrawFlat(const PictureBox &box, const char *name, int scale) {
         scale = 1;
     bool wasHidden = PointerHidden;
     HidePointer();
-    DirEntry *entry = FindEntry(FlatWad, name, 0);
+    DirEntry *entry = CheckForEntry(FlatWad, name);
     static uint8_t flat[kFlatBytes];
     // A flat shorter than 64 x 64 is as good as missing: never read past it.
     if (!entry || !ReadLumpBytes(FlatWad, entry, 0, flat, kFlatBytes)) {

@@ -109,8 +109,8 @@ int32_t IndexOf(const WadFile &wad, const DirEntry *entry) {
 } // namespace
 
 ViewerList SpriteNames() {
-    int32_t end = IndexOf(*SpriteWad, FindEntry(SpriteWad, "S_END", 1));
-    int32_t start = IndexOf(*SpriteWad, FindEntry(SpriteWad, "S_START", 1));
+    int32_t end = IndexOf(*SpriteWad, FindEntry(SpriteWad, "S_END"));
+    int32_t start = IndexOf(*SpriteWad, FindEntry(SpriteWad, "S_START"));
     ViewerList list = AllocViewerList(end - start - 1);
     for (int i = 0; i < list.count; i++)
         std::memcpy(list.names[i], SpriteWad->directory[start + 1 + i].name, kNameLength);
@@ -119,7 +119,7 @@ ViewerList SpriteNames() {
 }
 
 ViewerList PictureNames() {
-    int32_t start = IndexOf(MainWadFile, FindEntry(&MainWadFile, "TEXTURE1", 1));
+    int32_t start = IndexOf(MainWadFile, FindEntry(&MainWadFile, "TEXTURE1"));
     int32_t end = start;
     while (end < MainWadFile.numEntries && !LumpNamesEqual(MainWadFile.directory[end].name, "F_END"))
         end++;

@@ -459,18 +459,22 @@ int CompareWadNames(const char *a, const char *b) {
     return UpperCase(PathFileName(a)).compare(UpperCase(PathFileName(b)));
 }
 
-DirEntry *FindEntry(WadFile *wad, const char *name, int mustExist) {
+DirEntry *FindEntry(WadFile *wad, const char *name) {
+    DirEntry *found = CheckForEntry(wad, name);
+    if (!found)
+        FatalError(" Damaged %s file %s not found", wad->name ? wad->name : "?", name);
+    return found;
+}
+
+DirEntry *CheckForEntry(WadFile *wad, const char *name) {
     DirEntry *found = nullptr;
     for (DirEntry *e = wad->directory; e && e->offset != -1; e++)
         if (LumpNamesEqual(e->name, name)) {
             found = e;
             break;
         }
-    if (!found) {
-        if (mustExist)
-            FatalError(" Damaged %s file %s not found", wad->name ? wad->name : "?", name);
+    if (!found)
         return nullptr;
-    }
     if (IsResourceRecord(wad))
         return found;
     for (int i = 0; i < kWadSlots; i++) {

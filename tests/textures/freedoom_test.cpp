@@ -44,7 +44,7 @@ struct FreedoomGraphics : TextureFixture {
     }
     // The lump's bytes, read from the file here.
     std::vector<uint8_t> Lump(const char *name) {
-        DirEntry *entry = FindEntry(&MainWadFile, name, 1);
+        DirEntry *entry = FindEntry(&MainWadFile, name);
         return std::vector<uint8_t>(file.begin() + entry->offset,
                                     file.begin() + entry->offset + entry->size);
     }
