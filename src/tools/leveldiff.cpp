@@ -135,6 +135,7 @@ void DiffLineDefs(const LevelData &o, const LevelData &n, const LevelMatch &m, s
             ObjectChange s;
             s.kind = kDiffSideDef;
             s.lineDef = int32_t(k);
+            s.oldLineDef = i;
             s.back = back == 1;
             s.at = at;
             s.place = int32_t(k);
@@ -232,12 +233,13 @@ int KindRank(DiffKind kind) {
     }
 }
 
-// Vertices, LineDefs (each followed by its sides), Sectors, Things; within
-// a kind by the number shown, a removed object before the one now there.
+// Vertices, LineDefs (each followed by its front and back side), Sectors,
+// Things; within a kind by the number shown, a removed object before the
+// one now there.
 bool ChangeOrder(const ObjectChange &a, const ObjectChange &b) {
     auto key = [](const ObjectChange &c) {
         int sub = c.kind == kDiffSideDef ? (c.back ? 2 : 1) : 0;
-        return std::make_tuple(KindRank(c.kind), c.place, c.change == kDiffRemoved ? 0 : 1, sub, c.oldNumber);
+        return std::make_tuple(KindRank(c.kind), c.place, sub, c.change == kDiffRemoved ? 0 : 1, c.oldNumber);
     };
     return key(a) < key(b);
 }

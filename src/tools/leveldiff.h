@@ -36,8 +36,9 @@ struct ObjectChange {
     // LineDef; the new version's unless the object was removed.
     std::vector<int> at;
     int16_t thingType = 0;
-    // A SideDef: the new number of the LineDef whose side it is, and which.
-    int32_t lineDef = -1;
+    // A SideDef: the new and old number of the LineDef whose side it is,
+    // and which side.
+    int32_t lineDef = -1, oldLineDef = -1;
     bool back = false;
     std::vector<FieldChange> fields;
 };

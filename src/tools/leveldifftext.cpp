@@ -44,7 +44,9 @@ std::string Title(const ObjectChange &c) {
 
 std::string SideText(const ObjectChange &c) {
     std::string side = c.back ? "back" : "front";
-    std::string head = "LineDef " + std::to_string(c.lineDef) + " " + Where(c) + ": ";
+    std::string head = "LineDef " + std::to_string(c.lineDef) +
+                       (c.oldLineDef != c.lineDef ? " (old " + std::to_string(c.oldLineDef) + ")" : "") + " " +
+                       Where(c) + ": ";
     switch (c.change) {
     case kDiffAdded: return head + side + " side added (sector " + c.fields[0].newValue + ")";
     case kDiffRemoved: return head + side + " side removed";

@@ -214,8 +214,8 @@ void PairByOneEnd(Matcher &c, int32_t oldLine) {
     if (best < 0)
         return;
     const LineDef &nd = c.n.lineDefs[size_t(best)];
-    PairLineDefs(c, oldLine, best);
     PairVertex(c, loose, fromStart ? nd.endVertex : nd.startVertex);
+    PairLineDefs(c, oldLine, best);
 }
 
 void RunWork(Matcher &c) {
