@@ -212,7 +212,8 @@ void PrintDiffJson(std::FILE *out, const std::string &file, const WadDiff &diff)
         }
         const char *change = level.presence == kOnlyNew ? "added" : level.presence == kOnlyOld ? "removed" : "changed";
         std::string line = JsonHead(file, &level.name, "level", change) + ",\"old\":null,\"new\":null,\"fields\":{}";
-        line += std::string(",\"nodes\":") + (level.nodesRebuilt ? "\"rebuilt\"" : "\"unchanged\"");
+        if (level.presence == kInBoth)
+            line += std::string(",\"nodes\":") + (level.nodesRebuilt ? "\"rebuilt\"" : "\"unchanged\"");
         if (level.nodesChecked) {
             if (level.presence != kOnlyNew)
                 line += ",\"oldNodesValid\":" + std::string(level.oldNodeProblems.empty() ? "true" : "false") +

@@ -1,6 +1,8 @@
 #include "tools/leveltext.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -80,22 +82,51 @@ std::vector<std::string> LevelTextLines(const WadImage &wad, const LevelData &le
         auto [x1, y1, x2, y2] = ends(ld);
         return Point(x1, y1) + "-" + Point(x2, y2);
     };
-    // Each Sector named by the first LineDef side that faces it.
-    std::vector<std::string> sectorKey(level.sectors.size());
+    // Each Sector named by the middle of its boundary (the mean of the
+    // midpoints of the LineDefs that face it, weighed by their length, on a
+    // 16-unit grid): an edit of part of a Sector seldom moves it, where the
+    // Sector's box or its first LineDef changes when an outermost Vertex
+    // moves. Sectors of the same middle are told apart by the order of
+    // their first side.
+    size_t count = level.sectors.size();
+    std::vector<double> sumX(count, 0), sumY(count, 0), sumLength(count, 0);
+    std::vector<int32_t> firstSeen(count, -1);
+    int32_t seen = 0;
     for (int32_t i : order) {
         const LineDef &ld = level.lineDefs[size_t(i)];
-        for (int back = 0; back < 2; back++) {
-            int16_t side = back ? ld.sideDef2 : ld.sideDef1;
+        const Vertex &a = v[size_t(ld.startVertex)], &b = v[size_t(ld.endVertex)];
+        // A LineDef of no length still counts a little, so that every
+        // Sector with sides has a middle.
+        double length = std::max(1e-3, std::hypot(double(b.x - a.x), double(b.y - a.y)));
+        for (int16_t side : {ld.sideDef1, ld.sideDef2}) {
             if (side < 0)
                 continue;
-            std::string &key = sectorKey[size_t(level.sideDefs[size_t(side)].sector)];
-            if (key.empty())
-                key = lineWhere(ld) + (back ? "b" : "f");
+            size_t s = size_t(level.sideDefs[size_t(side)].sector);
+            if (firstSeen[s] < 0)
+                firstSeen[s] = seen++;
+            sumX[s] += (a.x + b.x) / 2.0 * length;
+            sumY[s] += (a.y + b.y) / 2.0 * length;
+            sumLength[s] += length;
         }
     }
-    for (size_t s = 0; s < sectorKey.size(); s++)
-        if (sectorKey[s].empty())
+    std::vector<size_t> byFirstSide(count);
+    for (size_t s = 0; s < count; s++)
+        byFirstSide[s] = s;
+    std::sort(byFirstSide.begin(), byFirstSide.end(), [&](size_t a, size_t b) {
+        return std::make_pair(firstSeen[a] < 0, firstSeen[a]) < std::make_pair(firstSeen[b] < 0, firstSeen[b]);
+    });
+    auto onGrid = [](double c) { return int(std::floor((c + 8) / 16)) * 16; };
+    std::vector<std::string> sectorKey(count);
+    std::map<std::string, int> middles;
+    for (size_t s : byFirstSide) {
+        if (firstSeen[s] < 0) {
             sectorKey[s] = "#" + std::to_string(s);
+            continue;
+        }
+        std::string middle = "@" + Point(onGrid(sumX[s] / sumLength[s]), onGrid(sumY[s] / sumLength[s]));
+        int n = ++middles[middle];
+        sectorKey[s] = n == 1 ? middle : middle + "/" + std::to_string(n);
+    }
 
     std::string prefix = level.name + " ";
     std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 // runs of the program in-process with their output captured.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "nodebuilder/testlevel.h"
 #include "tools/diffcommand.h"
+#include "tools/jsonlines.h"
 #include "tools/leveldiffprint.h"
 
 // Three square rooms of 256 units side by side, 512 apart (Sectors 0, 1,
@@ -24,6 +26,19 @@ inline TestLevel ThreeRooms() {
     }
     level.things.push_back({600, 100, 90, 3001, 7});
     return level;
+}
+
+// Every Vertex, LineDef and Thing numbered backwards: nothing changed but
+// numbers.
+inline void Renumber(TestLevel &level) {
+    int nv = int(level.vertices.size());
+    std::reverse(level.vertices.begin(), level.vertices.end());
+    for (LineDef &ld : level.lineDefs) {
+        ld.startVertex = int16_t(nv - 1 - ld.startVertex);
+        ld.endVertex = int16_t(nv - 1 - ld.endVertex);
+    }
+    std::reverse(level.lineDefs.begin(), level.lineDefs.end());
+    std::reverse(level.things.begin(), level.things.end());
 }
 
 inline WadImage ImageOf(const std::vector<uint8_t> &bytes) {

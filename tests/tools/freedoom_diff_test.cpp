@@ -47,7 +47,7 @@ std::set<int> VerticesOfSector(int s) {
 }
 
 // The lines of the text form that only one of the two has.
-size_t DifferingLines(const std::string &a, const std::string &b) {
+std::vector<std::string> DifferingLines(const std::string &a, const std::string &b) {
     auto split = [](const std::string &text) {
         std::multiset<std::string> lines;
         size_t start = 0;
@@ -59,10 +59,10 @@ size_t DifferingLines(const std::string &a, const std::string &b) {
         return lines;
     };
     std::multiset<std::string> x = split(a), y = split(b);
-    std::vector<std::string> onlyX, onlyY;
+    std::vector<std::string> onlyX;
     std::set_difference(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(onlyX));
-    std::set_difference(y.begin(), y.end(), x.begin(), x.end(), std::back_inserter(onlyY));
-    return onlyX.size() + onlyY.size();
+    std::set_difference(y.begin(), y.end(), x.begin(), x.end(), std::back_inserter(onlyX));
+    return onlyX;
 }
 
 struct FreedoomDiff : OperationsTest {
@@ -207,9 +207,9 @@ TEST_F(FreedoomDiff, EditsThroughTheOperationsGiveExactlyTheirChanges) {
     DiffRun a = RunDiff({"--textconv", oldPath}), b = RunDiff({"--textconv", newPath});
     ASSERT_EQ(a.code, 0);
     ASSERT_EQ(b.code, 0);
-    size_t differing = DifferingLines(a.out, b.out);
-    EXPECT_GE(differing, expected.size());
-    EXPECT_LE(differing, 6 * (expected.size() + roomVertices.size())) << differing;
+    std::vector<std::string> differing = DifferingLines(a.out, b.out);
+    EXPECT_GE(differing.size(), expected.size());
+    EXPECT_LE(differing.size(), 6 * (expected.size() + roomVertices.size())) << Joined(differing);
 }
 
 TEST(FreedoomRebuild, ALevelRebuiltByTheNodeBuilderDiffersOnlyInItsNodes) {

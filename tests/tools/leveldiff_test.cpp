@@ -55,18 +55,6 @@ void EraseRoom(TestLevel &level, int r) {
     EraseSector(level, r);
 }
 
-// Every Vertex and LineDef numbered backwards: nothing changed but numbers.
-void Renumber(TestLevel &level) {
-    int nv = int(level.vertices.size());
-    std::reverse(level.vertices.begin(), level.vertices.end());
-    for (LineDef &ld : level.lineDefs) {
-        ld.startVertex = int16_t(nv - 1 - ld.startVertex);
-        ld.endVertex = int16_t(nv - 1 - ld.endVertex);
-    }
-    std::reverse(level.lineDefs.begin(), level.lineDefs.end());
-    std::reverse(level.things.begin(), level.things.end());
-}
-
 struct EditCase {
     const char *name;
     std::function<void(TestLevel &)> edit;

@@ -1,0 +1,2 @@
+# The git test runs the mavodiff program itself.
+add_dependencies(mavo_tests mavodiff)
