@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/pngfile.h"
 #include "platform/sdlinput.h"
@@ -287,25 +289,51 @@ bool SaveScreenshot(const char *path) {
     return SaveScreenshotRegion(path, 0, 0, fb.width, fb.height);
 }
 
-bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height) {
+bool WriteScreenshotRegion(FILE *f, int16_t x, int16_t y, int16_t width, int16_t height) {
     Framebuffer fb = CurrentFramebuffer();
     if (!fb.pixels) {
-        fprintf(stderr, "mavo: no graphics screen to save in %s\n", path);
+        fprintf(stderr, "mavo: no graphics screen to save\n");
         return false;
     }
     int x1 = x < 0 ? 0 : x, y1 = y < 0 ? 0 : y;
     int x2 = int(x) + width < fb.width ? int(x) + width : fb.width;
     int y2 = int(y) + height < fb.height ? int(y) + height : fb.height;
     if (x2 <= x1 || y2 <= y1) {
-        fprintf(stderr, "mavo: nothing of the screen to save in %s\n", path);
+        fprintf(stderr, "mavo: nothing of the screen to save\n");
         return false;
     }
     uint8_t palette[256 * 3];
     for (int i = 0; i < 256 * 3; i++)
         palette[i] = uint8_t((fb.palette[i] << 2) | (fb.palette[i] >> 4));
     const uint8_t *first = fb.pixels + size_t(y1) * size_t(fb.width) + size_t(x1);
-    if (!WriteIndexedPng(path, x2 - x1, y2 - y1, first, size_t(fb.width), palette, fb.colours)) {
-        fprintf(stderr, "mavo: cannot write %s\n", path);
+    return WriteIndexedPng(f, x2 - x1, y2 - y1, first, size_t(fb.width), palette, fb.colours);
+}
+
+bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height,
+                          int *error) {
+    if (error)
+        *error = 0;
+    SafeWrite write;
+    if (!BeginSafeWrite(path, &write)) {
+        fprintf(stderr, "mavo: cannot create %s: %s\n", path, strerror(write.error));
+        if (error)
+            *error = write.error;
+        return false;
+    }
+    if (!WriteScreenshotRegion(write.stream, x, y, width, height)) {
+        // A failed write has an error; a screen with nothing to save has none.
+        int cause = ferror(write.stream) ? (errno ? errno : EIO) : 0;
+        AbortSafeWrite(&write);
+        if (cause)
+            fprintf(stderr, "mavo: %s\n", WriteFailureText(cause, path).c_str());
+        if (error)
+            *error = cause;
+        return false;
+    }
+    if (!CommitSafeWrite(&write)) {
+        fprintf(stderr, "mavo: %s\n", WriteFailureText(write.error, path).c_str());
+        if (error)
+            *error = write.error;
         return false;
     }
     return true;

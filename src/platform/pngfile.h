@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Writes width x height colour indices (rows top down, stride bytes apart)
-// with a palette of colours entries of 8-bit red, green, blue. False when
-// the file cannot be created or written (a partly written file is removed).
-bool WriteIndexedPng(const char *path, int width, int height, const uint8_t *pixels, size_t stride,
+// with a palette of colours entries of 8-bit red, green, blue to the open
+// stream. False when the image cannot be written or the stream fails.
+bool WriteIndexedPng(std::FILE *stream, int width, int height, const uint8_t *pixels, size_t stride,
                      const uint8_t *palette, int colours);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "nodebuilder/bspcheck.h"
 #include "tools/leveldiff.h"
 #include "tools/leveldiffpng.h"
 #include "tools/leveldiffprint.h"
@@ -18,7 +19,7 @@ const char *const kHelp =
     "    mavodiff - show what changed between two versions of a WAD's levels\n"
     "\n"
     "SYNOPSIS\n"
-    "    mavodiff [--json] [--png OUT.png [--level L]] OLD.wad NEW.wad [LEVEL...]\n"
+    "    mavodiff [--json] [--nodes] [--png OUT.png [--level L]] OLD.wad NEW.wad [LEVEL...]\n"
     "    mavodiff --textconv FILE.wad\n"
     "    mavodiff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n"
     "\n"
@@ -53,6 +54,11 @@ const char *const kHelp =
     "        change (added, removed, changed, moved, flipped), old and new (the\n"
     "        numbers or null) and fields (name -> [old, new]); Things, Vertices\n"
     "        and LineDefs also have \"at\", a level's own object has \"nodes\".\n"
+    "    --nodes\n"
+    "        Also checks each set of nodes of a level that differs: whether its\n"
+    "        BSP tree, segs, subsectors, REJECT and BLOCKMAP are valid for the\n"
+    "        level (\"old nodes valid; new nodes not valid (2 problems, the first:\n"
+    "        ...)\").\n"
     "    --png OUT.png\n"
     "        Also draws the changed level (the first that differs, or the one\n"
     "        --level names) as the editor draws its map, about 1200 pixels\n"
@@ -82,6 +88,7 @@ const char *const kHelp =
 
 struct Options {
     bool json = false;
+    bool nodes = false;
     bool git = false;
     std::string png;
     std::string pngLevel;
@@ -130,6 +137,8 @@ int ParseOptions(int argc, char **argv, Options &opt, std::FILE *out, std::FILE 
             return -1;
         } else if (options && a == "--json") {
             opt.json = true;
+        } else if (options && a == "--nodes") {
+            opt.nodes = true;
         } else if (options && (a == "--png" || a == "--level" || a == "--textconv")) {
             if (i + 1 >= argc) {
                 std::fprintf(err, "mavodiff: %s needs a value\n", a.c_str());
@@ -187,6 +196,12 @@ int RunTextConv(const Options &opt, std::FILE *out, std::FILE *err) {
         return kDiffUnreadable;
     }
     return kDiffSame;
+}
+
+std::vector<std::string> CheckNodes(const WadImage &wad, const LevelData &level) {
+    DirEntry entries[kLevelLumpCount];
+    LevelLumpEntries(wad, level, entries);
+    return CheckBspLevel(wad.bytes, entries);
 }
 
 // The level kept for the picture.
@@ -255,6 +270,11 @@ int RunMavodiff(int argc, char **argv, std::FILE *out, std::FILE *err) {
             d.lineDefCount = int32_t(only1.lineDefs.size());
             d.sectorCount = int32_t(only1.sectors.size());
             d.thingCount = int32_t(only1.things.size());
+            if (opt.nodes) {
+                d.nodesChecked = true;
+                (lp.oldIndex < 0 ? d.newNodeProblems : d.oldNodeProblems) =
+                    CheckNodes(lp.oldIndex < 0 ? newWad : oldWad, only1);
+            }
             diff.levels.push_back(d);
             continue;
         }
@@ -264,6 +284,11 @@ int RunMavodiff(int argc, char **argv, std::FILE *out, std::FILE *err) {
         d.nodesRebuilt = NodesDiffer(oldWad, o, newWad, n);
         if (d.changes.empty() && !d.nodesRebuilt)
             continue;
+        if (opt.nodes) {
+            d.nodesChecked = true;
+            d.oldNodeProblems = CheckNodes(oldWad, o);
+            d.newNodeProblems = CheckNodes(newWad, n);
+        }
         bool drawn = !opt.png.empty() && !picture.match && (pngLevel.empty() || pngLevel == lp.name);
         if (drawn) {
             picture.oldLevel = std::make_unique<LevelData>(o);
@@ -292,7 +317,7 @@ int RunMavodiff(int argc, char **argv, std::FILE *out, std::FILE *err) {
             std::string title = label + ":" + picture.diff.name;
             if (!WriteDiffPicture(opt.png.c_str(), title, *picture.oldLevel, *picture.newLevel, *picture.match,
                                   picture.diff, error)) {
-                std::fprintf(err, "mavodiff: %s: %s\n", opt.png.c_str(), error.c_str());
+                std::fprintf(err, "mavodiff: %s\n", error.c_str());
                 return kDiffUnreadable;
             }
         }

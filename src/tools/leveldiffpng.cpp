@@ -1,10 +1,12 @@
 #include "tools/leveldiffpng.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/graph.h"
 #include "platform/pngfile.h"
@@ -271,9 +273,20 @@ bool WriteDiffPicture(const char *path, const std::string &title, const LevelDat
     for (int i = 0; i < 16; i++)
         for (int k = 0; k < 3; k++)
             palette[i * 3 + k] = uint8_t((kVgaPalette[i][k] << 2) | (kVgaPalette[i][k] >> 4));
-    if (!WriteIndexedPng(path, p.canvas.width, p.canvas.height, p.canvas.pixels.data(), size_t(p.canvas.width),
-                         palette, 16)) {
-        error = "cannot write the picture";
+    SafeWrite write;
+    if (!BeginSafeWrite(path, &write)) {
+        error = WriteFailureText(write.error, path);
+        return false;
+    }
+    if (!WriteIndexedPng(write.stream, p.canvas.width, p.canvas.height, p.canvas.pixels.data(),
+                         size_t(p.canvas.width), palette, 16)) {
+        int cause = write.error;
+        AbortSafeWrite(&write);
+        error = WriteFailureText(cause ? cause : EIO, path);
+        return false;
+    }
+    if (!CommitSafeWrite(&write)) {
+        error = WriteFailureText(write.error, path);
         return false;
     }
     return true;

@@ -128,9 +128,6 @@ std::string ChangeText(const ObjectChange &c) {
 }
 
 std::string NodesText(const LevelDiff &level) {
-    std::string text = level.nodesRebuilt ? "nodes rebuilt" : "nodes unchanged";
-    if (!level.nodesChecked)
-        return text;
     auto verdict = [](const char *which, const std::vector<std::string> &problems) {
         std::string v = std::string(which) + " nodes ";
         if (problems.empty())
@@ -138,10 +135,13 @@ std::string NodesText(const LevelDiff &level) {
         return v + "not valid (" + std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
                ", the first: " + problems[0] + ")";
     };
-    if (level.presence != kOnlyNew)
-        text += "; " + verdict("old", level.oldNodeProblems);
-    if (level.presence != kOnlyOld)
-        text += "; " + verdict("new", level.newNodeProblems);
+    if (level.presence == kOnlyNew)
+        return verdict("new", level.newNodeProblems);
+    if (level.presence == kOnlyOld)
+        return verdict("old", level.oldNodeProblems);
+    std::string text = level.nodesRebuilt ? "nodes rebuilt" : "nodes unchanged";
+    if (level.nodesChecked)
+        text += "; " + verdict("old", level.oldNodeProblems) + "; " + verdict("new", level.newNodeProblems);
     return text;
 }
 

@@ -226,28 +226,14 @@ bool SameNodeLumps(const WadImage &a, const LevelData &la, const WadImage &b, co
     return true;
 }
 
-std::vector<uint8_t> LevelAsPwad(const WadImage &wad, const LevelData &level) {
-    std::vector<uint8_t> out(sizeof(WadHeader), 0);
-    DirEntry entries[kLevelLumpCount + 1] = {};
-    CopyLumpName(entries[0].name, level.name.c_str());
-    entries[0].offset = int32_t(out.size());
+void LevelLumpEntries(const WadImage &wad, const LevelData &level, DirEntry (&entries)[kLevelLumpCount]) {
     for (int k = 0; k < kLevelLumpCount; k++) {
-        DirEntry &e = entries[k + 1];
-        CopyLumpName(e.name, kLevelLumpNames[k]);
-        e.offset = int32_t(out.size());
         int i = level.lumps[k];
         if (i >= 0 && wad.directory[size_t(i)].size > 0) {
-            const uint8_t *p = EntryData(wad, i);
-            e.size = wad.directory[size_t(i)].size;
-            out.insert(out.end(), p, p + e.size);
+            entries[k] = wad.directory[size_t(i)];
+        } else {
+            entries[k] = DirEntry{};
+            CopyLumpName(entries[k].name, kLevelLumpNames[k]);
         }
     }
-    WadHeader h;
-    std::memcpy(h.magic, "PWAD", 4);
-    h.numEntries = kLevelLumpCount + 1;
-    h.dirOffset = int32_t(out.size());
-    std::memcpy(out.data(), &h, sizeof h);
-    const uint8_t *p = reinterpret_cast<const uint8_t *>(entries);
-    out.insert(out.end(), p, p + sizeof entries);
-    return out;
 }

@@ -68,6 +68,6 @@ bool ReadLevelRecords(const WadImage &wad, LevelData &level, std::string &error)
 // The node lumps of a level compared byte for byte (SEGS, SSECTORS, NODES,
 // REJECT, BLOCKMAP).
 bool SameNodeLumps(const WadImage &a, const LevelData &la, const WadImage &b, const LevelData &lb);
-// The level as a one-level PWAD (marker and the ten lumps, absent ones
-// empty), for the BSP check.
-std::vector<uint8_t> LevelAsPwad(const WadImage &wad, const LevelData &level);
+// The directory entries of the level's ten lumps in kLevelLumpNames order,
+// an absent lump as an empty one.
+void LevelLumpEntries(const WadImage &wad, const LevelData &level, DirEntry (&entries)[kLevelLumpCount]);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "nodebuilder/buildfail.h"
+#include "nodebuilder/buildsteps.h"
 #include "platform/process.h"
 #include "screen/colors.h"
 #include "support/png_read.h"
@@ -330,7 +332,8 @@ TEST_F(DiffFiles, ThePictureShowsEachChangeWhereItIs) {
     EXPECT_FALSE(std::filesystem::exists(none));
     DiffRun unwritable = RunDiff({"--png", (dir.path / "no/such/dir.png").string(), base, edited});
     EXPECT_EQ(unwritable.code, kDiffUnreadable);
-    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
+    EXPECT_NE(unwritable.err.find("No such file or directory writing " + (dir.path / "no/such/dir.png").string()), std::string::npos)
+        << unwritable.err;
 }
 
 // A real git repository: a WAD committed, changed, and shown by git diff
@@ -371,6 +374,42 @@ TEST_F(DiffFiles, GitDiffShowsTheRealReport) {
     for (size_t at = textconv.find("\n+M"); at != std::string::npos; at = textconv.find("\n+M", at + 1))
         changed++;
     EXPECT_EQ(changed, 2u) << textconv;
+}
+
+// --nodes: each version's nodes checked for the level they belong to.
+TEST_F(DiffFiles, NodesAreCheckedWhenAsked) {
+    std::vector<uint8_t> built;
+    try {
+        built = BuildWadBytes(MakeLevelWad(ThreeRooms()), "rooms.wad");
+    } catch (const BuildAbort &e) {
+        FAIL() << e.message;
+    }
+    std::vector<uint8_t> damaged = built;
+    LevelData level = FirstLevel(ImageOf(built));
+    WadImage image = ImageOf(built);
+    const DirEntry &nodes = image.directory[size_t(level.lumps[kNodesLump])];
+    ASSERT_GE(nodes.size, 28);
+    damaged[size_t(nodes.offset) + 24] = 0x77; // the first node's right child names no node
+    std::string good = Write("built.wad", built), bad = Write("damaged.wad", damaged);
+
+    DiffRun run = RunDiff({"--nodes", good, bad});
+    EXPECT_EQ(run.code, kDiffFound);
+    ASSERT_EQ(run.lines.size(), 2u) << run.out;
+    EXPECT_EQ(run.lines[0].rfind(bad + ":MAP01: nodes rebuilt; old nodes valid; new nodes not valid (", 0), 0u)
+        << run.lines[0];
+    DiffRun json = RunDiff({"--json", "--nodes", good, bad});
+    ASSERT_EQ(json.lines.size(), 1u) << json.out;
+    EXPECT_NE(json.lines[0].find("\"nodes\":\"rebuilt\",\"oldNodesValid\":true,\"oldNodeProblems\":[],"
+                                 "\"newNodesValid\":false,\"newNodeProblems\":[\""),
+              std::string::npos)
+        << json.lines[0];
+    // Without --nodes the nodes are only compared.
+    EXPECT_EQ(RunDiff({good, bad}).lines.at(0), bad + ":MAP01: nodes rebuilt");
+    // A level of one file only: its own nodes.
+    DiffRun added = RunDiff({"--nodes", base, Write("two.wad", MakeWad(Concat(LevelLumps(ThreeRooms()),
+                                                                              LevelLumps(ThreeRooms(), "MAP02"))))});
+    EXPECT_EQ(added.lines.at(1).find(":MAP02: new nodes not valid ("), added.lines.at(1).find(":MAP02:"))
+        << added.out;
 }
 
 } // namespace
