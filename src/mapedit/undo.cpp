@@ -44,14 +44,13 @@ int16_t &LiveCount(int k) {
 
 size_t LiveSize(int k) { return size_t(LiveCount(k)) * size_t(RecordSize(kKinds[k])); }
 
-// One array's part of a step: the bytes from offset on (a range of an array
-// whose count stayed), or the whole array with its count.
+// One array's part of a step: the array's bytes between a head and a tail
+// that the two sides share (a delete from the middle keeps the records on
+// both sides of the gap), so a step holds little more than what changed.
 struct ArrayChange {
     int kind;
-    bool whole;
-    int16_t count;
-    size_t offset;
-    std::vector<uint8_t> bytes;
+    size_t head, tail;          // shared bytes at the start and the end
+    std::vector<uint8_t> bytes; // the other side's bytes between them
 };
 
 // The editor state a step puts back, swapped with the live state.
@@ -147,19 +146,18 @@ void SetLiveCount(int k, int16_t count) {
 
 void SwapChange(ArrayChange &c) {
     int k = c.kind;
-    if (c.whole) {
-        std::vector<uint8_t> now(LiveBytes(k), LiveBytes(k) + LiveSize(k));
-        int16_t nowCount = LiveCount(k);
-        SetLiveCount(k, c.count);
-        if (!c.bytes.empty())
-            std::memcpy(LiveBytes(k), c.bytes.data(), c.bytes.size());
-        c.bytes.swap(now);
-        c.count = nowCount;
-    } else {
-        uint8_t *live = LiveBytes(k) + c.offset;
-        for (size_t i = 0; i < c.bytes.size(); ++i)
-            std::swap(live[i], c.bytes[i]);
-    }
+    const uint8_t *live = LiveBytes(k);
+    size_t size = LiveSize(k);
+    std::vector<uint8_t> now(live + c.head, live + size - c.tail);
+    std::vector<uint8_t> whole;
+    whole.reserve(c.head + c.bytes.size() + c.tail);
+    whole.insert(whole.end(), live, live + c.head);
+    whole.insert(whole.end(), c.bytes.begin(), c.bytes.end());
+    whole.insert(whole.end(), live + size - c.tail, live + size);
+    SetLiveCount(k, int16_t(whole.size() / size_t(RecordSize(kKinds[k]))));
+    if (!whole.empty())
+        std::memcpy(LiveBytes(k), whole.data(), whole.size());
+    c.bytes.swap(now);
     TakeShadow(k);
 }
 
@@ -277,27 +275,22 @@ void RecordUndoStep() {
     for (int k = 0; k < kArrayKinds; ++k) {
         const uint8_t *live = LiveBytes(k);
         size_t size = LiveSize(k);
-        std::vector<uint8_t> &old = h.shadow[k];
-        if (size == old.size()) {
-            if (size == 0 || std::memcmp(live, old.data(), size) == 0)
-                continue;
-            size_t first = 0, last = size - 1;
-            while (live[first] == old[first])
-                ++first;
-            while (live[last] == old[last])
-                --last;
-            ArrayChange c{k, false, LiveCount(k), first,
-                          std::vector<uint8_t>(old.begin() + long(first), old.begin() + long(last) + 1)};
-            step.touchesMap = step.touchesMap || RangeTouchesMap(k, first, last, old.data(), live);
-            step.bytes += c.bytes.size();
-            step.changes.push_back(std::move(c));
-        } else {
-            int16_t oldCount = int16_t(old.size() / size_t(RecordSize(kKinds[k])));
-            ArrayChange c{k, true, oldCount, 0, old};
+        const std::vector<uint8_t> &old = h.shadow[k];
+        if (size == old.size() && (size == 0 || std::memcmp(live, old.data(), size) == 0))
+            continue;
+        size_t shorter = std::min(size, old.size()), head = 0, tail = 0;
+        while (head < shorter && live[head] == old[head])
+            ++head;
+        while (tail < shorter - head && live[size - 1 - tail] == old[old.size() - 1 - tail])
+            ++tail;
+        if (size == old.size())
+            step.touchesMap = step.touchesMap || RangeTouchesMap(k, head, size - 1 - tail, old.data(), live);
+        else
             step.touchesMap = step.touchesMap || k != 0;
-            step.bytes += c.bytes.size();
-            step.changes.push_back(std::move(c));
-        }
+        ArrayChange c{k, head, tail,
+                      std::vector<uint8_t>(old.begin() + long(head), old.end() - long(tail))};
+        step.bytes += c.bytes.size() + sizeof c;
+        step.changes.push_back(std::move(c));
     }
     bool saved = h.levelChangedBefore && !LevelChanged;
     if (step.changes.empty()) {
