@@ -21,6 +21,7 @@
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
@@ -484,18 +485,7 @@ int FollowMenuResult(int item, int result) {
 }
 
 void FormatObjectCount(int count, char *text, int size) {
-    char digits[16], grouped[24];
-    std::snprintf(digits, sizeof digits, "%d", count < 0 ? -count : count);
-    int n = int(std::strlen(digits)), g = 0;
-    if (count < 0)
-        grouped[g++] = '-';
-    for (int i = 0; i < n; i++) {
-        if (i > 0 && (n - i) % 3 == 0)
-            grouped[g++] = ',';
-        grouped[g++] = digits[i];
-    }
-    grouped[g] = 0;
-    std::snprintf(text, size_t(size), "%5s", grouped);
+    std::snprintf(text, size_t(size), "%5s", WithThousandsCommas(count).c_str());
 }
 
 void FormatDeleteQuestion(int count, char *text, int size) {

@@ -101,27 +101,8 @@ void RepaintAll() {
     RedrawStatusLine = true;
 }
 
-// The directories of the PATH, in order.
-std::vector<std::string> SearchPath() {
-    std::vector<std::string> dirs;
-    const char *path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        if (end == std::string::npos)
-            end = all.size();
-        dirs.push_back(end > start ? all.substr(start, end - start) : ".");
-        start = end + 1;
-    }
-    return dirs;
-}
-
 void PrintToPrinter() {
-    std::string lp;
-    for (const std::string &dir : SearchPath())
-        if (!(lp = FindProgram(dir, "lp")).empty())
-            break;
+    std::string lp = FindOnSearchPath("lp");
     if (lp.empty()) {
         PressAnyKey(-1, -1, "Print to Printer", "No print spooler (lp) on this system.");
         return;
