@@ -15,6 +15,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/undo.h"
 #include "mapedit/testcommand.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
@@ -185,6 +186,8 @@ int DeleteKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+int UndoKey(const KeyContext &k) { return UndoCommand(k.key, k.shift); }
+
 const KeyRow kKeyTable[] = {
     {kKeyTab, TabKey},
     {kKeyShiftTab, TabKey},
@@ -212,6 +215,8 @@ const KeyRow kKeyTable[] = {
     {kKeyPgUp, ScrollKey},
     {kKeyPgDn, ScrollKey},
     {kKeyDelete, DeleteKey},
+    {kKeyCtrlZ, UndoKey},
+    {kKeyCtrlY, UndoKey},
 };
 
 // Letter commands.
@@ -367,7 +372,7 @@ bool AltPassesThrough(uint16_t key) {
 // read, and what the key word itself tells (a script or a quick typist may
 // have let go of the modifier already).
 int16_t ShiftStateOf(uint16_t word) {
-    uint8_t flags = ReadShiftFlags();
+    uint8_t flags = ReadShiftFlags() | ShiftFlagsOfLastKey();
     int16_t shift = int16_t(flags & (kRightShiftFlag | kLeftShiftFlag | kAltFlag));
     if (IsAltKeyWord(word))
         shift |= kShiftAlt;
@@ -424,6 +429,7 @@ int RunEditorKey(uint16_t key, int16_t shift) {
     }
     if (key == 0 || key == 0xFFFF)
         return kContinueEditing;
+    NoteUndoCommand(key, shift);
     KeyContext k{key, shift};
     if (IsPrintable(key)) {
         char letter = char(std::toupper(key & 0xFF));
