@@ -100,11 +100,11 @@ int AwaitKey() {
 }
 
 void ErrorBeep() {
-    if (Settings.preferences[kPrefSoundErrors])
+    if (SoundErrors)
         SpeakerTone(1200, 50);
 }
 
 void PlayTone(int frequency, int milliseconds) {
-    if (Settings.preferences[kPrefSoundSelection])
+    if (SoundSelection)
         SpeakerTone(frequency, milliseconds);
 }

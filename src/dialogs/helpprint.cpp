@@ -19,30 +19,8 @@
 
 namespace {
 
-constexpr const char *kSpoolFile = "~Mavo.PRN";
-
 bool IsPrinterName(const char *name) {
     return std::strcmp(name, "PRN") == 0;
-}
-
-// The spooler program "lp" on the search path, or "".
-std::string FindSpooler() {
-    const char *path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty()) {
-            std::string found = FindProgram(dir, "lp");
-            if (!found.empty())
-                return found;
-        }
-        start = end + 1;
-    }
-    return std::string();
 }
 
 // The error box; a reason, when one is known, under the title.
@@ -63,13 +41,16 @@ void PrintHelp(const char *topic, int mode) {
     bool spool = IsPrinterName(device);
     std::string spooler;
     if (spool) {
-        spooler = FindSpooler();
+        spooler = FindOnSearchPath("lp");
         if (spooler.empty()) {
             PrintFileError("No print spooler (lp) on this system.");
             return;
         }
     }
-    std::FILE *out = OpenFile(spool ? kSpoolFile : device, "w");
+    // The spooler's copy gets a unique name, made exclusively: a fixed name
+    // could be a link planted in the directory.
+    std::string spoolFile;
+    std::FILE *out = spool ? CreateUniqueTempFile("mavo-help-", ".prn", &spoolFile) : OpenFile(device, "w");
     if (!out) {
         PrintFileError();
         return;
@@ -78,7 +59,7 @@ void PrintHelp(const char *topic, int mode) {
     if (CollectHelpLines(lines, topic, mode).empty()) {
         CloseFile(out);
         if (spool)
-            DeleteFile(kSpoolFile);
+            DeleteFile(spoolFile.c_str());
         return;
     }
     TermGraphic();
@@ -107,11 +88,11 @@ void PrintHelp(const char *topic, int mode) {
         ok = false;
     CloseFile(out);
     if (spool && ok) {
-        ChildResult r = RunProgram(spooler, {kSpoolFile});
+        ChildResult r = RunProgram(spooler, {spoolFile});
         ok = r.started && r.exited && r.exitCode == 0;
     }
     if (spool)
-        DeleteFile(kSpoolFile);
+        DeleteFile(spoolFile.c_str());
     InitGraphic();
     RedrawMap = RedrawMenuBar = RedrawStatusLine = true;
     if (!ok)

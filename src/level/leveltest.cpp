@@ -113,10 +113,8 @@ void HandOver(const std::vector<std::string> &arguments) {
     // exec runs no exit handlers: the terminal goes back to cooked mode now.
     RestoreConsole();
 
-    // An installed editor finds its stub beside itself.
-    std::string stub = FindProgram(CurrentDirectory(), kStubProgram);
-    if (stub.empty())
-        stub = FindProgram(RunningProgramDirectory(), kStubProgram);
+    // The stub is the editor's own, never one of the user's directory.
+    std::string stub = FindOwnProgram(kStubProgram);
     int error = stub.empty() ? ENOENT : ReplaceProgram(stub, arguments);
     FatalError(" %d ,refer to Testing Help", error);
 }

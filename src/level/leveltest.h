@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "relaunch/relaunch.h"
+
 inline constexpr const char *kGameProgram = "HERETIC";
 inline constexpr const char *kResponseFileName = "Rilk.RSP";
-inline constexpr const char *kStubProgram = "Rilkroot";
-inline constexpr const char *kNodeBuilderProgram = "Mavobsp";
 inline constexpr const char *kNodeBuildInput = "~Rilk.WAD";
 inline constexpr int kTestOptionsMax = 79;
 

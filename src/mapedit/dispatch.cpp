@@ -10,21 +10,24 @@
 #include "dialogs/helpview.h"
 #include "dialogs/inputs.h"
 #include "level/levelmodel.h"
-#include "level/testcommand.h"
 #include "mapedit/editloop.h"
 #include "mapedit/editmenus.h"
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/undo.h"
+#include "mapedit/testcommand.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
 #include "tools/checks.h"
+#include "tools/preferences.h"
 
 namespace {
 
@@ -106,6 +109,30 @@ int PrintKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+int OptionsKey(const KeyContext &) {
+    OptionsDialog(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int ColoursKey(const KeyContext &) {
+    ColourOptions(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int PaletteKey(const KeyContext &) {
+    PaletteColours(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+int DefaultsKey(const KeyContext &) {
+    DefaultPreferences(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
+}
+
 
 int TestKey(const KeyContext &) {
     TestLevel();
@@ -167,6 +194,8 @@ int DeleteKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+int UndoKey(const KeyContext &k) { return UndoCommand(k.key, k.shift); }
+
 const KeyRow kKeyTable[] = {
     {kKeyTab, TabKey},
     {kKeyShiftTab, TabKey},
@@ -175,6 +204,10 @@ const KeyRow kKeyTable[] = {
     {kKeyF1, HelpKey},
     {kKeyCtrlF1, HelpKey},
     {kKeyCtrlF2, HelpKey},
+    {kKeyF5, DefaultsKey},
+    {kKeyAltF5, OptionsKey},
+    {kKeyAltF6, ColoursKey},
+    {kKeyAltF7, PaletteKey},
     {kKeyF6, PrintKey},
     {kKeyF10, ChecksKey},
     {kKeyAltC, ChecksKey},
@@ -192,6 +225,8 @@ const KeyRow kKeyTable[] = {
     {kKeyPgUp, ScrollKey},
     {kKeyPgDn, ScrollKey},
     {kKeyDelete, DeleteKey},
+    {kKeyCtrlZ, UndoKey},
+    {kKeyCtrlY, UndoKey},
 };
 
 // Letter commands.
@@ -347,7 +382,7 @@ bool AltPassesThrough(uint16_t key) {
 // read, and what the key word itself tells (a script or a quick typist may
 // have let go of the modifier already).
 int16_t ShiftStateOf(uint16_t word) {
-    uint8_t flags = ReadShiftFlags();
+    uint8_t flags = ReadShiftFlags() | ShiftFlagsOfLastKey();
     int16_t shift = int16_t(flags & (kRightShiftFlag | kLeftShiftFlag | kAltFlag));
     if (IsAltKeyWord(word))
         shift |= kShiftAlt;
@@ -404,6 +439,7 @@ int RunEditorKey(uint16_t key, int16_t shift) {
     }
     if (key == 0 || key == 0xFFFF)
         return kContinueEditing;
+    NoteUndoCommand(key, shift);
     KeyContext k{key, shift};
     if (IsPrintable(key)) {
         char letter = char(std::toupper(key & 0xFF));
@@ -431,47 +467,8 @@ int DispatchKey() {
     return RunEditorKey(key, shift);
 }
 
-ObjectSelection ConvertSelection(int16_t from, int16_t to, ObjectSelection list) {
-    ObjectSelection result = nullptr;
-    auto sideSector = [](int side) { return side >= 0 && side < SideDefCount ? SideDefArray[side].sector : -1; };
-    if (from == kSectorsMode && to == kLineDefsMode) {
-        for (int i = 0; i < LineDefCount; i++) {
-            int s1 = sideSector(LineDefArray[i].sideDef1), s2 = sideSector(LineDefArray[i].sideDef2);
-            if ((s1 >= 0 && IsInSelection(list, s1)) || (s2 >= 0 && IsInSelection(list, s2)))
-                SelectObject(&result, i);
-        }
-    } else if (from == kLineDefsMode && to == kVerticesMode) {
-        for (SelectionEntry *e = list; e; e = e->next) {
-            if (e->objnum >= LineDefCount)
-                continue;
-            for (int v : {LineDefArray[e->objnum].startVertex, LineDefArray[e->objnum].endVertex})
-                if (!IsInSelection(result, v))
-                    SelectObject(&result, v);
-        }
-    } else if (from == kLineDefsMode && to == kSectorsMode) {
-        std::vector<bool> touched(size_t(SectorCount), false);
-        for (int i = 0; i < LineDefCount; i++) {
-            if (IsInSelection(list, i))
-                continue;
-            for (int side : {LineDefArray[i].sideDef1, LineDefArray[i].sideDef2}) {
-                int s = sideSector(side);
-                if (s >= 0 && s < SectorCount)
-                    touched[size_t(s)] = true;
-            }
-        }
-        for (int s = 0; s < SectorCount; s++)
-            if (!touched[size_t(s)])
-                SelectObject(&result, s);
-    } else if (from == kVerticesMode && to == kLineDefsMode) {
-        for (int i = 0; i < LineDefCount; i++)
-            if (IsInSelection(list, LineDefArray[i].startVertex) && IsInSelection(list, LineDefArray[i].endVertex))
-                SelectObject(&result, i);
-    }
-    return result;
-}
-
 void SwitchEditMode() {
-    ObjectSelection converted = ConvertSelection(PreviousEditMode, EditMode, Selection);
+    ObjectSelection converted = ConvertSelection(ModeKind(PreviousEditMode), ModeKind(EditMode), Selection);
     ClearSelection(&Selection);
     Selection = converted;
     int shown = LastInfoObject(EditMode);
@@ -498,18 +495,7 @@ int FollowMenuResult(int item, int result) {
 }
 
 void FormatObjectCount(int count, char *text, int size) {
-    char digits[16], grouped[24];
-    std::snprintf(digits, sizeof digits, "%d", count < 0 ? -count : count);
-    int n = int(std::strlen(digits)), g = 0;
-    if (count < 0)
-        grouped[g++] = '-';
-    for (int i = 0; i < n; i++) {
-        if (i > 0 && (n - i) % 3 == 0)
-            grouped[g++] = ',';
-        grouped[g++] = digits[i];
-    }
-    grouped[g] = 0;
-    std::snprintf(text, size_t(size), "%5s", grouped);
+    std::snprintf(text, size_t(size), "%5s", WithThousandsCommas(count).c_str());
 }
 
 void FormatDeleteQuestion(int count, char *text, int size) {

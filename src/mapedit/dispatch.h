@@ -17,8 +17,6 @@ int RunEditorKey(uint16_t key, int16_t shift);
 // After EditMode was changed and PreviousEditMode set: converts the
 // selection to the new mode and picks the new current object.
 void SwitchEditMode();
-// The selection converted from one mode to another: a new list.
-ObjectSelection ConvertSelection(int16_t from, int16_t to, ObjectSelection list);
 
 // What follows a menu of the bar (item) that returned result: -2 and -3
 // open its right and left neighbour, -4 takes the click on the menu bar

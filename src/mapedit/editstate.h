@@ -16,9 +16,8 @@ enum EditModeValue : int16_t {
     kSectorsMode = 8,
 };
 
-// Kept in the settings record, so the editor starts in the mode it last
-// ended in.
-inline int16_t &EditMode = Settings.preferences[kPrefEditMode];
+// EditMode, a word of the settings record (app/settings.h), and the mode
+// before the last change.
 extern int16_t PreviousEditMode;
 // Number of the current object of EditMode, -1 none.
 extern int16_t CurrentObject;
@@ -44,14 +43,6 @@ extern int16_t InfoCycle;
 // The drag's LineDef list, the Sector LineDef list of a Sector drag and the
 // path of the LineDefs being drawn.
 extern ObjectSelection DragLineDefs, SectorLineDefs, PathVertices;
-
-// Settings of the editor read by name.
-inline int16_t &MapScrollSpeed = Settings.preferences[kPrefMapScrollSpeed];
-inline int16_t &AutoPick = Settings.preferences[kPrefAutoPick];
-inline int16_t &CentreOnZoom = Settings.preferences[kPrefCentreOnZoom];
-inline int16_t &SelectObject0 = Settings.preferences[kPrefSelectObject0];
-inline int16_t &InfoObjects = Settings.preferences[kPrefInfoObjects];
-inline int16_t &InfoPicture = Settings.preferences[kPrefInfoPicture];
 
 // The ObjectKind of an edit mode (its value) and the count of its objects.
 inline ObjectKind ModeKind(int16_t mode) { return static_cast<ObjectKind>(mode); }

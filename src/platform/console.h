@@ -35,7 +35,11 @@ void SetConsoleColors(int foreground, int background);
 void ClearTextScreen();
 // Blanks count characters from column, row (nothing in plain mode).
 void ClearLineFrom(int column, int row, int count);
+// Writes text at the cursor. Control bytes other than line ends, returns,
+// tabs and backspaces show as "?" (see ConsoleSafeText).
 void ConsoleWrite(const char *text);
+// The text with each control byte that could act on a terminal as "?".
+std::string ConsoleSafeText(const char *text);
 void ConsolePrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Makes the cursor visible or hidden (terminal only).
 void ShowConsoleCursor(bool visible);

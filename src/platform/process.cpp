@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +90,24 @@ std::string FindProgram(const std::string &dir, const std::string &name) {
     return found;
 }
 
+std::string FindOnSearchPath(const std::string &name) {
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        if (end > start) {
+            std::string found = FindProgram(dirs.substr(start, end - start), name);
+            if (!found.empty())
+                return found;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
 int ReplaceProgram(const std::string &path, const std::vector<std::string> &args) {
     std::vector<char *> argv = ArgumentVector(path, args);
     std::fflush(nullptr);
@@ -163,6 +182,32 @@ std::string RunningProgramDirectory() {
     std::string path(buf, static_cast<size_t>(n));
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string OwnProgramDirectoryForTests;
+
+std::vector<std::string> OwnProgramDirectories() {
+    if (!OwnProgramDirectoryForTests.empty())
+        return {OwnProgramDirectoryForTests};
+    std::vector<std::string> dirs;
+    std::string beside = RunningProgramDirectory();
+    if (!beside.empty())
+        dirs.push_back(beside);
+#ifdef MAVO_INSTALL_BIN_DIR
+    std::string installed = std::string(MAVO_INSTALL_BIN_DIR) + "/";
+    if (installed != beside)
+        dirs.push_back(installed);
+#endif
+    return dirs;
+}
+
+std::string FindOwnProgram(const std::string &name) {
+    for (const std::string &dir : OwnProgramDirectories()) {
+        std::string found = FindProgram(dir, name);
+        if (!found.empty())
+            return found;
+    }
+    return "";
 }
 
 bool InputIsTerminal() {

@@ -28,6 +28,11 @@ struct ChildStreams {
 // count; among case variants the exact spelling wins. Returns the full path,
 // or "" when there is none.
 std::string FindProgram(const std::string &dir, const std::string &name);
+// FindProgram over the directories of the PATH variable in their order
+// ("/usr/bin:/bin" when it is unset); "" when none holds it. Empty entries
+// are skipped: they would stand for the current directory, which may hold
+// downloaded files.
+std::string FindOnSearchPath(const std::string &name);
 
 // Replaces the running program by the program at `path`; `args` are its
 // arguments after argv[0], which is `path`. Pending output is flushed first.
@@ -43,6 +48,16 @@ ChildResult RunProgram(const std::string &path, const std::vector<std::string> &
 // The directory that holds the running program's file, with a trailing "/";
 // "" when it cannot be told.
 std::string RunningProgramDirectory();
+// Where the project's own programs are looked for, in order: beside the
+// running program's file (its real path, through any links), then the
+// installed programs' directory. Never the current directory: a directory
+// of downloaded files may hold a program of the same name.
+std::vector<std::string> OwnProgramDirectories();
+// FindProgram over those directories; "" when none holds it.
+std::string FindOwnProgram(const std::string &name);
+// Tests: when not empty, the one directory (with a trailing "/") where the
+// project's own programs are looked for.
+extern std::string OwnProgramDirectoryForTests;
 
 // True when standard input is a terminal (a user who can press Enter).
 bool InputIsTerminal();

@@ -20,15 +20,6 @@ extern GraphModeState GraphMode;
 bool Has256Colors();
 bool IsPictureMode();
 
-// Preference colours: logical colours in the settings record.
-inline int16_t &PointerColor = Settings.preferences[4];        // "Mouse"
-inline int16_t &PointerOutlineColor = Settings.preferences[5]; // "MouseEdge"
-inline int16_t &HighlightColor = Settings.preferences[6];      // "MenuHilite"
-inline int16_t &BackgroundColor = Settings.preferences[12];    // "BackGround"
-inline int16_t &CrosshairColor = Settings.preferences[13];     // "Ruler"
-// Palette entries of the 16 logical colours in 256-colour modes.
-inline int16_t *const PaletteColorMap = Settings.preferences + kPrefPaletteMap;
-
 // Screen metrics (UpdateScreenMetrics).
 extern int16_t ScreenMaxX;   // largest x of the screen
 extern int16_t ScreenMaxY;   // largest y, less StatusHeight while the map viewport is set

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "tools/jsonlines.h"
+
 bool ParseBatchCheckArguments(const std::vector<std::string> &args, BatchCheckOptions *options,
                               std::string *error) {
     for (size_t i = 0; i < args.size(); i++) {
@@ -110,25 +112,6 @@ std::string ObjectPrefix(const BatchFault &f) {
     return f.object < 0 ? f.kind : f.kind + " " + std::to_string(f.object);
 }
 
-std::string JsonString(const std::string &s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7F) {
-            // Names from a WAD may hold any byte: kept as \u escapes so the
-            // line stays valid JSON (and ASCII).
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 std::string BatchFaultLine(const std::string &file, const BatchFault &f) {
@@ -136,8 +119,8 @@ std::string BatchFaultLine(const std::string &file, const BatchFault &f) {
 }
 
 std::string BatchFaultJson(const std::string &file, const BatchFault &f) {
-    return "{\"file\":" + JsonString(file) + ",\"level\":" + JsonString(f.level) +
-           ",\"kind\":" + JsonString(f.kind) + ",\"object\":" + std::to_string(f.object) +
-           ",\"check\":" + JsonString(f.check) + ",\"message\":" + JsonString(f.message) +
+    return "{\"file\":" + JsonQuote(file) + ",\"level\":" + JsonQuote(f.level) +
+           ",\"kind\":" + JsonQuote(f.kind) + ",\"object\":" + std::to_string(f.object) +
+           ",\"check\":" + JsonQuote(f.check) + ",\"message\":" + JsonQuote(f.message) +
            ",\"fatal\":" + (f.fatal ? "true" : "false") + "}";
 }

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "level/leveltest.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "relaunch/scratch.h"
 
 namespace {
@@ -68,6 +69,7 @@ TEST(HandOverDeathTest, SavesReleasesLeavesGraphicsThenBecomesTheStub) {
     EXPECT_EXIT(
         {
             EnterEditor(dir.str());
+            OwnProgramDirectoryForTests = dir.str() + "/";
             HandOver(args);
         },
         testing::ExitedWithCode(0), "");
@@ -81,20 +83,25 @@ TEST(HandOverDeathTest, SavesReleasesLeavesGraphicsThenBecomesTheStub) {
 }
 
 // The whole round: the editor hands over to the real stub (beside the
-// running program), which runs the fake game in the main WAD's directory
-// and then the fake editor in the start-up directory.
+// editor), which runs the fake game in the main WAD's directory and then
+// the fake editor beside itself, in the start-up directory.
 TEST(HandOverDeathTest, ATestRunReachesTheGameAndComesBackToTheEditor) {
     scratch::Dir game("game");
     scratch::Dir edit("edit");
     scratch::Dir rec("rec");
+    scratch::Dir bin("bin");
+    std::filesystem::copy_file(std::string(MAVO_BIN_DIR) + "/rilkroot", bin / "rilkroot");
     scratch::WriteRecorder(game / "heretic", rec / "game", 0, true);
-    scratch::WriteRecorder(edit / "mavo", rec / "editor", 0);
+    scratch::WriteRecorder(bin / "mavo", rec / "editor", 0);
+    // A planted editor in the user's directory is not the one started.
+    scratch::WriteRecorder(edit / "mavo", rec / "planted", 0);
     scratch::WriteFile(game / "heretic.wad", "IWAD");
     scratch::WriteFile(edit / "e2m4.wad", "PWAD");
 
     EXPECT_EXIT(
         {
             EnterEditor(edit.str());
+            OwnProgramDirectoryForTests = bin.str() + "/";
             ResetSettings();
             std::snprintf(Settings.main, sizeof Settings.main, "%s", (game / "HERETIC.WAD").c_str());
             SetWarpArgument(1, 2, 4);
@@ -111,6 +118,7 @@ TEST(HandOverDeathTest, ATestRunReachesTheGameAndComesBackToTheEditor) {
     EXPECT_EQ(Trimmed(ReadFile(rec / "editor.cwd")), edit.str());
     EXPECT_EQ(Lines(ReadFile(rec / "editor.args")), (Strings{"0"}));
     EXPECT_EQ(std::filesystem::file_size(edit / "Rilk.cfg"), 2081u);
+    EXPECT_FALSE(scratch::Exists(rec / "planted.cwd"));
 }
 
 TEST(HandOverDeathTest, AStubThatCannotStartIsFatal) {
@@ -122,6 +130,7 @@ TEST(HandOverDeathTest, AStubThatCannotStartIsFatal) {
     EXPECT_EXIT(
         {
             EnterEditor(dir.str());
+            OwnProgramDirectoryForTests = dir.str() + "/";
             FatalTrap = FatalToStderr;
             HandOver({"a", "b", "c", "d"});
         },

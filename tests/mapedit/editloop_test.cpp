@@ -55,11 +55,11 @@ TEST_F(EditLoopTest, TabConvertsTheSelectionBetweenModes) {
 TEST_F(EditLoopTest, ConversionsOfTheOtherPairs) {
     ObjectSelection sectors = nullptr;
     SelectObject(&sectors, 1);
-    ObjectSelection lines = ConvertSelection(kSectorsMode, kLineDefsMode, sectors);
+    ObjectSelection lines = ConvertSelection(kSector, kLineDef, sectors);
     std::vector<int> got = SelectionOf(lines);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<int>{4, 5, 6, 7}));
-    ObjectSelection vertices = ConvertSelection(kLineDefsMode, kVerticesMode, lines);
+    ObjectSelection vertices = ConvertSelection(kLineDef, kVertex, lines);
     got = SelectionOf(vertices);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<int>{4, 5, 6, 7})) << "each Vertex once";
@@ -333,7 +333,7 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
     EditMode = kLineDefsMode;
-    for (const char *key : {"F2", "F4", "F5", "F8", "F9", "Alt+Q", "Ins", "Enter", "K", "M", "D", "O"}) {
+    for (const char *key : {"F2", "F4", "F8", "F9", "Alt+Q", "Ins", "Enter", "K", "M", "D", "O"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }

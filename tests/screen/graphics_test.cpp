@@ -92,7 +92,7 @@ TEST_F(Graphics, Driver256MapsTheLogicalColoursAndLoadsThePalette) {
         GTEST_SKIP() << "freedoom is not installed: palette not checked";
     }
     // Palette 0 and 1 of PLAYPAL, each byte divided by 4.
-    DirEntry *playpal = FindEntry(&MainWadFile, "PLAYPAL", 1);
+    DirEntry *playpal = FindEntry(&MainWadFile, "PLAYPAL");
     std::vector<uint8_t> raw(768 * 2);
     SeekWad(MainWadFile.stream, MainWadFile.name, playpal->offset);
     ASSERT_EQ(ReadBlock(MainWadFile.stream, raw.data(), 768 * 2), 768 * 2);
@@ -235,11 +235,11 @@ TEST_F(Graphics, ClearingTheMapAreaUsesTheBackgroundColour) {
 
 TEST_F(Graphics, TermGraphicRestoresTheMouseSpeed) {
     MouseDriverSetSpeed(50, 50, 64);
-    Settings.preferences[kPrefMouseSensitivity] = 0;
+    MouseSensitivity = 0;
     Start("VGAONLY", 2);
     // A preference of 0 takes the driver's own speed and keeps it.
-    EXPECT_EQ(Settings.preferences[kPrefMouseSensitivity], 50);
-    Settings.preferences[kPrefMouseSensitivity] = 120;
+    EXPECT_EQ(MouseSensitivity, 50);
+    MouseSensitivity = 120;
     SetMouseSpeed();
     int16_t h, v, t;
     MouseDriverGetSpeed(&h, &v, &t);
@@ -249,7 +249,7 @@ TEST_F(Graphics, TermGraphicRestoresTheMouseSpeed) {
     MouseDriverGetSpeed(&h, &v, &t);
     EXPECT_EQ(h, 50);
     EXPECT_EQ(t, 64);
-    EXPECT_EQ(Settings.preferences[kPrefMouseSensitivity], 120);
+    EXPECT_EQ(MouseSensitivity, 120);
     EXPECT_FALSE(GraphIsOpen());
 }
 

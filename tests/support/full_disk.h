@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,13 +67,27 @@ struct FullDisk {
             umount2(dir.c_str(), MNT_DETACH);
         RemoveTempDir(base);
     }
+    // Takes up what room is left on the small file system (a file the size
+    // limit does not touch: it is per file).
+    void Fill() {
+        if (!mounted)
+            return;
+        std::FILE *f = std::fopen((dir / kFiller).c_str(), "wb");
+        std::vector<char> block(4096, 'f');
+        while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        if (f)
+            std::fclose(f);
+    }
+    static constexpr const char *kFiller = "filler";
     // The error number a write past the room gives.
     int ExpectedError() const { return mounted ? ENOSPC : EFBIG; }
     // The names in the directory, so that a test can see no temporary stayed.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (auto &e : std::filesystem::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
+            if (e.path().filename() != kFiller)
+                names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

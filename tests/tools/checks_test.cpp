@@ -16,7 +16,10 @@
 
 namespace {
 
-void Name8(char field[8], const char *name) { std::strncpy(field, name, 8); }
+void Name8(char field[8], const char *name) {
+    std::memset(field, 0, 8);
+    std::memcpy(field, name, strnlen(name, 8));
+}
 std::string Field(const char field[8]) { return std::string(field, strnlen(field, 8)); }
 
 // A closed room of Sector 0 with its four starts: every check passes.
@@ -240,10 +243,12 @@ TEST_F(Checks, SectorFaultsAndTheirFixes) {
             EXPECT_EQ(recorder.events, fixing ? c.fixed : c.reported) << c.floor << " " << c.ceiling;
             EXPECT_EQ(SectorArray[0].ceilingHeight, fixing ? c.fixedCeiling : c.ceiling);
             EXPECT_EQ(LevelChanged, fixing && !c.fixed.empty());
-            if (fixing && *c.ceilingTexture == '-')
+            if (fixing && *c.ceilingTexture == '-') {
                 EXPECT_EQ(Field(SectorArray[0].ceilingTexture), "FLAT500");
-            if (fixing && *c.floorTexture == '-')
+            }
+            if (fixing && *c.floorTexture == '-') {
                 EXPECT_EQ(Field(SectorArray[0].floorTexture), "FLOOR25");
+            }
         }
     }
 }
