@@ -35,17 +35,6 @@ void StatusText(NodeBuild &build, const char *text, long count) {
     WriteText(*build.screen, number);
 }
 
-void AddSide(int flags, int32_t &right, int32_t &left) {
-    if (flags & (kStartLeft | kEndLeft))
-        left++;
-    if (flags & (kStartRight | kEndRight))
-        right++;
-}
-
-bool IsCrossing(int flags) {
-    return flags == kCrossesRightToLeft || flags == kCrossesLeftToRight;
-}
-
 void SetNodeLineFromSeg(NodeLine &line, const WorkSeg &seg) {
     SetNodeLine(line, seg.x1, seg.y1, seg.x2, seg.y2);
 }
@@ -182,71 +171,14 @@ Bounds SegBounds(const NodeBuild &build, const SegList &list) {
             static_cast<int16_t>(maxY)};
 }
 
-int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
-    int32_t n = static_cast<int32_t>(list.size());
-    if (n == 0)
-        return -1;
-    // A seg of length 0 (a LineDef whose ends meet) has no direction: as a
-    // node line every seg would lie on it. It is never chosen, and the
-    // fallback is the first seg that has a length.
-    auto hasLength = [&](int32_t i) {
-        const WorkSeg &s = build.segPool[list[i]];
-        return s.x1 != s.x2 || s.y1 != s.y2;
-    };
-    int32_t best = 0;
-    while (best < n - 1 && !hasLength(best))
-        best++;
-    int16_t bestScore = 32767;
-    NodeLine line{};
-    for (int32_t a = 0; a < n; a++) {
-        if (!hasLength(a))
-            continue;
-        const WorkSeg &segA = build.segPool[list[a]];
-        SetNodeLineFromSeg(line, segA);
-        int32_t right = 0, left = 0, splits = 0, seen = 0;
-        bool scored = false;
-        int16_t score = 0;
-        for (int32_t b = 0; b < n; b++) {
-            seen++;
-            if (b == a) {
-                right++;
-                continue;
-            }
-            const WorkSeg &segB = build.segPool[list[b]];
-            int f = SegSides(line, segB);
-            if (IsCrossing(f)) {
-                splits++;
-                left++;
-                right++;
-            } else if (f == kOnNodeLine) {
-                if (segB.side == segA.side)
-                    right++;
-                else
-                    left++;
-            } else {
-                AddSide(f, right, left);
-            }
-            score = static_cast<int16_t>(std::max(right, left) + 8 * splits - seen);
-            scored = true;
-            // The early stop decides the choice: once a score of 0 or less
-            // is accepted, later candidates stop at their first seg.
-            if (score >= bestScore)
-                break;
-        }
-        if (scored && score < bestScore && right > 0 && left > 0) {
-            best = a;
-            bestScore = score;
-        }
-    }
-    return best;
-}
-
 void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left) {
     int32_t chosen = ChooseNodeline(build, list);
     if (chosen < 0)
         AbortBuild("No valid Nodeline ?");
     const WorkSeg c = build.segPool[list[chosen]];
     SetNodeLineFromSeg(build.line, c);
+    // The chosen candidate's walk left its side flags for every seg.
+    const uint8_t *known = build.scan.chosen == chosen ? build.scan.chosenFlags.data() : nullptr;
     right.clear();
     left.clear();
     int32_t chosenInRight = -1;
@@ -257,7 +189,7 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
             right.push_back(si);
             continue;
         }
-        int f = SegSides(build.line, build.segPool[si]);
+        int f = known ? known[i] : SegSides(build.line, build.segPool[si]);
         if (IsCrossing(f)) {
             CrossingPoint p = NodelineCrossing(build.line, build.segPool[si]);
             if (static_cast<int32_t>(build.vertices.size()) >= kMaxVertices)
@@ -308,6 +240,27 @@ int NeedsNodeline(NodeBuild &build, const SegList &list) {
     for (int32_t i : list)
         if (build.segPool[i].sector != sector)
             return 1;
+    // Segs on one line have no point left of each other (pieces of a level
+    // squashed onto a line would otherwise be compared pair by pair).
+    const WorkSeg *withLength = nullptr;
+    for (int32_t i : list) {
+        const WorkSeg &s = build.segPool[i];
+        if (s.x1 != s.x2 || s.y1 != s.y2) {
+            withLength = &s;
+            break;
+        }
+    }
+    if (!withLength)
+        return 0;
+    int64_t ux = withLength->x2 - withLength->x1, uy = withLength->y2 - withLength->y1;
+    bool collinear = true;
+    for (size_t i = 0; i < list.size() && collinear; i++) {
+        const WorkSeg &s = build.segPool[list[i]];
+        collinear = (s.x1 - withLength->x1) * uy == (s.y1 - withLength->y1) * ux &&
+                    (s.x2 - withLength->x1) * uy == (s.y2 - withLength->y1) * ux;
+    }
+    if (collinear)
+        return 0;
     NodeLine line{};
     for (size_t a = 0; a < list.size(); a++) {
         SetNodeLineFromSeg(line, build.segPool[list[a]]);
@@ -350,6 +303,25 @@ struct NodeTask {
     SegList list;
 };
 
+// The node count and free memory as the last CountNode would have written
+// them.
+void ShowNodeCount(NodeBuild &build) {
+    if (!build.screen || build.nodeCount == 0)
+        return;
+    BuildScreen &screen = *build.screen;
+    ShowFreeMemory(screen);
+    char text[48];
+    std::snprintf(text, sizeof text, "Making Node ...%5lu ", static_cast<unsigned long>(build.nodeCount));
+    PrintAt(screen, 1, screen.statusRow, text);
+}
+
+// Brings the screen up to date when MakeNode ends, also by a failure.
+struct NodeCountShown {
+    NodeBuild &build;
+    ~NodeCountShown() { ShowNodeCount(build); }
+};
+
+
 void CountNode(NodeBuild &build) {
     build.nodeCount++;
     if (build.nodeCount > kMaxNodes)
@@ -358,18 +330,21 @@ void CountNode(NodeBuild &build) {
         build.expectedNodes = build.nodeCount;
     if (!build.screen)
         return;
+    // The screen is shown only when a bar grows, so the count and the free
+    // memory are written out only then (and once at the end, ShowNodeCount).
     BuildScreen &screen = *build.screen;
-    ShowBuildMemory(build);
-    char text[48];
-    std::snprintf(text, sizeof text, "Making Node ...%5lu ", static_cast<unsigned long>(build.nodeCount));
-    PrintAt(screen, 1, screen.statusRow, text);
-    ProgressBar(screen, kBarColumn, screen.statusRow,
-                static_cast<long>(int64_t{build.nodeCount} * 100 / build.expectedNodes));
+    screen.freeMemory = BudgetLeft(build);
+    long percent = static_cast<long>(int64_t{build.nodeCount} * 100 / build.expectedNodes);
+    if (BarGrows(screen, kBarColumn, screen.statusRow, percent)) {
+        ShowNodeCount(build);
+        ProgressBar(screen, kBarColumn, screen.statusRow, percent);
+    }
 }
 
 } // namespace
 
 int32_t MakeNode(NodeBuild &build, SegList list) {
+    NodeCountShown shown{build};
     int32_t root = -1;
     std::vector<NodeTask> stack;
     stack.push_back({kMakeNodeTask, -1, false, std::move(list)});

@@ -18,6 +18,10 @@ inline constexpr int kCrossesRightToLeft = kStartRight | kEndLeft; // 0x42
 inline constexpr int kCrossesLeftToRight = kStartLeft | kEndRight; // 0x24
 inline constexpr int kOnNodeLine = kStartOn | kEndOn;              // 0x11
 
+inline bool IsCrossing(int flags) {
+    return flags == kCrossesRightToLeft || flags == kCrossesLeftToRight;
+}
+
 struct CrossingPoint {
     int16_t x, y;
 };

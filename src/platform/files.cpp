@@ -112,6 +112,32 @@ size_t WriteFile(std::FILE *stream, const void *buffer, size_t count) {
     return count ? std::fwrite(buffer, 1, count, stream) : 0;
 }
 
+bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to) {
+    if (std::fflush(to) != 0)
+        return false;
+    int in = fileno(from), out = fileno(to);
+    off_t at = static_cast<off_t>(offset);
+    size_t left = count;
+    while (left > 0) {
+        ssize_t n = copy_file_range(in, &at, out, nullptr, left, 0);
+        if (n <= 0)
+            break; // not between these files: through a buffer below
+        left -= static_cast<size_t>(n);
+    }
+    // The stream continues where the copy ended.
+    if (fseeko(to, 0, SEEK_END) != 0)
+        return false;
+    char buffer[65536];
+    while (left > 0) {
+        ssize_t n = pread(in, buffer, std::min(left, sizeof buffer), at);
+        if (n <= 0 || std::fwrite(buffer, 1, static_cast<size_t>(n), to) != static_cast<size_t>(n))
+            return false;
+        at += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool SeekFile(std::FILE *stream, int64_t offset) {
     if (offset < 0)
         return false;

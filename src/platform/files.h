@@ -25,6 +25,9 @@ void CloseFile(std::FILE *stream);
 // Reads or writes up to count bytes; returns the number moved.
 size_t ReadFile(std::FILE *stream, void *buffer, size_t count);
 size_t WriteFile(std::FILE *stream, const void *buffer, size_t count);
+// Writes count bytes of from, starting at offset, to the end of to (in the
+// kernel where the system can); false when not all were copied.
+bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to);
 // Seeks from the start of the file; false on failure.
 bool SeekFile(std::FILE *stream, int64_t offset);
 int64_t TellFile(std::FILE *stream);
