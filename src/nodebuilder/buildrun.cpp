@@ -104,17 +104,17 @@ bool OpenInput(const char *path, NodeBuild &build) {
 // input file.
 struct OutputFiles {
     std::FILE *input;
-    std::FILE *output;
+    SafeWrite *output;
 };
 
 OutputSink SinkTo(OutputFiles &files) {
     return {&files,
             [](void *context, const void *data, size_t size) {
-                return WriteFile(static_cast<OutputFiles *>(context)->output, data, size) == size;
+                return WriteSafely(static_cast<OutputFiles *>(context)->output, data, size);
             },
             [](void *context, int64_t offset, size_t size) {
                 auto *f = static_cast<OutputFiles *>(context);
-                return CopyFileBytes(f->input, offset, size, f->output);
+                return CopyFileBytes(f->input, offset, size, f->output->stream);
             }};
 }
 
@@ -212,6 +212,12 @@ int RunMavobsp(int argc, char **argv) {
 
         // The result goes to a temporary file beside the output, renamed over
         // it only once complete: a failed run leaves an existing file alone.
+        // One wait for the disk, not two: the file's contents are on disk
+        // before it takes the output's name, so after a crash the output is
+        // the old file or the complete new one, never a torn one. Only the
+        // replacement itself may be undone by a crash just after the run;
+        // the input stays and the build can be run again.
+        output.syncDirectory = false;
         if (!BeginSafeWrite(outputName, &output))
             AbortBuild("Output PWAD file %s", outputName);
         writing = true;
@@ -236,7 +242,7 @@ int RunMavobsp(int argc, char **argv) {
         ShowBuildMemory(build);
         MoveCursor(screen, 1, kOverallRow);
 
-        OutputFiles files{build.inputFile, output.stream};
+        OutputFiles files{build.inputFile, &output};
         OutputSink sink = SinkTo(files);
         if (!WriteOutputWad(build, sink)) {
             AbortSafeWrite(&output);

@@ -357,7 +357,7 @@ void CloseTemp(SafeWrite *write) {
     if (write->stream)
         std::fclose(write->stream);
     write->stream = nullptr;
-    write->buffer = std::vector<char>();
+    write->buffer.reset();
     if (!write->temp.empty()) {
         unlink(write->temp.c_str());
         ForgetPendingTemp(write->temp);
@@ -370,7 +370,7 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
     write->stream = nullptr;
     write->target = ResolvePath(target);
     write->temp.clear();
-    write->buffer.clear();
+    write->buffer.reset();
     write->error = 0;
     if (write->target.empty()) {
         write->error = ENOENT;
@@ -432,8 +432,9 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
     }
     // Large writes: lump data arrives in many small pieces. (Without a
     // buffer of its own the stream would keep its default size.)
-    write->buffer.resize(kSafeWriteBuffer);
-    setvbuf(write->stream, write->buffer.data(), _IOFBF, write->buffer.size());
+    // (Not zero-filled: its pages are touched only as far as it is used.)
+    write->buffer.reset(new char[kSafeWriteBuffer]);
+    setvbuf(write->stream, write->buffer.get(), _IOFBF, kSafeWriteBuffer);
     return true;
 }
 
@@ -478,10 +479,12 @@ bool CommitSafeWrite(SafeWrite *write) {
     }
     std::fclose(write->stream);
     write->stream = nullptr;
-    write->buffer = std::vector<char>();
+    write->buffer.reset();
     ForgetPendingTemp(write->temp);
     write->temp.clear();
     // The rename itself is durable once the directory is on disk.
+    if (!write->syncDirectory)
+        return true;
     std::string dir = SplitPath(write->target.c_str()).dir;
     int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
