@@ -1,6 +1,6 @@
 // Node builder benchmark: extracts every level of the given IWADs into
 // one-level PWADs, builds each with mavobsp and with a peer node builder
-// (both as separate programs, through /usr/bin/time for the peak memory),
+// (both as separate programs; the system reports their peak memory),
 // and prints per-level and total wall time, peak memory, the time ratio
 // mavobsp / peer, and the output sizes side by side. Then the same for
 // levels made by code: grids and brick grids of growing size, with the
@@ -20,6 +20,7 @@
 
 #include "nodebuilder/compareset.h"
 #include "nodebuilder/levelextract.h"
+#include "platform/process.h"
 #include "wad/wadformat.h"
 
 namespace {
@@ -52,27 +53,18 @@ bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
     return static_cast<bool>(out);
 }
 
-// Runs the command `repeats` times; the best wall time and the largest peak
-// resident size.
-RunFigures Measure(const std::string &command, const std::string &memFile, int repeats) {
+// Runs the program `repeats` times (directly, no shell between); the best
+// wall time and the largest peak resident size.
+RunFigures Measure(const std::string &program, const std::vector<std::string> &args, int repeats) {
     RunFigures f;
     for (int i = 0; i < repeats; i++) {
-        std::string line = "/usr/bin/time -f %M -o '" + memFile + "' " + command + " >/dev/null 2>&1";
         auto start = std::chrono::steady_clock::now();
-        int rc = std::system(line.c_str());
+        ChildResult r = RunProgram(program, args, {"/dev/null", "/dev/null"});
         auto end = std::chrono::steady_clock::now();
-        if (rc != 0)
+        if (!r.exited || r.exitCode != 0)
             f.ok = false;
         f.bestMs = std::min(f.bestMs, std::chrono::duration<double, std::milli>(end - start).count());
-        std::ifstream mem(memFile);
-        long kb = 0;
-        // GNU time writes a "Command exited with non-zero status" line first
-        // on failure; the number is on the last line.
-        std::string text;
-        while (std::getline(mem, text))
-            if (!text.empty() && text[0] >= '0' && text[0] <= '9')
-                kb = std::atol(text.c_str());
-        f.peakKb = std::max(f.peakKb, kb);
+        f.peakKb = std::max(f.peakKb, r.peakKb);
     }
     return f;
 }
@@ -154,8 +146,8 @@ Row BenchLevel(const Options &o, const std::string &file, const char *name,
     }
     row.written = true;
     RunFigures &m = row.m, &z = row.z;
-    m = Measure("'" + o.mavobsp + "' '" + in + "' '" + outM + "'", stem + ".mem", o.repeats);
-    z = Measure("'" + o.peer + "' -o '" + outZ + "' '" + in + "'", stem + ".mem", o.repeats);
+    m = Measure(o.mavobsp, {in, outM}, o.repeats);
+    z = Measure(o.peer, {"-o", outZ, in}, o.repeats);
     LumpSizes sm = SizesIn(outM), sz = SizesIn(outZ);
     char segs[24], subs[24], nodes[24], bm[24];
     std::snprintf(segs, sizeof segs, "%d/%d", sm.segs, sz.segs);

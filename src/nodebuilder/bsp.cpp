@@ -39,6 +39,25 @@ void SetNodeLineFromSeg(NodeLine &line, const WorkSeg &seg) {
     SetNodeLine(line, seg.x1, seg.y1, seg.x2, seg.y2);
 }
 
+void AddToShape(ListShape &shape, const WorkSeg &s) {
+    Bounds &b = shape.bounds;
+    b.minX = static_cast<int16_t>(std::min<int32_t>({b.minX, s.x1, s.x2}));
+    b.maxX = static_cast<int16_t>(std::max<int32_t>({b.maxX, s.x1, s.x2}));
+    b.minY = static_cast<int16_t>(std::min<int32_t>({b.minY, s.y1, s.y2}));
+    b.maxY = static_cast<int16_t>(std::max<int32_t>({b.maxY, s.y1, s.y2}));
+    if (shape.empty)
+        shape.sector = s.sector;
+    shape.oneSector = shape.oneSector && s.sector == shape.sector;
+    shape.empty = false;
+}
+
+ListShape ShapeOf(const NodeBuild &build, const SegList &list) {
+    ListShape shape;
+    for (int32_t i : list)
+        AddToShape(shape, build.segPool[i]);
+    return shape;
+}
+
 void BoxOf(const Bounds &b, int16_t box[4]) {
     box[kBoxTop] = b.maxY;
     box[kBoxBottom] = b.minY;
@@ -171,7 +190,17 @@ Bounds SegBounds(const NodeBuild &build, const SegList &list) {
             static_cast<int16_t>(maxY)};
 }
 
-void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left) {
+void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left,
+                   ListShape *rightShape, ListShape *leftShape) {
+    ListShape rightSeen, leftSeen;
+    auto toRight = [&](int32_t si) {
+        right.push_back(si);
+        AddToShape(rightSeen, build.segPool[si]);
+    };
+    auto toLeft = [&](int32_t si) {
+        left.push_back(si);
+        AddToShape(leftSeen, build.segPool[si]);
+    };
     int32_t chosen = ChooseNodeline(build, list);
     if (chosen < 0)
         AbortBuild("No valid Nodeline ?");
@@ -186,7 +215,7 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
         int32_t si = list[i];
         if (i == chosen) {
             chosenInRight = static_cast<int32_t>(right.size());
-            right.push_back(si);
+            toRight(si);
             continue;
         }
         int f = known ? known[i] : SegSides(build.line, build.segPool[si]);
@@ -209,37 +238,45 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
             int32_t ni = static_cast<int32_t>(build.segPool.size());
             build.segPool.push_back(n);
             if (f == kCrossesRightToLeft) {
-                right.push_back(si);
-                left.push_back(ni);
+                toRight(si);
+                toLeft(ni);
             } else {
-                right.push_back(ni);
-                left.push_back(si);
+                toRight(ni);
+                toLeft(si);
             }
         } else if (f == kOnNodeLine) {
             if (build.segPool[si].side == c.side)
-                right.push_back(si);
+                toRight(si);
             else
-                left.push_back(si);
+                toLeft(si);
         } else if (f & (kStartLeft | kEndLeft)) {
-            left.push_back(si);
+            toLeft(si);
         } else {
-            right.push_back(si);
+            toRight(si);
         }
     }
     if (left.empty()) {
         left.push_back(right[chosenInRight]);
         right.erase(right.begin() + chosenInRight);
+        leftSeen = ShapeOf(build, left);
+        rightSeen = ShapeOf(build, right);
     }
     SegList().swap(list);
+    if (rightShape)
+        *rightShape = rightSeen;
+    if (leftShape)
+        *leftShape = leftSeen;
 }
 
 int NeedsNodeline(NodeBuild &build, const SegList &list) {
-    if (list.empty())
+    return NeedsNodeline(build, list, ShapeOf(build, list));
+}
+
+int NeedsNodeline(NodeBuild &build, const SegList &list, const ListShape &shape) {
+    if (shape.empty)
         return 0;
-    int16_t sector = build.segPool[list[0]].sector;
-    for (int32_t i : list)
-        if (build.segPool[i].sector != sector)
-            return 1;
+    if (!shape.oneSector)
+        return 1;
     // Segs on one line have no point left of each other (pieces of a level
     // squashed onto a line would otherwise be compared pair by pair).
     const WorkSeg *withLength = nullptr;
@@ -301,6 +338,7 @@ struct NodeTask {
     int32_t node;   // kMakeNodeTask: the parent (-1 for the root); else the node
     bool leftChild; // kMakeNodeTask: which child of the parent it becomes
     SegList list;
+    ListShape shape; // kRightSideTask: the list's shape
 };
 
 // The node count and free memory as the last CountNode would have written
@@ -347,17 +385,17 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
     NodeCountShown shown{build};
     int32_t root = -1;
     std::vector<NodeTask> stack;
-    stack.push_back({kMakeNodeTask, -1, false, std::move(list)});
+    stack.push_back({kMakeNodeTask, -1, false, std::move(list), {}});
     SegList right, left;
     while (!stack.empty()) {
         NodeTask task = std::move(stack.back());
         stack.pop_back();
         if (task.kind == kRightSideTask) {
             TreeNode &node = build.tree[task.node];
-            BoxOf(SegBounds(build, task.list), node.record.rightBox);
-            if (NeedsNodeline(build, task.list)) {
+            BoxOf(task.shape.bounds, node.record.rightBox);
+            if (NeedsNodeline(build, task.list, task.shape)) {
                 node.record.rightChild = 0;
-                stack.push_back({kMakeNodeTask, task.node, false, std::move(task.list)});
+                stack.push_back({kMakeNodeTask, task.node, false, std::move(task.list), {}});
             } else {
                 node.record.rightChild =
                     static_cast<uint16_t>(EmitSubsector(build, task.list) | kSubsectorBit);
@@ -373,19 +411,20 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
             build.tree[task.node].leftNode = t;
         else
             build.tree[task.node].rightNode = t;
-        PartitionSegs(build, task.list, right, left);
+        ListShape rightShape, leftShape;
+        PartitionSegs(build, task.list, right, left, &rightShape, &leftShape);
         TreeNode &node = build.tree[t];
         const NodeLine &nl = build.line;
         node.record.x = static_cast<int16_t>(nl.x1);
         node.record.y = static_cast<int16_t>(nl.y1);
         node.record.dx = static_cast<int16_t>(nl.x2 - nl.x1);
         node.record.dy = static_cast<int16_t>(nl.y2 - nl.y1);
-        BoxOf(SegBounds(build, left), node.record.leftBox);
+        BoxOf(leftShape.bounds, node.record.leftBox);
         // The right side waits until the whole left subtree is done.
-        stack.push_back({kRightSideTask, t, false, std::move(right)});
-        if (NeedsNodeline(build, left)) {
+        stack.push_back({kRightSideTask, t, false, std::move(right), rightShape});
+        if (NeedsNodeline(build, left, leftShape)) {
             node.record.leftChild = 0;
-            stack.push_back({kMakeNodeTask, t, true, std::move(left)});
+            stack.push_back({kMakeNodeTask, t, true, std::move(left), {}});
         } else {
             node.record.leftChild = static_cast<uint16_t>(EmitSubsector(build, left) | kSubsectorBit);
         }

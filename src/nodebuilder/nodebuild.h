@@ -67,6 +67,7 @@ struct Bounds {
 // every seg against the chosen line, kept for the division.
 struct NodelineScan {
     std::vector<int32_t> x1, y1, x2, y2;
+    std::vector<uint8_t> side; // the side field, 0 or 1
     std::vector<uint8_t> flags, chosenFlags;
     int32_t chosen = -1; // the list position chosenFlags belong to, -1: none
 };

@@ -21,14 +21,15 @@ namespace {
 enum Edge { kMinX, kMaxX, kMinY, kMaxY };
 
 // What the whole list shows before any candidate is tried.
-struct ListShape {
+struct ScanShape {
     int32_t minX, minY, maxX, maxY;
+    bool edgesCounted = false;
     int32_t onEdge[4][2] = {}; // segs lying along each box edge, by side field
     int32_t sides[2] = {};     // segs by side field
     bool collinear = false;    // every end point on one line (of a seg with length)
 };
 
-ListShape LoadList(NodeBuild &build, const SegList &list) {
+ScanShape LoadList(NodeBuild &build, const SegList &list) {
     NodelineScan &scan = build.scan;
     size_t n = list.size();
     scan.x1.resize(n);
@@ -37,7 +38,8 @@ ListShape LoadList(NodeBuild &build, const SegList &list) {
     scan.y2.resize(n);
     scan.flags.resize(n);
     scan.chosenFlags.resize(n);
-    ListShape shape{32767, 32767, -32768, -32768};
+    scan.side.resize(n);
+    ScanShape shape{32767, 32767, -32768, -32768};
     int32_t lineSeg = -1;
     for (size_t i = 0; i < n; i++) {
         const WorkSeg &s = build.segPool[list[i]];
@@ -49,16 +51,10 @@ ListShape LoadList(NodeBuild &build, const SegList &list) {
         shape.maxX = std::max({shape.maxX, s.x1, s.x2});
         shape.minY = std::min({shape.minY, s.y1, s.y2});
         shape.maxY = std::max({shape.maxY, s.y1, s.y2});
-        shape.sides[s.side != 0]++;
+        scan.side[i] = s.side != 0;
+        shape.sides[scan.side[i]]++;
         if (lineSeg < 0 && (s.x1 != s.x2 || s.y1 != s.y2))
             lineSeg = static_cast<int32_t>(i);
-    }
-    for (size_t i = 0; i < n; i++) {
-        int side = build.segPool[list[i]].side != 0;
-        shape.onEdge[kMinX][side] += scan.x1[i] == shape.minX && scan.x2[i] == shape.minX;
-        shape.onEdge[kMaxX][side] += scan.x1[i] == shape.maxX && scan.x2[i] == shape.maxX;
-        shape.onEdge[kMinY][side] += scan.y1[i] == shape.minY && scan.y2[i] == shape.minY;
-        shape.onEdge[kMaxY][side] += scan.y1[i] == shape.maxY && scan.y2[i] == shape.maxY;
     }
     if (lineSeg >= 0) {
         int64_t px = scan.x1[lineSeg], py = scan.y1[lineSeg];
@@ -72,6 +68,18 @@ ListShape LoadList(NodeBuild &build, const SegList &list) {
     return shape;
 }
 
+// The segs lying along each edge of the box, counted when first needed.
+void CountEdges(const NodelineScan &scan, ScanShape &shape) {
+    for (size_t i = 0; i < scan.x1.size(); i++) {
+        int side = scan.side[i];
+        shape.onEdge[kMinX][side] += scan.x1[i] == shape.minX && scan.x2[i] == shape.minX;
+        shape.onEdge[kMaxX][side] += scan.x1[i] == shape.maxX && scan.x2[i] == shape.maxX;
+        shape.onEdge[kMinY][side] += scan.y1[i] == shape.minY && scan.y2[i] == shape.minY;
+        shape.onEdge[kMaxY][side] += scan.y1[i] == shape.maxY && scan.y2[i] == shape.maxY;
+    }
+    shape.edgesCounted = true;
+}
+
 // The side value of a cross product, as SegSides counts it.
 int StartFlag(int64_t d) { return d < 0 ? kStartLeft : d > 0 ? kStartRight : kStartOn; }
 int EndFlag(int64_t d) { return d < 0 ? kEndLeft : d > 0 ? kEndRight : kEndOn; }
@@ -79,8 +87,7 @@ int EndFlag(int64_t d) { return d < 0 ? kEndLeft : d > 0 ? kEndRight : kEndOn; }
 // The segs on the candidate's line with the other side field, when the
 // list's box lies wholly on the candidate's right (or on its line); -1 when
 // it does not.
-int32_t OppositeOnLineIfAllRight(const NodeBuild &build, const ListShape &shape, int32_t a,
-                                 int side) {
+int32_t OppositeOnLineIfAllRight(const NodeBuild &build, ScanShape &shape, int32_t a, int side) {
     const NodelineScan &scan = build.scan;
     int64_t x1 = scan.x1[a], y1 = scan.y1[a];
     int64_t dx = x1 - scan.x2[a], dy = y1 - scan.y2[a];
@@ -90,6 +97,8 @@ int32_t OppositeOnLineIfAllRight(const NodeBuild &build, const ListShape &shape,
                 return -1;
     // Two distinct end points in the box on a line that has the whole box
     // on one side: the line is one of the box's edges.
+    if (!shape.edgesCounted)
+        CountEdges(scan, shape);
     int other = 1 - side;
     if (scan.y1[a] == scan.y2[a]) {
         if (scan.y1[a] == shape.minY)
@@ -114,7 +123,7 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
     int32_t n = static_cast<int32_t>(list.size());
     if (n == 0)
         return -1;
-    ListShape shape = LoadList(build, list);
+    ScanShape shape = LoadList(build, list);
     // A seg of length 0 (a LineDef whose ends meet) has no direction: as a
     // node line every seg would lie on it. It is never chosen, and the
     // fallback is the first seg that has a length.
@@ -132,7 +141,7 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
         // least 0.
         if (bestScore <= 0)
             break;
-        int side = build.segPool[list[a]].side != 0;
+        int side = scan.side[a];
         int32_t opposite = shape.collinear ? shape.sides[1 - side]
                                            : OppositeOnLineIfAllRight(build, shape, a, side);
         if (opposite == 0)
@@ -149,7 +158,7 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
         // is more than 2.71 units from it, so no rounded crossing point can
         // lie within 2 units of it.
         const double near = 3.0 * std::sqrt(static_cast<double>(ldx * ldx + ldy * ldy));
-        const int16_t sideField = build.segPool[list[a]].side;
+        const uint8_t sideField = scan.side[a];
         int32_t right = 0, left = 0, splits = 0, seen = 0;
         bool scored = false;
         int16_t score = 0;
@@ -178,7 +187,7 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
                 left++;
                 right++;
             } else if (f == kOnNodeLine) {
-                if (build.segPool[list[b]].side == sideField)
+                if (scan.side[b] == sideField)
                     right++;
                 else
                     left++;
