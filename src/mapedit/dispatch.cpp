@@ -15,6 +15,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/pointeractions.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
@@ -87,8 +88,7 @@ struct TemporarySelection {
 
 int EnterKey(const KeyContext &) {
     if (InsertingLineDefs) {
-        if (EditorHooks.lineDefDrawingStep)
-            EditorHooks.lineDefDrawingStep(1);
+        LineDefDrawingStep(kDrawEnter, 0);
         return kContinueEditing;
     }
     if (!EditorHooks.editObjects)
@@ -107,8 +107,8 @@ int EnterKey(const KeyContext &) {
 }
 
 int LeaveKey(const KeyContext &) {
-    if (InsertingLineDefs && EditorHooks.lineDefDrawingStep) {
-        EditorHooks.lineDefDrawingStep(3);
+    if (InsertingLineDefs) {
+        LineDefDrawingStep(kDrawEsc, 0);
         return kContinueEditing;
     }
     RepaintAll();
@@ -240,14 +240,10 @@ int ScrollKey(const KeyContext &k) {
 }
 
 int InsertKey(const KeyContext &) {
-    if (InsertingLineDefs) {
-        if (EditorHooks.lineDefDrawingStep)
-            EditorHooks.lineDefDrawingStep(2);
-        return kContinueEditing;
-    }
-    if (!EditorHooks.insert)
-        return Beep();
-    EditorHooks.insert();
+    if (InsertingLineDefs)
+        LineDefDrawingStep(kDrawIns, 0);
+    else
+        InsertObjectAtPointer();
     return kContinueEditing;
 }
 
@@ -386,22 +382,18 @@ int ClearKey(const KeyContext &) {
     return kContinueEditing;
 }
 
-int SelectKey(const KeyContext &) {
-    if (!EditorHooks.select)
-        return Beep();
-    EditorHooks.select();
+// "M" from the mouse carries no shift state: a Shift-click is read from
+// the keyboard's flags.
+int SelectKey(const KeyContext &k) {
+    ToggleOrBoxSelect(k.shifted() || (ReadShiftFlags() & (kRightShiftFlag | kLeftShiftFlag)));
     return kContinueEditing;
 }
 int DragKey(const KeyContext &) {
-    if (!EditorHooks.drag)
-        return Beep();
-    EditorHooks.drag();
+    StartOrEndDrag();
     return kContinueEditing;
 }
 int CopyKey(const KeyContext &) {
-    if (!EditorHooks.copy)
-        return Beep();
-    EditorHooks.copy();
+    CopyForDrag();
     return kContinueEditing;
 }
 
@@ -513,6 +505,7 @@ int16_t ShiftStateOf(uint16_t word) {
 } // namespace
 
 int RunEditorKey(uint16_t key, int16_t shift) {
+    ForgetStaleObjects();
     if (InsertingLineDefs)
         shift = 0;
     if (shift & kShiftAlt) {

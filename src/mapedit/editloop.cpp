@@ -11,6 +11,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/pointeractions.h"
 #include "memory/farmemory.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
@@ -163,10 +164,12 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         int16_t x, y, again = 0;
         DelayMs(kRightButtonWaitMs);
         GetMouse(&x, &y, &again);
-        if (again == kRightButton)
-            MoveMouseTo(previousX, previousY);
-        else
+        // Only the left button joining it makes both; a right button let
+        // go within the wait was a quick right click.
+        if (again & kLeftButton)
             buttons = kLeftButton | kRightButton;
+        else
+            MoveMouseTo(previousX, previousY);
     }
     int16_t b = buttons;
     if (b == (kLeftButton | kMiddleButton))
@@ -304,6 +307,7 @@ void EdgeScrollFrame(int minimumMs) {
     ScrollAtEdge(false);
 }
 
+int PointerReadoutX() { return ls.readoutX1; }
 int MenuTitleX(int item) { return item >= 0 && item < kMenuCount ? ls.titleX[item] : 0; }
 int MenuButtonX(int button) { return button >= 0 && button < 6 ? ls.buttonX[button] : 0; }
 uint16_t MenuAltKey(int item) { return item >= 0 && item < kMenuCount ? kAltKeys[item] : 0; }
@@ -411,6 +415,7 @@ void StartEditLoop() {
     ComputeMenuBarPositions();
     ScrollStep = MapScrollSpeed;
     ResetEditorState();
+    ResetPointerActions();
     PendingKey = 0;
     PendingShift = 0;
     AutoScrolling = false;
@@ -424,6 +429,7 @@ void StartEditLoop() {
 
 int EditLoopPass() {
     // 1. The pointer.
+    ForgetStaleObjects();
     PendingKey = 0;
     PendingShift = 0;
     int16_t x = MouseMapX, y = int16_t(MouseMapY + 2 * CharHeight), buttons = ls.lastButtons;
@@ -473,8 +479,7 @@ int EditLoopPass() {
     WheelKeys();
 
     // 6. The running pointer action.
-    if (EditorHooks.pointerUpkeep)
-        EditorHooks.pointerUpkeep(0, buttons);
+    ServePointerAction(buttons);
 
     // 7, 8. The current object, at the head of the selection.
     ChooseCurrentObject();
@@ -498,6 +503,7 @@ int EditLoopPass() {
             KeepPointerInMapArea();
         DrawCrosshair(CrosshairVisible, -1);
         mapRepainted = true;
+        PointerFeedbackRepainted();
         if (EditorHooks.forgetInfoPictures)
             EditorHooks.forgetInfoPictures();
     }
@@ -514,7 +520,8 @@ int EditLoopPass() {
         RedrawStatusLine = false;
         DrawStatusLine();
     }
-    if (moved || SelectionNodeCount != ls.lastNodeCount)
+    // While LineDefs are drawn the rubber line's length stands there.
+    if ((moved || SelectionNodeCount != ls.lastNodeCount) && !RubberLineShown())
         DrawPointerReadout();
 
     // 14. The key.
@@ -523,8 +530,7 @@ int EditLoopPass() {
         result = DispatchKey();
 
     // 15.
-    if (EditorHooks.pointerUpkeep)
-        EditorHooks.pointerUpkeep(1, 0);
+    DropTemporarySelection();
     return result;
 }
 

@@ -33,6 +33,8 @@ enum MenuBarItem { kMenuFile, kMenuEdit, kMenuSearch, kMenuModes, kMenuMisc, kMe
 int MenuTitleX(int item);
 // Buttons "+", "-", "c", "#", "h", "s" (0 to 5).
 int MenuButtonX(int button);
+// The left edge of the pointer readout box.
+int PointerReadoutX();
 // The Alt key of a menu of the ring (Alt-F .. Alt-H).
 uint16_t MenuAltKey(int item);
 // Asks the next pass to open the neighbour of the menu that a move to the

@@ -68,14 +68,10 @@ void ResetEditorState();
 // What the commands of later subsystems plug in. A null entry means the
 // command is not there yet: its key beeps, its loop step is skipped.
 struct EditorHookTable {
-    // Key commands, each with the key as typed: "M", "D", "O", Ins, Enter
-    // (and info panel clicks with panel 1 or 2), F2/F3/Alt-F2/Alt-F3 saves,
-    // F4 and "F" find, F5 and Alt-F5..Alt-F7 preferences, F8 misc, F9
-    // objects, F10 and Alt-C checks, Shift-F1 test.
-    void (*select)();
-    void (*drag)();
-    void (*copy)();
-    void (*insert)();
+    // Key commands, each with the key as typed: Enter (and info panel
+    // clicks with panel 1 or 2), F2/F3/Alt-F2/Alt-F3 saves, F4 and "F"
+    // find, F5 and Alt-F5..Alt-F7 preferences, F8 misc, F9 objects, F10 and
+    // Alt-C checks, Shift-F1 test.
     void (*editObjects)(ObjectSelection list, int panel);
     void (*save)(uint16_t key);
     void (*find)(uint16_t key);
@@ -91,16 +87,11 @@ struct EditorHookTable {
     // Loop steps: the info panel (ShowObjectInfo) for the current object,
     // the info panel object last shown in a mode (-1 none), the panel (1 or
     // 2) whose picture lies under the screen point (0 none), forgetting the
-    // panel's remembered pictures after a map repaint, the upkeep of the
-    // running pointer action with the buttons of the pass, the LineDef
-    // drawing step with a mode (1 Enter, 2 Ins, 3 Esc).
+    // panel's remembered pictures after a map repaint.
     void (*showObjectInfo)(int object);
     int (*infoPanelObject)(int16_t mode);
     int (*infoPanelAt)(int x, int y);
     void (*forgetInfoPictures)();
-    // phase 0 before the current object is chosen, 1 after the key.
-    void (*pointerUpkeep)(int phase, int16_t buttons);
-    void (*lineDefDrawingStep)(int mode);
     // The number box of the jump command: a number of the kind from 0 to
     // its count - 1, starting at start.
     int (*askObjectNumber)(int x, int y, ObjectKind kind, int start);

@@ -437,6 +437,8 @@ void DrawOutline(int16_t dx, int16_t dy) {
 
 } // namespace
 
+void ForgetDragOutlineImage() { outline.drawn = false; }
+
 void DrawDragOutline(bool erase) {
     if (erase && !outline.drawn)
         return;

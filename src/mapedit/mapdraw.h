@@ -51,3 +51,6 @@ void VertexMarkSize(float scale, int *width, int *height);
 extern int16_t DragAnchorX, DragAnchorY;
 void StartDragOutline(int16_t anchorX, int16_t anchorY);
 void DrawDragOutline(bool erase);
+// The map was repainted under the outline: nothing of it is on the screen,
+// so the next DrawDragOutline(true) has nothing to erase.
+void ForgetDragOutlineImage();
