@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "dialogs/boxes.h"
 #include "level/levelmodel.h"
+#include "mapedit/editbars.h"
 #include "mapedit/editloop.h"
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-#include "app/settings.h"
-
-inline int16_t &AdditiveSelect = Settings.preferences[kPrefAdditiveSelect];
-inline int16_t &AutoInsertSector = Settings.preferences[kPrefAutoInsertSector];
 
 // "M": ends an open box, selecting what lies in it; otherwise a held left
 // button (200 ms) or a Shift key (shifted) opens a box at the pointer, and

@@ -1,17 +1,19 @@
 #include "platform/display.h"
 
 #include <SDL.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/graph.h"
+#include "platform/pngfile.h"
 #include "platform/sdlinput.h"
 
 namespace {
@@ -287,50 +289,54 @@ bool SaveScreenshot(const char *path) {
     return SaveScreenshotRegion(path, 0, 0, fb.width, fb.height);
 }
 
-bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height) {
+bool WriteScreenshotRegion(FILE *f, int16_t x, int16_t y, int16_t width, int16_t height) {
     Framebuffer fb = CurrentFramebuffer();
     if (!fb.pixels) {
-        fprintf(stderr, "mavo: no graphics screen to save in %s\n", path);
+        fprintf(stderr, "mavo: no graphics screen to save\n");
         return false;
     }
     int x1 = x < 0 ? 0 : x, y1 = y < 0 ? 0 : y;
     int x2 = int(x) + width < fb.width ? int(x) + width : fb.width;
     int y2 = int(y) + height < fb.height ? int(y) + height : fb.height;
     if (x2 <= x1 || y2 <= y1) {
-        fprintf(stderr, "mavo: nothing of the screen to save in %s\n", path);
+        fprintf(stderr, "mavo: nothing of the screen to save\n");
         return false;
     }
-    FILE *f = fopen(path, "wb");
-    if (!f) {
-        fprintf(stderr, "mavo: cannot create %s\n", path);
+    uint8_t palette[256 * 3];
+    for (int i = 0; i < 256 * 3; i++)
+        palette[i] = uint8_t((fb.palette[i] << 2) | (fb.palette[i] >> 4));
+    const uint8_t *first = fb.pixels + size_t(y1) * size_t(fb.width) + size_t(x1);
+    return WriteIndexedPng(f, x2 - x1, y2 - y1, first, size_t(fb.width), palette, fb.colours);
+}
+
+bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height,
+                          int *error) {
+    if (error)
+        *error = 0;
+    SafeWrite write;
+    if (!BeginSafeWrite(path, &write)) {
+        fprintf(stderr, "mavo: cannot create %s: %s\n", path, strerror(write.error));
+        if (error)
+            *error = write.error;
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(f);
-        fprintf(stderr, "mavo: cannot write %s\n", path);
+    if (!WriteScreenshotRegion(write.stream, x, y, width, height)) {
+        // A failed write has an error; a screen with nothing to save has none.
+        int cause = ferror(write.stream) ? (errno ? errno : EIO) : 0;
+        AbortSafeWrite(&write);
+        if (cause)
+            fprintf(stderr, "mavo: %s\n", WriteFailureText(cause, path).c_str());
+        if (error)
+            *error = cause;
         return false;
     }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(x2 - x1), uint32_t(y2 - y1), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[256];
-    for (int i = 0; i < 256; i++) {
-        auto eight = [](uint8_t v) { return png_byte((v << 2) | (v >> 4)); };
-        colours[i] = {eight(fb.palette[i * 3]), eight(fb.palette[i * 3 + 1]), eight(fb.palette[i * 3 + 2])};
+    if (!CommitSafeWrite(&write)) {
+        fprintf(stderr, "mavo: %s\n", WriteFailureText(write.error, path).c_str());
+        if (error)
+            *error = write.error;
+        return false;
     }
-    png_set_PLTE(png, info, colours, fb.colours);
-    png_write_info(png, info);
-    for (int row = y1; row < y2; row++)
-        png_write_row(png, const_cast<png_bytep>(fb.pixels + size_t(row) * size_t(fb.width) + size_t(x1)));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    bool ok = fclose(f) == 0;
-    if (!ok)
-        fprintf(stderr, "mavo: cannot write %s\n", path);
-    return ok;
+    return true;
 }
 
 bool SaveNumberedScreenshot() {

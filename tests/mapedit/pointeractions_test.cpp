@@ -30,7 +30,7 @@ protected:
         Settings.GridSnap = 1;
         AdditiveSelect = 0;
         AutoInsertSector = 1;
-        Settings.preferences[kPrefOverLapCheck] = 1;
+        OverLapCheck = 1;
     }
     void TearDown() override {
         EXPECT_TRUE(LevelIsConsistent()) << "the level the test ended with";

@@ -114,18 +114,6 @@ int FindLineDefBetweenOthers(const std::set<int> &avoid)
     return -1;
 }
 
-// The level model as a one-level PWAD of the editor's layout.
-std::vector<uint8_t> LevelAsWad()
-{
-    TestLevel level;
-    level.things.assign(ThingArray, ThingArray + ThingCount);
-    level.lineDefs.assign(LineDefArray, LineDefArray + LineDefCount);
-    level.sideDefs.assign(SideDefArray, SideDefArray + SideDefCount);
-    level.vertices.assign(VertexArray, VertexArray + VertexCount);
-    level.sectors.assign(SectorArray, SectorArray + SectorCount);
-    return MakeWad(LevelLumps(level, LevelName));
-}
-
 struct FreedoomLevel {
     const char *wad;
     const char *level;
@@ -259,7 +247,7 @@ TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
     // Saved and built by the node builder as a user would run it.
     std::string input = (dir.path / "edited.wad").string();
     std::string output = (dir.path / "built.wad").string();
-    WriteBytes(input, LevelAsWad());
+    WriteBytes(input, LevelModelAsWad());
     std::vector<std::string> args = {"mavobsp", input, output};
     std::vector<char *> argv;
     for (std::string &a : args)
