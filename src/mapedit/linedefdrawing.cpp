@@ -39,16 +39,7 @@ struct Drawing {
 Drawing d;
 
 void XorLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    HidePointer();
-    int16_t mode = GetWriteMode(), thickness = GetLineThickness(), colour = GetColor();
-    SetWriteMode(kXorPut);
-    UseColor(InsertVertexColor);
-    SetLineStyle(kSolidLine, 0, kNormalWidth);
-    PlotLine(x1, y1, x2, y2);
-    SetLineStyle(kSolidLine, 0, thickness);
-    SetWriteMode(mode);
-    SetColor(colour);
-    ShowPointer();
+    DrawInXor(InsertVertexColor, kSolidLine, kNormalWidth, [&] { PlotLine(x1, y1, x2, y2); });
 }
 
 void EraseRubberLine() {

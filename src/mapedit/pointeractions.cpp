@@ -59,17 +59,9 @@ int16_t ReadButtons() {
 // The box in XOR, dotted when "Select Dashed" is on, unless a dotted grid
 // is visible (the two would not be told apart).
 void DrawSelectionBox(int16_t x, int16_t y) {
-    HidePointer();
-    int16_t mode = GetWriteMode(), thickness = GetLineThickness(), colour = GetColor();
     bool dottedGrid = Settings.gridDashed && Settings.GridVisible && Settings.GridStep != 0;
-    SetWriteMode(kXorPut);
-    UseColor(SelectBoxColor);
-    SetLineStyle(Settings.selectDashed && !dottedGrid ? kDottedLine : kSolidLine, 0, kNormalWidth);
-    PlotBox(BoxCornerX, BoxCornerY, x, y);
-    SetLineStyle(kSolidLine, 0, thickness);
-    SetWriteMode(mode);
-    SetColor(colour);
-    ShowPointer();
+    int16_t style = Settings.selectDashed && !dottedGrid ? kDottedLine : kSolidLine;
+    DrawInXor(SelectBoxColor, style, kNormalWidth, [&] { PlotBox(BoxCornerX, BoxCornerY, x, y); });
 }
 
 void EraseSelectionBox() {
