@@ -15,11 +15,14 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/pointeractions.h"
+#include "mapedit/undo.h"
 #include "mapedit/testcommand.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
@@ -72,7 +75,20 @@ int TabKey(const KeyContext &k) {
     return ChangeMode(kTabOrder[(i + step) % 4]);
 }
 
+// While LineDefs are drawn Enter adds a point as a left click does; the
+// object edit dialogs are not there yet.
+int EnterKey(const KeyContext &) {
+    if (!InsertingLineDefs)
+        return Beep();
+    LineDefDrawingStep(kDrawEnter, 0);
+    return kContinueEditing;
+}
+
 int LeaveKey(const KeyContext &) {
+    if (InsertingLineDefs) {
+        LineDefDrawingStep(kDrawEsc, 0);
+        return kContinueEditing;
+    }
     RepaintAll();
     InsertingLineDefs = false;
     ClearWorkLists();
@@ -163,6 +179,14 @@ int ScrollKey(const KeyContext &k) {
     return kContinueEditing;
 }
 
+int InsertKey(const KeyContext &) {
+    if (InsertingLineDefs)
+        LineDefDrawingStep(kDrawIns, 0);
+    else
+        InsertObjectAtPointer();
+    return kContinueEditing;
+}
+
 int DeleteKey(const KeyContext &) {
     if (CurrentObject < 0)
         return kContinueEditing;
@@ -184,9 +208,12 @@ int DeleteKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+int UndoKey(const KeyContext &k) { return UndoCommand(k.key, k.shift); }
+
 const KeyRow kKeyTable[] = {
     {kKeyTab, TabKey},
     {kKeyShiftTab, TabKey},
+    {kKeyEnter, EnterKey},
     {kKeyEscape, LeaveKey},
     {kKeyAltF4, LeaveKey},
     {kKeyF1, HelpKey},
@@ -210,7 +237,10 @@ const KeyRow kKeyTable[] = {
     {kKeyEnd, ScrollKey},
     {kKeyPgUp, ScrollKey},
     {kKeyPgDn, ScrollKey},
+    {kKeyInsert, InsertKey},
     {kKeyDelete, DeleteKey},
+    {kKeyCtrlZ, UndoKey},
+    {kKeyCtrlY, UndoKey},
 };
 
 // Letter commands.
@@ -286,6 +316,21 @@ int ClearKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+// "M" from the mouse carries no shift state: a Shift-click is read from
+// the keyboard's flags.
+int SelectKey(const KeyContext &k) {
+    ToggleOrBoxSelect(k.shifted() || (ReadShiftFlags() & (kRightShiftFlag | kLeftShiftFlag)));
+    return kContinueEditing;
+}
+int DragKey(const KeyContext &) {
+    StartOrEndDrag();
+    return kContinueEditing;
+}
+int CopyKey(const KeyContext &) {
+    CopyForDrag();
+    return kContinueEditing;
+}
+
 int AskNumberInABox(int x, int y, ObjectKind kind, int start) {
     char title[48], label[32];
     std::snprintf(title, sizeof title, "Enter %s number", GetObjectKindName(kind));
@@ -346,7 +391,8 @@ const KeyRow kLetterTable[] = {
     {'7', DigitKey},      {'8', DigitKey},      {'9', DigitKey},      {'/', SnapKey},
     {'G', GridStepKey},   {'H', GridShowKey},   {'[', SlowerKey},     {'{', SlowerKey},
     {']', FasterKey},     {'}', FasterKey},     {'\\', CentreKey},    {'@', ReadoutKey},
-    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'J', JumpKey},
+    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'M', SelectKey},
+    {'D', DragKey},       {'O', CopyKey},       {'J', JumpKey},
     {'N', NextPreviousKey}, {'P', NextPreviousKey}, {'T', ModeKey},   {'L', ModeKey},
     {'V', ModeKey},       {'S', ModeKey},       {'R', CrosshairKey},
 };
@@ -366,7 +412,7 @@ bool AltPassesThrough(uint16_t key) {
 // read, and what the key word itself tells (a script or a quick typist may
 // have let go of the modifier already).
 int16_t ShiftStateOf(uint16_t word) {
-    uint8_t flags = ReadShiftFlags();
+    uint8_t flags = ReadShiftFlags() | ShiftFlagsOfLastKey();
     int16_t shift = int16_t(flags & (kRightShiftFlag | kLeftShiftFlag | kAltFlag));
     if (IsAltKeyWord(word))
         shift |= kShiftAlt;
@@ -395,6 +441,7 @@ int RunTableKey(const KeyContext &k) {
 } // namespace
 
 int RunEditorKey(uint16_t key, int16_t shift) {
+    ForgetStaleObjects();
     if (InsertingLineDefs)
         shift = 0;
     if (shift & kShiftAlt) {
@@ -423,6 +470,7 @@ int RunEditorKey(uint16_t key, int16_t shift) {
     }
     if (key == 0 || key == 0xFFFF)
         return kContinueEditing;
+    NoteUndoCommand(key, shift);
     KeyContext k{key, shift};
     if (IsPrintable(key)) {
         char letter = char(std::toupper(key & 0xFF));
@@ -478,18 +526,7 @@ int FollowMenuResult(int item, int result) {
 }
 
 void FormatObjectCount(int count, char *text, int size) {
-    char digits[16], grouped[24];
-    std::snprintf(digits, sizeof digits, "%d", count < 0 ? -count : count);
-    int n = int(std::strlen(digits)), g = 0;
-    if (count < 0)
-        grouped[g++] = '-';
-    for (int i = 0; i < n; i++) {
-        if (i > 0 && (n - i) % 3 == 0)
-            grouped[g++] = ',';
-        grouped[g++] = digits[i];
-    }
-    grouped[g] = 0;
-    std::snprintf(text, size_t(size), "%5s", grouped);
+    std::snprintf(text, size_t(size), "%5s", WithThousandsCommas(count).c_str());
 }
 
 void FormatDeleteQuestion(int count, char *text, int size) {
