@@ -289,19 +289,21 @@ bool NodesDiffer(const WadImage &oldWad, const LevelData &oldLevel, const WadIma
 }
 
 std::vector<LevelPair> PairLevels(const std::vector<LevelData> &oldLevels, const std::vector<LevelData> &newLevels) {
-    std::vector<LevelPair> pairs;
-    std::map<std::string, int> oldByName;
-    for (size_t i = 0; i < oldLevels.size(); i++)
-        oldByName.emplace(oldLevels[i].name, int(i)); // the first of a name
+    // The n-th level of a name in one file with the n-th in the other.
+    std::map<std::string, std::vector<int>> oldByName;
+    for (size_t i = oldLevels.size(); i-- > 0;)
+        oldByName[oldLevels[i].name].push_back(int(i));
     std::vector<bool> oldTaken(oldLevels.size(), false);
+    std::vector<LevelPair> pairs;
     for (size_t k = 0; k < newLevels.size(); k++) {
         LevelPair p;
         p.name = newLevels[k].name;
         p.newIndex = int(k);
-        auto it = oldByName.find(p.name);
-        if (it != oldByName.end() && !oldTaken[size_t(it->second)]) {
-            p.oldIndex = it->second;
-            oldTaken[size_t(it->second)] = true;
+        std::vector<int> &olds = oldByName[p.name];
+        if (!olds.empty()) {
+            p.oldIndex = olds.back();
+            olds.pop_back();
+            oldTaken[size_t(p.oldIndex)] = true;
         }
         pairs.push_back(p);
     }
