@@ -244,18 +244,6 @@ bool ChangeOrder(const ObjectChange &a, const ObjectChange &b) {
     return key(a) < key(b);
 }
 
-std::vector<std::pair<int16_t, int16_t>> UnusedVertexPoints(const LevelData &level) {
-    std::vector<bool> used(level.vertices.size(), false);
-    for (const LineDef &ld : level.lineDefs)
-        used[size_t(ld.startVertex)] = used[size_t(ld.endVertex)] = true;
-    std::vector<std::pair<int16_t, int16_t>> points;
-    for (size_t i = 0; i < level.vertices.size(); i++)
-        if (!used[i])
-            points.push_back({level.vertices[i].x, level.vertices[i].y});
-    std::sort(points.begin(), points.end());
-    return points;
-}
-
 } // namespace
 
 const char *DiffKindName(DiffKind kind) {
