@@ -38,7 +38,7 @@ bool SlotInUse(int slot) {
 bool AddPwadLevel(std::vector<BuildLump> *plan, int slot, const char *levelName,
                   std::string *error) {
     WadFile &wad = WadTable[slot];
-    DirEntry *marker = FindEntry(&wad, levelName, 0);
+    DirEntry *marker = CheckForEntry(&wad, levelName);
     if (!marker) {
         *error = std::string(" Damaged ") + wad.name + " file " + levelName + " not found";
         return false;
@@ -74,7 +74,7 @@ std::FILE *SourceStream(const BuildLump &lump) {
         // FindEntry reopens a closed PWAD; any name the PWAD holds will do.
         char name[9];
         LumpNameString(lump.entry.name, name);
-        FindEntry(&wad, name, 1);
+        FindEntry(&wad, name);
     }
     return wad.stream;
 }
