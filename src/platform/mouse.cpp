@@ -14,11 +14,19 @@
 
 namespace {
 
+constexpr int kUnreadButtonStates = 16;
+
 struct MouseState {
     bool presentDecided = false;
     bool present = true;
     int16_t x = 0, y = 0;
     int16_t buttons = 0;
+    // Button states not yet read, oldest first: a press and its release
+    // that arrive between two reads (a fast click, a touchpad tap) are seen
+    // by two reads in turn, as a program polling a DOS driver would have
+    // seen them, instead of the press being lost.
+    int16_t unread[kUnreadButtonStates] = {};
+    int unreadCount = 0;
     int16_t minX = 0, maxX = 639, minY = 0, maxY = 479;
     // A DOS driver's defaults.
     int16_t speedH = 50, speedV = 50, threshold = 64;
@@ -98,8 +106,13 @@ void HandleMouseEvent(const SDL_Event &e) {
         m.buttons |= bit;
     else
         m.buttons &= int16_t(~bit);
-    if (m.buttons != old)
+    if (m.buttons != old) {
         m.readSinceChange = false;
+        // A full queue keeps its oldest states and the newest.
+        if (m.unreadCount == kUnreadButtonStates)
+            m.unreadCount--;
+        m.unread[m.unreadCount++] = m.buttons;
+    }
 }
 
 void RunMouseHandler() {
@@ -116,6 +129,7 @@ bool MouseReadSinceChange() { return m.readSinceChange; }
 int16_t MouseButtons() { return m.buttons; }
 void ReleaseMouseButtons() {
     m.buttons = 0;
+    m.unreadCount = 0;
     m.wheel = 0;
     m.lastReadButtons = -1;
     m.readSinceChange = true;
@@ -144,14 +158,22 @@ int16_t MouseDriverReset() {
 
 void MouseDriverGetState(int16_t *x, int16_t *y, int16_t *buttons) {
     PumpEvents();
+    // Only a reader of the buttons takes a state from the queue (the
+    // pointer's own drawing reads the position alone).
+    int16_t reported = m.unreadCount > 0 ? m.unread[0] : m.buttons;
+    if (buttons && m.unreadCount > 0) {
+        for (int i = 1; i < m.unreadCount; i++)
+            m.unread[i - 1] = m.unread[i];
+        m.unreadCount--;
+    }
     if (x) *x = m.x;
     if (y) *y = m.y;
-    if (buttons) *buttons = m.buttons;
-    bool changed = m.x != m.lastReadX || m.y != m.lastReadY || m.buttons != m.lastReadButtons;
+    if (buttons) *buttons = reported;
+    bool changed = m.x != m.lastReadX || m.y != m.lastReadY || reported != m.lastReadButtons;
     m.lastReadX = m.x;
     m.lastReadY = m.y;
-    m.lastReadButtons = m.buttons;
-    m.readSinceChange = true;
+    m.lastReadButtons = reported;
+    m.readSinceChange = m.unreadCount == 0;
     NotePoll(changed);
 }
 
@@ -201,7 +223,7 @@ int16_t MouseDriverTakeWheel() {
     PumpEvents();
     int16_t steps = int16_t(m.wheel);
     m.wheel = 0;
-    m.readSinceChange = true;
+    m.readSinceChange = m.unreadCount == 0;
     return steps;
 }
 
