@@ -37,7 +37,7 @@ struct Checker {
 void Fail(Checker &c, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 void Fail(Checker &c, const char *format, ...) {
-    if (c.problems.size() >= 50)
+    if (c.problems.size() >= kMostBspProblems)
         return;
     char text[300];
     va_list args;

@@ -9,6 +9,7 @@
 
 #include "mapedit/editmenus.h"
 #include "platform/files.h"
+#include "support/temp_dir.h"
 #include "wad/wadfiles.h"
 
 namespace {
@@ -416,11 +417,11 @@ TEST_F(EditLoopTest, PrintToFileRefusesAFileOpenAsAWad) {
 }
 
 TEST_F(EditLoopTest, PrintToPrinterHandsThePictureToTheSpooler) {
-    // A spooler of our own: it keeps a copy of what it was given.
-    std::string dir = ::testing::TempDir() + "mavo_lp_test";
-    std::filesystem::create_directories(dir);
+    // A spooler of our own: it keeps a copy of what it was given. Its
+    // directory is this run's own: runs in parallel must not share it.
+    TempDir temp = MakeTempDir();
+    std::string dir = temp.path.string();
     std::string copy = dir + "/printed.png";
-    std::remove(copy.c_str());
     {
         std::FILE *f = std::fopen((dir + "/lp").c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -440,7 +441,7 @@ TEST_F(EditLoopTest, PrintToPrinterHandsThePictureToTheSpooler) {
     EXPECT_EQ(std::fread(head, 1, 4, f), 4u);
     std::fclose(f);
     EXPECT_EQ(std::memcmp(head + 1, "PNG", 3), 0);
-    std::filesystem::remove_all(dir);
+    RemoveTempDir(temp);
 }
 
 } // namespace
