@@ -38,16 +38,26 @@ TEST_F(CheckMenuTest, DeletingUnusedObjectsForgetsTheSelectionOfTheOldNumbers) {
     }
 }
 
-TEST_F(CheckMenuTest, EscInAQuestionEndsTheRunAndNoSelectsNothing) {
+TEST_F(CheckMenuTest, EscInAQuestionEndsTheRunWhereNoOnlyRefuses) {
+    // A stray Vertex and the lonely Sector: two questions of item 3.
     struct Case {
-        const char *answer;
-        int sectors;
-    } cases[] = {{"N", 3}, {"Esc", 3}, {"Del", 2}};
+        const char *keys;
+        int vertices, sectors;
+        int16_t mode; // "T" after the run reaches the editor
+    } cases[] = {
+        {"N Del", 11, 2, kLineDefsMode},
+        {"Del N", 10, 3, kLineDefsMode},
+        {"Esc T", 11, 3, kThingsMode},
+    };
     for (const Case &c : cases) {
         BuildLevel();
+        AddTestVertex(900, 900);
         Start();
-        Run(std::string("key F10\nkey 3\nkey ") + c.answer + "\n");
-        EXPECT_EQ(SectorCount, c.sectors) << c.answer;
+        EditMode = kLineDefsMode;
+        Run(std::string("key F10\nkey 3\nkey ") + c.keys + "\n");
+        EXPECT_EQ(VertexCount, c.vertices) << c.keys;
+        EXPECT_EQ(SectorCount, c.sectors) << c.keys;
+        EXPECT_EQ(EditMode, c.mode) << c.keys;
         FinishEditLoop();
     }
 }
