@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mapedit/mapedit_fixture.h"
+#include "tools/check_recorder.h"
 #include "tools/checks.h"
 
 namespace {
@@ -74,6 +75,19 @@ TEST_F(CheckMenuTest, CancelInTheFaultDialogShowsTheObjectInItsMode) {
     EXPECT_EQ(EditMode, kVerticesMode);
     EXPECT_EQ(Selection, nullptr) << "LineDef numbers must not stay selected as Vertices";
     EXPECT_EQ(CurrentObject, start);
+}
+
+TEST_F(CheckMenuTest, ASideDefIsShownAsItsLineDef) {
+    SetTestNameLists({"STARTAN3"}, {"FLOOR4_8", "CEIL3_5"});
+    std::memcpy(SideDefArray[5].normalTexture, "NOSUCH\0\0", 8);
+    Start();
+    EditMode = kThingsMode;
+    float scale = Settings.ViewScale;
+    Run("key F10\nkey 5\nkey Esc\n");
+    EXPECT_EQ(EditMode, kLineDefsMode);
+    EXPECT_EQ(CurrentObject, 5);
+    EXPECT_EQ(Settings.ViewScale, scale) << "LineDef 5 was under the pointer at once";
+    UnsetTestNameLists();
 }
 
 TEST_F(CheckMenuTest, ContinueGoesToTheNextFaultAndKeepsTheMode) {
