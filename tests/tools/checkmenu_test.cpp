@@ -86,7 +86,8 @@ TEST_F(CheckMenuTest, ASideDefIsShownAsItsLineDef) {
     Run("key F10\nkey 5\nkey Esc\n");
     EXPECT_EQ(EditMode, kLineDefsMode);
     EXPECT_EQ(CurrentObject, 5);
-    EXPECT_EQ(Settings.ViewScale, scale) << "LineDef 5 was under the pointer at once";
+    float now = Settings.ViewScale; // a packed field: compared as a copy
+    EXPECT_EQ(now, scale) << "LineDef 5 was under the pointer at once";
     UnsetTestNameLists();
 }
 
