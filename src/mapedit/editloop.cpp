@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "level/levelmodel.h"
+#include "level/recovery.h"
 #include "mapedit/dispatch.h"
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
@@ -275,6 +276,7 @@ void StartEditLoop() {
     LevelChanged = false;
     MapChanged = false;
     StartUndoHistory();
+    StartRecoveryWatch();
     CentreViewOn(int16_t((LevelMinX + LevelMaxX) / 2), int16_t((LevelMinY + LevelMaxY) / 2));
     VertexMarkColor = MapColor(LIGHTGREEN);
     RedrawMap = RedrawMenuBar = RedrawStatusLine = true;
@@ -282,6 +284,7 @@ void StartEditLoop() {
 
 int EditLoopPass() {
     BeginUndoPass();
+    bool levelChangedBefore = LevelChanged;
     // The pointer.
     PendingKey = 0;
     PendingShift = 0;
@@ -373,10 +376,12 @@ int EditLoopPass() {
         result = DispatchKey();
     // Whatever the pass changed in the level is one step of the history.
     RecordUndoStep();
+    ServeRecovery(levelChangedBefore);
     return result;
 }
 
 void FinishEditLoop() {
+    EndRecoveryWatch();
     EndUndoHistory();
     ClearSelection(&Selection);
     ClearWorkLists();
