@@ -9,8 +9,6 @@
 #include "memory/farmemory.h"
 #include "wad/wadfiles.h"
 
-void (*ShowLevelLoadNotice)(const char *levelName) = nullptr;
-
 namespace {
 
 // Each kind's lump and the spare records it gets at load.
@@ -171,8 +169,6 @@ void CheckReferences()
 void LoadLevel(bool newLevel)
 {
     CloseWads(kClosePwadsOnly, 0);
-    if (ShowLevelLoadNotice)
-        ShowLevelLoadNotice(LevelName);
     DiscardLevel();
     RegisterLevelModel();
     // The marker first: finding it may reopen the PWAD, which refreshes

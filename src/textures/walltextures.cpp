@@ -14,18 +14,14 @@
 #include "screen/colors.h"
 #include "screen/drawing.h"
 #include "screen/graphics.h"
+#include "platform/text.h"
 #include "screen/pointer.h"
 #include "wad/wadformat.h"
 
 namespace {
 
 // An 8-character name, upper-cased, as a map key.
-std::string NameKey(const char *name) {
-    std::string key;
-    for (int i = 0; i < 8 && name[i]; i++)
-        key.push_back(char(std::toupper(static_cast<unsigned char>(name[i]))));
-    return key;
-}
+std::string NameKey(const char *name) { return UpperCase(std::string(name, strnlen(name, 8))); }
 
 // The cache holds at most this much before it starts afresh.
 constexpr int64_t kCacheLimit = 48 * 1024 * 1024;

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/text.h"
 #include "platform/timer.h"
 #include "wad/wadfiles.h"
 
@@ -106,13 +107,7 @@ std::string AbsoluteForm(const char *path) {
 }
 
 bool SamePathIgnoringCase(const std::string &a, const std::string &b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return UpperCase(a) == UpperCase(b);
 }
 
 } // namespace
