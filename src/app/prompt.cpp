@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "platform/console.h"
+#include "platform/text.h"
 #include "wad/wadfiles.h"
 
 char CommandLine[kCommandLineSize];
@@ -15,11 +16,6 @@ int QuitFlag = 0;
 namespace {
 
 char *argCursor = nullptr;
-
-void UpperCase(char *text) {
-    for (; *text; text++)
-        *text = static_cast<char>(std::toupper(static_cast<unsigned char>(*text)));
-}
 
 char *NextWord() {
     if (!argCursor)
@@ -98,7 +94,7 @@ void CommandPrompt() {
                 ShowMessage(1, 25, 1, "Command line longer than %d characters", kCommandLineSize - 1);
                 continue;
             }
-            UpperCase(line);
+            UpperCaseInPlace(line);
         }
         RunCommandLine(line);
     }

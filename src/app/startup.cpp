@@ -12,6 +12,7 @@
 #include "memory/farmemory.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "screen/graphics.h"
 #include "textures/namelists.h"
 #include "wad/wadfiles.h"
@@ -103,8 +104,7 @@ int MavoMain(int argc, char **argv) {
             continue;
         }
         std::strcpy(slot, FileList[i]);
-        for (char *p = slot; *p; p++)
-            *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        UpperCaseInPlace(slot);
         NormalizeWadPath(slot);
     }
     FreeFileList();

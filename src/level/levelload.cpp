@@ -29,7 +29,7 @@ const int16_t kEmptyVertexCapacity = 1000;
 
 DirEntry *FindLevelLump(const char *lump)
 {
-    return FindEntry(&CurrentLevelWad, lump, 1);
+    return FindEntry(&CurrentLevelWad, lump);
 }
 
 void ReadLevelLump(const DirEntry *entry, const char *lump, void *destination, int32_t bytes)
@@ -177,7 +177,7 @@ void LoadLevel(bool newLevel)
     RegisterLevelModel();
     // The marker first: finding it may reopen the PWAD, which refreshes
     // CurrentLevelWad from its slot before the directory pointer moves.
-    CurrentLevelWad.directory = FindEntry(&CurrentLevelWad, LevelName, 1);
+    CurrentLevelWad.directory = FindEntry(&CurrentLevelWad, LevelName);
 
     if (newLevel) {
         StartEmptyLevel();

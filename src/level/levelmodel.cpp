@@ -93,6 +93,14 @@ void RegisterLevelModel()
                        sizeof(Sector));
 }
 
+int SectorOfSide(int side)
+{
+    if (side < 0 || side >= SideDefCount)
+        return -1;
+    int s = SideDefArray[side].sector;
+    return s >= 0 && s < SectorCount ? s : -1;
+}
+
 void *AllocLevelArray(ObjectKind kind, int16_t capacity)
 {
     return AllocFar(static_cast<int32_t>(capacity) * RecordSize(kind));

@@ -44,6 +44,10 @@ extern int16_t LevelMaxY;
 // Widens the bounding box to include the point.
 void WidenLevelBounds(const Vertex &p);
 
+// The Sector that SideDef side faces; -1 for no SideDef (-1), a SideDef
+// that does not exist or one whose Sector does not exist.
+int SectorOfSide(int side);
+
 // Name of the level being edited ("E1M1", "MAP01"), set by the level picker.
 extern char LevelName[9];
 

@@ -15,11 +15,13 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/undo.h"
 #include "mapedit/testcommand.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
@@ -184,6 +186,8 @@ int DeleteKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+int UndoKey(const KeyContext &k) { return UndoCommand(k.key, k.shift); }
+
 const KeyRow kKeyTable[] = {
     {kKeyTab, TabKey},
     {kKeyShiftTab, TabKey},
@@ -211,6 +215,8 @@ const KeyRow kKeyTable[] = {
     {kKeyPgUp, ScrollKey},
     {kKeyPgDn, ScrollKey},
     {kKeyDelete, DeleteKey},
+    {kKeyCtrlZ, UndoKey},
+    {kKeyCtrlY, UndoKey},
 };
 
 // Letter commands.
@@ -366,7 +372,7 @@ bool AltPassesThrough(uint16_t key) {
 // read, and what the key word itself tells (a script or a quick typist may
 // have let go of the modifier already).
 int16_t ShiftStateOf(uint16_t word) {
-    uint8_t flags = ReadShiftFlags();
+    uint8_t flags = ReadShiftFlags() | ShiftFlagsOfLastKey();
     int16_t shift = int16_t(flags & (kRightShiftFlag | kLeftShiftFlag | kAltFlag));
     if (IsAltKeyWord(word))
         shift |= kShiftAlt;
@@ -423,6 +429,7 @@ int RunEditorKey(uint16_t key, int16_t shift) {
     }
     if (key == 0 || key == 0xFFFF)
         return kContinueEditing;
+    NoteUndoCommand(key, shift);
     KeyContext k{key, shift};
     if (IsPrintable(key)) {
         char letter = char(std::toupper(key & 0xFF));
@@ -478,18 +485,7 @@ int FollowMenuResult(int item, int result) {
 }
 
 void FormatObjectCount(int count, char *text, int size) {
-    char digits[16], grouped[24];
-    std::snprintf(digits, sizeof digits, "%d", count < 0 ? -count : count);
-    int n = int(std::strlen(digits)), g = 0;
-    if (count < 0)
-        grouped[g++] = '-';
-    for (int i = 0; i < n; i++) {
-        if (i > 0 && (n - i) % 3 == 0)
-            grouped[g++] = ',';
-        grouped[g++] = digits[i];
-    }
-    grouped[g] = 0;
-    std::snprintf(text, size_t(size), "%5s", grouped);
+    std::snprintf(text, size_t(size), "%5s", WithThousandsCommas(count).c_str());
 }
 
 void FormatDeleteQuestion(int count, char *text, int size) {

@@ -7,6 +7,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/undo.h"
 #include "operations/hittests.h"
 #include "platform/display.h"
 #include "platform/graph.h"
@@ -273,12 +274,14 @@ void StartEditLoop() {
     CurrentObject = int16_t(ModeObjectCount(EditMode) > 0 && SelectObject0 ? 0 : -1);
     LevelChanged = false;
     MapChanged = false;
+    StartUndoHistory();
     CentreViewOn(int16_t((LevelMinX + LevelMaxX) / 2), int16_t((LevelMinY + LevelMaxY) / 2));
     VertexMarkColor = MapColor(LIGHTGREEN);
     RedrawMap = RedrawMenuBar = RedrawStatusLine = true;
 }
 
 int EditLoopPass() {
+    BeginUndoPass();
     // The pointer.
     PendingKey = 0;
     PendingShift = 0;
@@ -368,10 +371,13 @@ int EditLoopPass() {
     int result = kContinueEditing;
     if (PendingKey || KeyReady())
         result = DispatchKey();
+    // Whatever the pass changed in the level is one step of the history.
+    RecordUndoStep();
     return result;
 }
 
 void FinishEditLoop() {
+    EndUndoHistory();
     ClearSelection(&Selection);
     ClearWorkLists();
     MouseMapYFromMapArea = false;

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -87,6 +88,24 @@ std::string FindProgram(const std::string &dir, const std::string &name) {
     if (found.empty())
         found = FindIgnoringCase(dir, name + ".EXE");
     return found;
+}
+
+std::string FindOnSearchPath(const std::string &name) {
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        if (end > start) {
+            std::string found = FindProgram(dirs.substr(start, end - start), name);
+            if (!found.empty())
+                return found;
+        }
+        start = end + 1;
+    }
+    return "";
 }
 
 int ReplaceProgram(const std::string &path, const std::vector<std::string> &args) {

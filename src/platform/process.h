@@ -28,6 +28,11 @@ struct ChildStreams {
 // count; among case variants the exact spelling wins. Returns the full path,
 // or "" when there is none.
 std::string FindProgram(const std::string &dir, const std::string &name);
+// FindProgram over the directories of the PATH variable in their order
+// ("/usr/bin:/bin" when it is unset); "" when none holds it. Empty entries
+// are skipped: they would stand for the current directory, which may hold
+// downloaded files.
+std::string FindOnSearchPath(const std::string &name);
 
 // Replaces the running program by the program at `path`; `args` are its
 // arguments after argv[0], which is `path`. Pending output is flushed first.

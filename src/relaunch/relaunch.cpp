@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -68,13 +69,9 @@ std::string ChildFailureText(const std::string &program, const ChildResult &resu
 }
 
 bool IsOwnProgram(const std::string &name) {
-    std::string upper;
-    for (char c : name)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string upper = UpperCase(name);
     for (const char *own : {kEditorProgram, kStubProgram, kNodeBuilderProgram}) {
-        std::string base;
-        for (const char *p = own; *p; p++)
-            base += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        std::string base = UpperCase(own);
         if (upper == base || upper == base + ".COM" || upper == base + ".EXE")
             return true;
     }

@@ -16,10 +16,6 @@ int16_t FlatCount = 0;
 
 namespace {
 
-int32_t Read32(const uint8_t *p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
 // The 8-byte slots behind each list.
 char *textureSlots = nullptr;
 char *flatSlots = nullptr;
@@ -92,11 +88,11 @@ void BuildTextureList() {
     int32_t counts[2] = {0, 0};
     // Room for "-" and both lumps within the 16-bit count.
     int32_t room = kNameListMax - 1;
-    lumps[0] = ReadTextureLump(FindEntry(&MainWadFile, "TEXTURE1", 1), "TEXTURE1", room);
+    lumps[0] = ReadTextureLump(FindEntry(&MainWadFile, "TEXTURE1"), "TEXTURE1", room);
     if (!lumps[0].empty())
         counts[0] = Read32(lumps[0].data());
     if (LevelNaming == 1)
-        if (DirEntry *entry = FindEntry(&MainWadFile, "TEXTURE2", 0)) {
+        if (DirEntry *entry = CheckForEntry(&MainWadFile, "TEXTURE2")) {
             lumps[1] = ReadTextureLump(entry, "TEXTURE2", room - counts[0]);
             if (!lumps[1].empty())
                 counts[1] = Read32(lumps[1].data());
@@ -116,7 +112,7 @@ void BuildTextureList() {
 
 void BuildFlatList() {
     FreeNameList(&FlatList, &flatSlots, &FlatCount);
-    DirEntry *first = FindEntry(&MainWadFile, "F1_START", 1);
+    DirEntry *first = FindEntry(&MainWadFile, "F1_START");
     int32_t starts[3], ends[3];
     starts[0] = int32_t(first - MainWadFile.directory);
     const char *startNames[3] = {"F1_START", "F2_START", "F3_START"};

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "memory/farmemory.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 WadFile WadTable[kWadSlots];
 WadFile SpriteWadRecord, TextureWadRecord, FlatWadRecord;
@@ -458,26 +459,25 @@ int NormalizeWadPath(char *path) {
 }
 
 int CompareWadNames(const char *a, const char *b) {
-    std::string na = PathFileName(a), nb = PathFileName(b);
-    for (char &c : na)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char &c : nb)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return na.compare(nb);
+    return UpperCase(PathFileName(a)).compare(UpperCase(PathFileName(b)));
 }
 
-DirEntry *FindEntry(WadFile *wad, const char *name, int mustExist) {
+DirEntry *FindEntry(WadFile *wad, const char *name) {
+    DirEntry *found = CheckForEntry(wad, name);
+    if (!found)
+        FatalError(" Damaged %s file %s not found", wad->name ? wad->name : "?", name);
+    return found;
+}
+
+DirEntry *CheckForEntry(WadFile *wad, const char *name) {
     DirEntry *found = nullptr;
     for (DirEntry *e = wad->directory; e && e->offset != -1; e++)
         if (LumpNamesEqual(e->name, name)) {
             found = e;
             break;
         }
-    if (!found) {
-        if (mustExist)
-            FatalError(" Damaged %s file %s not found", wad->name ? wad->name : "?", name);
+    if (!found)
         return nullptr;
-    }
     if (IsResourceRecord(wad))
         return found;
     for (int i = 0; i < kWadSlots; i++) {

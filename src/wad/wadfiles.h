@@ -85,9 +85,11 @@ int CheckWadMagic(char *path, const char *magic);
 int NormalizeWadPath(char *path);
 // Compares the file name and extension of two paths, upper-cased; 0 when equal.
 int CompareWadNames(const char *a, const char *b);
-// The directory entry of that name in wad, or null; with mustExist a missing
-// entry is fatal. Reopens a closed PWAD that supplies the entry.
-DirEntry *FindEntry(WadFile *wad, const char *name, int mustExist);
+// The directory entry of that name in wad; a missing entry is fatal
+// (" Damaged ... not found"). Reopens a closed PWAD that supplies the entry.
+DirEntry *FindEntry(WadFile *wad, const char *name);
+// The same for an entry that may be missing: null then.
+DirEntry *CheckForEntry(WadFile *wad, const char *name);
 
 enum CloseMode { kCloseAllFiles = 0, kClosePwadsOnly = 1 };
 // Closes the files (all: also the swap file, the help file and the resource

@@ -233,8 +233,8 @@ TEST_F(LevelLoad, NewLevelIsEmptyWithItsOwnCapacities)
     // The old node lumps are forgotten in memory so that a save copies
     // nothing of them; the level's other lumps are left alone.
     for (const char *lump : {"SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"})
-        EXPECT_EQ(FindEntry(&CurrentLevelWad, lump, 1)->size, 0) << lump;
-    EXPECT_EQ(FindEntry(&CurrentLevelWad, "THINGS", 1)->size, 10);
+        EXPECT_EQ(FindEntry(&CurrentLevelWad, lump)->size, 0) << lump;
+    EXPECT_EQ(FindEntry(&CurrentLevelWad, "THINGS")->size, 10);
 }
 
 TEST_F(LevelLoad, NodeStatisticsKeepToTheirFields)
