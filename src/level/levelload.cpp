@@ -12,7 +12,6 @@
 #include "memory/farmemory.h"
 #include "wad/wadfiles.h"
 
-void (*ShowLevelLoadNotice)(const char *levelName) = nullptr;
 std::string LevelLoadError;
 
 namespace {
@@ -236,8 +235,6 @@ void ReadLevel(bool newLevel)
 bool LoadLevel(bool newLevel)
 {
     CloseWads(kClosePwadsOnly, 0);
-    if (ShowLevelLoadNotice)
-        ShowLevelLoadNotice(LevelName);
     DiscardLevel();
     RegisterLevelModel();
     LevelLoadError.clear();

@@ -60,10 +60,6 @@ extern bool MapChanged;
 // The largest count of objects of one kind.
 inline constexpr int16_t kMaxObjectCount = 32767;
 
-// Shows the "Processing Level " notice with the level's name while a level
-// loads; set by the dialogs, none until then.
-extern void (*ShowLevelLoadNotice)(const char *levelName);
-
 // Reads the level named LevelName from CurrentLevelWad into the model, or
 // sets up an empty model with the new-level capacities. Leaves
 // CurrentLevelWad's directory pointer at the level's marker. Damaged input

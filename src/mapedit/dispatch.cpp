@@ -15,6 +15,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/pointeractions.h"
 #include "mapedit/undo.h"
 #include "mapedit/testcommand.h"
 #include "objects/typetables.h"
@@ -74,7 +75,20 @@ int TabKey(const KeyContext &k) {
     return ChangeMode(kTabOrder[(i + step) % 4]);
 }
 
+// While LineDefs are drawn Enter adds a point as a left click does; the
+// object edit dialogs are not there yet.
+int EnterKey(const KeyContext &) {
+    if (!InsertingLineDefs)
+        return Beep();
+    LineDefDrawingStep(kDrawEnter, 0);
+    return kContinueEditing;
+}
+
 int LeaveKey(const KeyContext &) {
+    if (InsertingLineDefs) {
+        LineDefDrawingStep(kDrawEsc, 0);
+        return kContinueEditing;
+    }
     RepaintAll();
     InsertingLineDefs = false;
     ClearWorkLists();
@@ -165,6 +179,14 @@ int ScrollKey(const KeyContext &k) {
     return kContinueEditing;
 }
 
+int InsertKey(const KeyContext &) {
+    if (InsertingLineDefs)
+        LineDefDrawingStep(kDrawIns, 0);
+    else
+        InsertObjectAtPointer();
+    return kContinueEditing;
+}
+
 int DeleteKey(const KeyContext &) {
     if (CurrentObject < 0)
         return kContinueEditing;
@@ -191,6 +213,7 @@ int UndoKey(const KeyContext &k) { return UndoCommand(k.key, k.shift); }
 const KeyRow kKeyTable[] = {
     {kKeyTab, TabKey},
     {kKeyShiftTab, TabKey},
+    {kKeyEnter, EnterKey},
     {kKeyEscape, LeaveKey},
     {kKeyAltF4, LeaveKey},
     {kKeyF1, HelpKey},
@@ -214,6 +237,7 @@ const KeyRow kKeyTable[] = {
     {kKeyEnd, ScrollKey},
     {kKeyPgUp, ScrollKey},
     {kKeyPgDn, ScrollKey},
+    {kKeyInsert, InsertKey},
     {kKeyDelete, DeleteKey},
     {kKeyCtrlZ, UndoKey},
     {kKeyCtrlY, UndoKey},
@@ -292,6 +316,21 @@ int ClearKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+// "M" from the mouse carries no shift state: a Shift-click is read from
+// the keyboard's flags.
+int SelectKey(const KeyContext &k) {
+    ToggleOrBoxSelect(k.shifted() || (ReadShiftFlags() & (kRightShiftFlag | kLeftShiftFlag)));
+    return kContinueEditing;
+}
+int DragKey(const KeyContext &) {
+    StartOrEndDrag();
+    return kContinueEditing;
+}
+int CopyKey(const KeyContext &) {
+    CopyForDrag();
+    return kContinueEditing;
+}
+
 int AskNumberInABox(int x, int y, ObjectKind kind, int start) {
     char title[48], label[32];
     std::snprintf(title, sizeof title, "Enter %s number", GetObjectKindName(kind));
@@ -352,7 +391,8 @@ const KeyRow kLetterTable[] = {
     {'7', DigitKey},      {'8', DigitKey},      {'9', DigitKey},      {'/', SnapKey},
     {'G', GridStepKey},   {'H', GridShowKey},   {'[', SlowerKey},     {'{', SlowerKey},
     {']', FasterKey},     {'}', FasterKey},     {'\\', CentreKey},    {'@', ReadoutKey},
-    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'J', JumpKey},
+    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'M', SelectKey},
+    {'D', DragKey},       {'O', CopyKey},       {'J', JumpKey},
     {'N', NextPreviousKey}, {'P', NextPreviousKey}, {'T', ModeKey},   {'L', ModeKey},
     {'V', ModeKey},       {'S', ModeKey},       {'R', CrosshairKey},
 };
@@ -401,6 +441,7 @@ int RunTableKey(const KeyContext &k) {
 } // namespace
 
 int RunEditorKey(uint16_t key, int16_t shift) {
+    ForgetStaleObjects();
     if (InsertingLineDefs)
         shift = 0;
     if (shift & kShiftAlt) {

@@ -7,6 +7,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/pointeractions.h"
 #include "mapedit/undo.h"
 #include "operations/hittests.h"
 #include "platform/display.h"
@@ -113,10 +114,12 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         int16_t x, y, again = 0;
         DelayMs(kRightButtonWaitMs);
         GetMouse(&x, &y, &again);
-        if (again == kRightButton)
-            MoveMouseTo(previousX, previousY);
-        else
+        // Only the left button joining it makes both; a right button let
+        // go within the wait was a quick right click.
+        if (again & kLeftButton)
             buttons = kLeftButton | kRightButton;
+        else
+            MoveMouseTo(previousX, previousY);
     }
     int16_t b = buttons;
     if (b == (kLeftButton | kMiddleButton))
@@ -268,6 +271,7 @@ void StartEditLoop() {
     StartEditBars();
     ScrollStep = MapScrollSpeed;
     ResetEditorState();
+    ResetPointerActions();
     PendingKey = 0;
     PendingShift = 0;
     AutoScrolling = false;
@@ -283,6 +287,7 @@ void StartEditLoop() {
 int EditLoopPass() {
     BeginUndoPass();
     // The pointer.
+    ForgetStaleObjects();
     PendingKey = 0;
     PendingShift = 0;
     int16_t x = MouseMapX, y = int16_t(MouseMapY + 2 * CharHeight), buttons = ls.lastButtons;
@@ -328,6 +333,9 @@ int EditLoopPass() {
     ls.lastButtons = buttons;
     WheelKeys();
 
+    // The running pointer action.
+    ServePointerAction(buttons);
+
     // The current object, at the head of the selection.
     ChooseCurrentObject();
     if (CurrentObject >= 0 && Selection && Selection->objnum != CurrentObject &&
@@ -350,6 +358,7 @@ int EditLoopPass() {
             KeepPointerInMapArea();
         DrawCrosshair(CrosshairVisible, -1);
         mapRepainted = true;
+        PointerFeedbackRepainted();
     }
 
     // The highlight.
@@ -364,13 +373,15 @@ int EditLoopPass() {
         RedrawStatusLine = false;
         DrawStatusLine();
     }
-    if (moved || PointerReadoutStale())
+    // While LineDefs are drawn the rubber line's length stands there.
+    if ((moved || PointerReadoutStale()) && !RubberLineShown())
         DrawPointerReadout();
 
     // The key.
     int result = kContinueEditing;
     if (PendingKey || KeyReady())
         result = DispatchKey();
+    DropTemporarySelection();
     // Whatever the pass changed in the level is one step of the history.
     RecordUndoStep();
     return result;

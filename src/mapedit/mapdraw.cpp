@@ -1,6 +1,7 @@
 #include "mapedit/mapdraw.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "level/levelmodel.h"
@@ -436,6 +437,8 @@ void DrawOutline(int16_t dx, int16_t dy) {
 
 } // namespace
 
+void ForgetDragOutlineImage() { outline.drawn = false; }
+
 void DrawDragOutline(bool erase) {
     if (erase && !outline.drawn)
         return;
@@ -444,11 +447,16 @@ void DrawDragOutline(bool erase) {
         outline.dy = Wrap16(PointerMapY() - DragAnchorY);
         outline.drawn = true;
     }
+    DrawInXor(DraggingColor, kSolidLine, GetLineThickness(), [] { DrawOutline(outline.dx, outline.dy); });
+}
+
+void DrawInXor(int16_t colour, int16_t lineStyle, int16_t lineThickness, const std::function<void()> &draw) {
     HidePointer();
     int16_t mode = GetWriteMode(), thickness = GetLineThickness(), previous = GetColor();
     SetWriteMode(kXorPut);
-    UseColor(DraggingColor);
-    DrawOutline(outline.dx, outline.dy);
+    UseColor(colour);
+    SetLineStyle(lineStyle, 0, lineThickness);
+    draw();
     SetThickness(thickness);
     SetWriteMode(mode);
     SetColor(previous);

@@ -118,8 +118,6 @@ void ChooseLevel(int16_t *episode, int16_t *mission, bool skipDialog) {
 int RunEditor(int16_t episode, int16_t mission, bool newLevel, bool levelGiven) {
     InitGraphic();
     EnterPictureMode();
-    if (!ShowLevelLoadNotice)
-        ShowLevelLoadNotice = LevelLoadNotice;
     bool first = editorEntries++ == 0;
     if (first && !levelGiven && Has256Colors()) {
         DrawPictureBoard(editorEntries);
@@ -132,6 +130,7 @@ int RunEditor(int16_t episode, int16_t mission, bool newLevel, bool levelGiven) 
     if (episode > 0 && mission > 0) {
         BuildTextureList();
         BuildFlatList();
+        LevelLoadNotice(LevelName);
         if (!LoadLevel(newLevel)) {
             // A damaged level is the file's fault: back to the prompt with
             // the reason, the PWAD still listed and the session kept.

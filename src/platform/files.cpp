@@ -126,6 +126,32 @@ size_t WriteFile(std::FILE *stream, const void *buffer, size_t count) {
     return count ? std::fwrite(buffer, 1, count, stream) : 0;
 }
 
+bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to) {
+    if (std::fflush(to) != 0)
+        return false;
+    int in = fileno(from), out = fileno(to);
+    off_t at = static_cast<off_t>(offset);
+    size_t left = count;
+    while (left > 0) {
+        ssize_t n = copy_file_range(in, &at, out, nullptr, left, 0);
+        if (n <= 0)
+            break; // not between these files: through a buffer below
+        left -= static_cast<size_t>(n);
+    }
+    // The stream continues where the copy ended.
+    if (fseeko(to, 0, SEEK_END) != 0)
+        return false;
+    char buffer[65536];
+    while (left > 0) {
+        ssize_t n = pread(in, buffer, std::min(left, sizeof buffer), at);
+        if (n <= 0 || std::fwrite(buffer, 1, static_cast<size_t>(n), to) != static_cast<size_t>(n))
+            return false;
+        at += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool SeekFile(std::FILE *stream, int64_t offset) {
     if (offset < 0)
         return false;
@@ -343,7 +369,7 @@ void CloseTemp(SafeWrite *write) {
     if (write->stream)
         std::fclose(write->stream);
     write->stream = nullptr;
-    write->buffer = std::vector<char>();
+    write->buffer.reset();
     if (!write->temp.empty()) {
         unlink(write->temp.c_str());
         ForgetPendingTemp(write->temp);
@@ -356,7 +382,7 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
     write->stream = nullptr;
     write->target = ResolvePath(target);
     write->temp.clear();
-    write->buffer.clear();
+    write->buffer.reset();
     write->error = 0;
     if (write->target.empty()) {
         write->error = ENOENT;
@@ -418,8 +444,9 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
     }
     // Large writes: lump data arrives in many small pieces. (Without a
     // buffer of its own the stream would keep its default size.)
-    write->buffer.resize(kSafeWriteBuffer);
-    setvbuf(write->stream, write->buffer.data(), _IOFBF, write->buffer.size());
+    // (Not zero-filled: its pages are touched only as far as it is used.)
+    write->buffer.reset(new char[kSafeWriteBuffer]);
+    setvbuf(write->stream, write->buffer.get(), _IOFBF, kSafeWriteBuffer);
     return true;
 }
 
@@ -464,10 +491,12 @@ bool CommitSafeWrite(SafeWrite *write) {
     }
     std::fclose(write->stream);
     write->stream = nullptr;
-    write->buffer = std::vector<char>();
+    write->buffer.reset();
     ForgetPendingTemp(write->temp);
     write->temp.clear();
     // The rename itself is durable once the directory is on disk.
+    if (!write->syncDirectory)
+        return true;
     std::string dir = SplitPath(write->target.c_str()).dir;
     int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,9 +158,11 @@ ChildResult RunProgram(const std::string &path, const std::vector<std::string> &
         result.started = true;
         int status = 0;
         pid_t w;
+        struct rusage usage = {};
         do {
-            w = waitpid(pid, &status, 0);
+            w = wait4(pid, &status, 0, &usage);
         } while (w < 0 && errno == EINTR);
+        result.peakKb = usage.ru_maxrss;
         if (w < 0) {
             result.error = errno;
         } else if (WIFEXITED(status)) {

@@ -14,6 +14,7 @@ struct ChildResult {
     int exitCode = 0;
     int signal = 0;       // the signal that ended it when !exited
     int error = 0;        // the system's error number when !started
+    long peakKb = 0;      // its peak resident memory in KB, as the system counted it
 };
 
 // Where a child's standard streams go; an empty name keeps the parent's.

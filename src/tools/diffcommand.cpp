@@ -73,9 +73,10 @@ const char *const kHelp =
     "        Shows this text.\n"
     "\n"
     "    With the seven arguments git gives an external diff program\n"
-    "    (GIT_EXTERNAL_DIFF or diff.<driver>.command), the report names the\n"
-    "    repository path, a file that does not exist on one side is compared\n"
-    "    as an empty WAD, and the exit code is 0 after a report.\n"
+    "    (GIT_EXTERNAL_DIFF or diff.<driver>.command; nine for a renamed file),\n"
+    "    the report names the repository path, a file that does not exist on\n"
+    "    one side is compared as an empty WAD, and the exit code is 0 after a\n"
+    "    report.\n"
     "\n"
     "GIT\n"
     "    In .gitattributes:    *.wad diff=mavo\n"
@@ -154,7 +155,9 @@ int ParseOptions(int argc, char **argv, Options &opt, std::FILE *out, std::FILE 
         }
     }
     const std::vector<std::string> &p = opt.positional;
-    opt.git = p.size() == 7 && IsHex(p[2]) && IsMode(p[3]) && IsHex(p[5]) && IsMode(p[6]);
+    // Seven arguments, or nine for a renamed file (the new path and git's
+    // similarity message follow).
+    opt.git = (p.size() == 7 || p.size() == 9) && IsHex(p[2]) && IsMode(p[3]) && IsHex(p[5]) && IsMode(p[6]);
     if (!opt.textconv.empty()) {
         if (!p.empty() || opt.json || !opt.png.empty()) {
             std::fprintf(err, "mavodiff: --textconv takes one file and no other argument\n");
@@ -223,7 +226,7 @@ int RunMavodiff(int argc, char **argv, std::FILE *out, std::FILE *err) {
 
     const std::vector<std::string> &p = opt.positional;
     std::string oldPath = opt.git ? p[1] : p[0], newPath = opt.git ? p[4] : p[1];
-    std::string label = opt.git ? p[0] : newPath;
+    std::string label = opt.git ? (p.size() == 9 ? p[7] : p[0]) : newPath;
     std::vector<std::string> only;
     if (!opt.git)
         for (size_t i = 2; i < p.size(); i++)

@@ -244,18 +244,6 @@ bool ChangeOrder(const ObjectChange &a, const ObjectChange &b) {
     return key(a) < key(b);
 }
 
-std::vector<std::pair<int16_t, int16_t>> UnusedVertexPoints(const LevelData &level) {
-    std::vector<bool> used(level.vertices.size(), false);
-    for (const LineDef &ld : level.lineDefs)
-        used[size_t(ld.startVertex)] = used[size_t(ld.endVertex)] = true;
-    std::vector<std::pair<int16_t, int16_t>> points;
-    for (size_t i = 0; i < level.vertices.size(); i++)
-        if (!used[i])
-            points.push_back({level.vertices[i].x, level.vertices[i].y});
-    std::sort(points.begin(), points.end());
-    return points;
-}
-
 } // namespace
 
 const char *DiffKindName(DiffKind kind) {
@@ -289,19 +277,21 @@ bool NodesDiffer(const WadImage &oldWad, const LevelData &oldLevel, const WadIma
 }
 
 std::vector<LevelPair> PairLevels(const std::vector<LevelData> &oldLevels, const std::vector<LevelData> &newLevels) {
-    std::vector<LevelPair> pairs;
-    std::map<std::string, int> oldByName;
-    for (size_t i = 0; i < oldLevels.size(); i++)
-        oldByName.emplace(oldLevels[i].name, int(i)); // the first of a name
+    // The n-th level of a name in one file with the n-th in the other.
+    std::map<std::string, std::vector<int>> oldByName;
+    for (size_t i = oldLevels.size(); i-- > 0;)
+        oldByName[oldLevels[i].name].push_back(int(i));
     std::vector<bool> oldTaken(oldLevels.size(), false);
+    std::vector<LevelPair> pairs;
     for (size_t k = 0; k < newLevels.size(); k++) {
         LevelPair p;
         p.name = newLevels[k].name;
         p.newIndex = int(k);
-        auto it = oldByName.find(p.name);
-        if (it != oldByName.end() && !oldTaken[size_t(it->second)]) {
-            p.oldIndex = it->second;
-            oldTaken[size_t(it->second)] = true;
+        std::vector<int> &olds = oldByName[p.name];
+        if (!olds.empty()) {
+            p.oldIndex = olds.back();
+            olds.pop_back();
+            oldTaken[size_t(p.oldIndex)] = true;
         }
         pairs.push_back(p);
     }

@@ -17,7 +17,7 @@ namespace {
 constexpr int kMargin = 24;
 constexpr int kLegendHeight = 44;
 constexpr int kMaxHeight = 1600;
-constexpr int kRingRadius = 9;
+constexpr int kRingRadius = 12;
 // The editor's Thing cross outside Things mode, half size in map units.
 constexpr int kThingCross = 7;
 
@@ -220,6 +220,7 @@ void MarkChange(Painter &p, const ObjectChange &c) {
     default: return;
     }
     DrawCircle(p.canvas, cx, cy, kRingRadius, colour);
+    DrawCircle(p.canvas, cx, cy, kRingRadius + 1, colour);
 }
 
 void DrawLegend(Painter &p, const std::string &title, const LevelDiff &diff) {

@@ -503,13 +503,6 @@ void MatchThings(const LevelData &o, const LevelData &n, ObjectPairing &p) {
     PairByKey(olds, news, p);
 }
 
-std::vector<bool> UsedVertices(const LevelData &level) {
-    std::vector<bool> used(level.vertices.size(), false);
-    for (const LineDef &ld : level.lineDefs)
-        used[size_t(ld.startVertex)] = used[size_t(ld.endVertex)] = true;
-    return used;
-}
-
 } // namespace
 
 void PairObjects(ObjectPairing &pairing, int32_t o, int32_t n) {

@@ -214,6 +214,23 @@ bool ReadLevelRecords(const WadImage &wad, LevelData &level, std::string &error)
     return true;
 }
 
+std::vector<bool> UsedVertices(const LevelData &level) {
+    std::vector<bool> used(level.vertices.size(), false);
+    for (const LineDef &ld : level.lineDefs)
+        used[size_t(ld.startVertex)] = used[size_t(ld.endVertex)] = true;
+    return used;
+}
+
+std::vector<std::pair<int16_t, int16_t>> UnusedVertexPoints(const LevelData &level) {
+    std::vector<bool> used = UsedVertices(level);
+    std::vector<std::pair<int16_t, int16_t>> points;
+    for (size_t i = 0; i < level.vertices.size(); i++)
+        if (!used[i])
+            points.push_back({level.vertices[i].x, level.vertices[i].y});
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
 bool SameNodeLumps(const WadImage &a, const LevelData &la, const WadImage &b, const LevelData &lb) {
     for (int k : {kSegsLump, kSSectorsLump, kNodesLump, kRejectLump, kBlockmapLump}) {
         int ia = la.lumps[k], ib = lb.lumps[k];

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/records.h"
@@ -64,6 +65,12 @@ std::vector<bool> LevelEntries(const WadImage &wad, const std::vector<LevelData>
 // checking record sizes, the 32767 limit and every reference; false with
 // the reason ("LINEDEFS: LineDef 12 ends at Vertex 900 of 512").
 bool ReadLevelRecords(const WadImage &wad, LevelData &level, std::string &error);
+
+// Per Vertex: used by a LineDef. The others are a node builder's split
+// points (or strays), which the tools count with the nodes.
+std::vector<bool> UsedVertices(const LevelData &level);
+// The coordinates of the Vertices no LineDef uses, sorted.
+std::vector<std::pair<int16_t, int16_t>> UnusedVertexPoints(const LevelData &level);
 
 // The node lumps of a level compared byte for byte (SEGS, SSECTORS, NODES,
 // REJECT, BLOCKMAP).

@@ -45,14 +45,7 @@ std::string NodesLine(const WadImage &wad, const LevelData &level) {
         if (size > 0)
             f.Add(EntryData(wad, i), size_t(size));
     }
-    std::vector<bool> used(level.vertices.size(), false);
-    for (const LineDef &ld : level.lineDefs)
-        used[size_t(ld.startVertex)] = used[size_t(ld.endVertex)] = true;
-    std::vector<std::pair<int, int>> unused;
-    for (size_t i = 0; i < level.vertices.size(); i++)
-        if (!used[i])
-            unused.push_back({level.vertices[i].x, level.vertices[i].y});
-    std::sort(unused.begin(), unused.end());
+    std::vector<std::pair<int16_t, int16_t>> unused = UnusedVertexPoints(level);
     for (auto [x, y] : unused)
         f.AddNumber(x), f.AddNumber(y);
     return "nodes " + Hex(f.hash) + " with " + std::to_string(unused.size()) + " unused vertices";
@@ -131,9 +124,7 @@ std::vector<std::string> LevelTextLines(const WadImage &wad, const LevelData &le
     std::string prefix = level.name + " ";
     std::vector<std::string> lines;
     std::vector<std::pair<int, int>> points;
-    std::vector<bool> used(v.size(), false);
-    for (const LineDef &ld : level.lineDefs)
-        used[size_t(ld.startVertex)] = used[size_t(ld.endVertex)] = true;
+    std::vector<bool> used = UsedVertices(level);
     for (size_t i = 0; i < v.size(); i++)
         if (used[i])
             points.push_back({v[i].x, v[i].y});

@@ -150,23 +150,6 @@ TEST_F(LevelLoad, ReadsEveryLumpWithSpareCapacity)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-std::string noticeShown;
-
-TEST_F(LevelLoad, TheNoticeNamesTheLevelBeforeItLoads)
-{
-    OpenMainWad(Triangle());
-    std::snprintf(LevelName, sizeof LevelName, "E1M2");
-    noticeShown.clear();
-    ShowLevelLoadNotice = [](const char *name) {
-        noticeShown = name;
-        EXPECT_EQ(ThingArray, nullptr); // shown before anything is read
-    };
-    LoadLevel(false);
-    ShowLevelLoadNotice = nullptr;
-    EXPECT_EQ(noticeShown, "E1M2");
-    EXPECT_EQ(std::string(CurrentLevelWad.directory->name, 4), "E1M2");
-}
-
 TEST_F(LevelLoad, VerticesThatOnlyTheNodeLumpsUseAreDropped)
 {
     TestLevelData d = Triangle();

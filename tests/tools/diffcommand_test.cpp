@@ -2,6 +2,7 @@
 // found in one file only, JSON lines, git's external-diff form, the text
 // conversion and the picture.
 #include <cstring>
+#include <random>
 #include <functional>
 
 #include "nodebuilder/buildfail.h"
@@ -248,6 +249,12 @@ TEST_F(TwoVersions, GitsSevenArgumentsGiveTheReportAndExitZero) {
     DiffRun removed = RunDiff({"maps/old.wad", oldPath, hash, "100644", "/dev/null", ".", "."});
     EXPECT_EQ(removed.code, kDiffSame) << removed.err;
     EXPECT_EQ(removed.lines.at(0), "maps/old.wad:MAP01: level removed (12 LineDefs, 3 Sectors, 2 Things)");
+    // A renamed file: the new path and git's message follow; the report
+    // names the new path.
+    DiffRun renamed = RunDiff({"maps/game.wad", oldPath, hash, "100644", newPath, hash, "100644", "maps/renamed.wad",
+                               "similarity index 90%\nrename from maps/game.wad\nrename to maps/renamed.wad\n"});
+    EXPECT_EQ(renamed.code, kDiffSame) << renamed.err;
+    EXPECT_EQ(renamed.lines.at(0).rfind("maps/renamed.wad:MAP01: LineDef 0 ", 0), 0u) << renamed.out;
     std::string junk = Write("junk.wad", {'J', 'U', 'N', 'K', 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(RunDiff({"maps/junk.wad", oldPath, hash, "100644", junk, hash, "100644"}).code, kDiffUnreadable);
 }
@@ -410,6 +417,40 @@ TEST_F(DiffFiles, NodesAreCheckedWhenAsked) {
                                                                               LevelLumps(ThreeRooms(), "MAP02"))))});
     EXPECT_EQ(added.lines.at(1).find(":MAP02: new nodes not valid ("), added.lines.at(1).find(":MAP02:"))
         << added.out;
+}
+
+// Files damaged at random: every run ends with a report or a refusal,
+// never out of bounds (the sanitizer build watches).
+TEST_F(DiffFiles, FilesDamagedAtRandomAreReportedOrRefused) {
+    TestLevel level = ThreeRooms();
+    AddLine(level, 0, 6, 0, 1);
+    std::vector<uint8_t> good = MakeLevelWad(level);
+    std::mt19937 random(2026);
+    std::string png = (dir.path / "random.png").string();
+    int codes[2] = {0, 0}; // reports, refusals
+    for (int round = 0; round < 200; round++) {
+        std::vector<uint8_t> bad = good;
+        int flips = 1 + int(random() % 6);
+        for (int i = 0; i < flips; i++) {
+            // Mostly the records, now and then the header or directory.
+            size_t at = random() % 8 ? 12 + random() % (bad.size() - 12 - 11 * 16) : random() % bad.size();
+            bad[at] = uint8_t(random());
+        }
+        std::string damaged = Write("random.wad", bad);
+        DiffRun run = round % 4 ? RunDiff({"--nodes", base, damaged}) : RunDiff({"--png", png, base, damaged});
+        codes[run.code == kDiffUnreadable]++;
+        ASSERT_TRUE(run.code == kDiffSame || run.code == kDiffFound || run.code == kDiffUnreadable)
+            << "round " << round << ": " << run.code;
+        if (run.code == kDiffUnreadable) {
+            EXPECT_EQ(run.out, "") << "round " << round;
+            EXPECT_NE(run.err, "") << "round " << round;
+        }
+        DiffRun text = RunDiff({"--textconv", damaged});
+        ASSERT_TRUE(text.code == kDiffSame || text.code == kDiffUnreadable) << "round " << round;
+    }
+    // Both ways out were taken, many times.
+    EXPECT_GT(codes[0], 40);
+    EXPECT_GT(codes[1], 40);
 }
 
 } // namespace
