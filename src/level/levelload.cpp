@@ -157,11 +157,13 @@ void LoadUsedVertices()
             throw;
         }
         int kept = 0;
+        VertexFileNumbers.reserve(static_cast<size_t>(VertexCount));
         for (int32_t v = 0; v < n; v++) {
             if (!use[v])
                 continue;
             const Vertex &p = all[v];
             VertexArray[kept] = p;
+            VertexFileNumbers.push_back(static_cast<int16_t>(v));
             use[v] = static_cast<int16_t>(kept + 1);
             kept++;
             WidenLevelBounds(p);
@@ -200,10 +202,11 @@ void ReadLevel(bool newLevel)
     CurrentLevelWad.directory = marker;
 
     if (newLevel) {
+        // The file's lumps of this name stay as they are (their directory
+        // is shared with every other user of the file); the save knows by
+        // the flag that none of them belongs to the new level.
         StartEmptyLevel();
-        // So that a later save copies nothing old for them (in memory only).
-        for (const char *lump : {"SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"})
-            FindLevelLump(lump)->size = 0;
+        LevelIsNew = true;
         return;
     }
 
