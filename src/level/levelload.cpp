@@ -149,19 +149,9 @@ void LoadUsedVertices()
 // object.
 void CheckReferences()
 {
-    for (int i = 0; i < LineDefCount; i++) {
-        const LineDef &ld = LineDefArray[i];
-        for (int side : {ld.sideDef1, ld.sideDef2})
-            if (side < -1 || side >= SideDefCount)
-                FatalError("LineDef %d of level %s uses SideDef %d; SIDEDEFS holds %d", i,
-                           LevelName, side, SideDefCount);
-    }
-    for (int i = 0; i < SideDefCount; i++) {
-        int sector = SideDefArray[i].sector;
-        if (sector < 0 || sector >= SectorCount)
-            FatalError("SideDef %d of level %s faces Sector %d; SECTORS holds %d", i, LevelName,
-                       sector, SectorCount);
-    }
+    std::vector<std::string> faults = FindBrokenReferences(1);
+    if (!faults.empty())
+        FatalError("%s", faults[0].c_str());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "level/records.h"
 
@@ -85,6 +87,12 @@ bool ResizeObject(ObjectKind kind, int direction);
 
 // True when n more objects of the kind fit under the 32767 limit.
 bool HasRoomFor(ObjectKind kind, int n);
+
+// The references of the model that name no object, at most limit of them,
+// each as "LineDef 3 of level E1M1 uses SideDef 9; SIDEDEFS holds 5": a
+// LineDef's Vertices (-1 is none of them) and SideDefs (-1 is none), a
+// SideDef's Sector. Empty when every reference holds.
+std::vector<std::string> FindBrokenReferences(int limit);
 
 // Tells far memory where the five arrays are, so that ResizeFar moves them.
 void RegisterLevelModel();

@@ -27,6 +27,7 @@
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
+#include "tools/checks.h"
 #include "tools/preferences.h"
 
 namespace {
@@ -153,6 +154,13 @@ int TestKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+// F10: the check menu in the middle of the screen; Alt-C: below "Check".
+int ChecksKey(const KeyContext &k) {
+    EndPointerActions();
+    int result = k.key == kKeyAltC ? CheckLevelMenu(MenuTitleX(kMenuCheck), 0) : CheckLevelMenu(-1, -1);
+    return FollowMenuResult(kMenuCheck, result);
+}
+
 int LevelKey(const KeyContext &k) {
     RepaintAll();
     return OtherLevelCommand(k.key);
@@ -224,6 +232,8 @@ const KeyRow kKeyTable[] = {
     {kKeyAltF6, ColoursKey},
     {kKeyAltF7, PaletteKey},
     {kKeyF6, PrintKey},
+    {kKeyF10, ChecksKey},
+    {kKeyAltC, ChecksKey},
     {kKeyShiftF1, TestKey},
     {kKeyShiftF2, LevelKey},
     {kKeyShiftF3, LevelKey},

@@ -103,6 +103,13 @@ void DropBackupWads();
 // slot empties with it).
 void DropUnusedPwads();
 
+// Reads and checks the header and directory of an open WAD into record
+// (the directory in far memory, ending with an entry of offset -1). False,
+// with the reason ("truncated header", "lump X past the end"), when the file
+// is damaged: record untouched, nothing allocated, nothing shown.
+inline constexpr int kWadFaultSize = 48;
+bool ReadWadDirectory(std::FILE *stream, WadFile *record, char reason[kWadFaultSize]);
+
 // Block I/O, 32-bit counts. SeekWad and failures to write are fatal.
 void SeekWad(std::FILE *stream, const char *path, int32_t offset);
 // Reads count bytes; returns the number read (a short read is not fatal).
