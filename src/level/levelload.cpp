@@ -121,11 +121,13 @@ void LoadUsedVertices()
         Vertex *all = static_cast<Vertex *>(AllocFar(n * static_cast<int32_t>(sizeof(Vertex))));
         ReadLevelLump(entry, kVertices.lump, all, n * static_cast<int32_t>(sizeof(Vertex)));
         int kept = 0;
+        VertexFileNumbers.reserve(static_cast<size_t>(VertexCount));
         for (int32_t v = 0; v < n; v++) {
             if (!use[v])
                 continue;
             const Vertex &p = all[v];
             VertexArray[kept] = p;
+            VertexFileNumbers.push_back(static_cast<int16_t>(v));
             use[v] = static_cast<int16_t>(kept + 1);
             kept++;
             WidenLevelBounds(p);
@@ -166,10 +168,11 @@ void LoadLevel(bool newLevel)
     CurrentLevelWad.directory = FindEntry(&CurrentLevelWad, LevelName);
 
     if (newLevel) {
+        // The file's lumps of this name stay as they are (their directory
+        // is shared with every other user of the file); the save knows by
+        // the flag that none of them belongs to the new level.
         StartEmptyLevel();
-        // So that a later save copies nothing old for them (in memory only).
-        for (const char *lump : {"SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"})
-            FindLevelLump(lump)->size = 0;
+        LevelIsNew = true;
         return;
     }
 

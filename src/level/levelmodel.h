@@ -58,6 +58,16 @@ extern bool LevelChanged;
 // The geometry changed: the node lumps are stale.
 extern bool MapChanged;
 
+// The level was started empty (NEW): it has no node lumps of its own, and
+// the lumps of the level of that name in its file are not its own either.
+extern bool LevelIsNew;
+
+// For each Vertex of the model as loaded, its number in the file's VERTEXES
+// lump (loading drops the Vertices no LineDef uses). While MapChanged is
+// clear the Vertices are those of the file, and a save that copies the
+// file's VERTEXES writes LineDefs through this table. Empty for a new level.
+extern std::vector<int16_t> VertexFileNumbers;
+
 // The largest count of objects of one kind.
 inline constexpr int16_t kMaxObjectCount = 32767;
 

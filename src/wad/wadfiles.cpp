@@ -223,6 +223,15 @@ void ResetLevelNameConversion() {
     convertMap = 1;
 }
 
+void FormatLevelName(char *name, int size, int16_t episode, int16_t mission) {
+    char full[32];
+    if (LevelNaming == 1)
+        std::snprintf(full, sizeof full, "E%dM%d", episode, mission);
+    else
+        std::snprintf(full, sizeof full, "MAP%02d", mission);
+    std::snprintf(name, size_t(size), "%.8s", full);
+}
+
 bool IsLevelMarkerNamed(const DirEntry &entry, int naming) {
     if (entry.size != 0)
         return false;
