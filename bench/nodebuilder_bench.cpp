@@ -1,6 +1,7 @@
 // Node builder benchmark: extracts every level of the given IWADs into
 // one-level PWADs, builds each with mavobsp and with a peer node builder
-// (both as separate programs; the system reports their peak memory),
+// (both as separate programs, once more through /usr/bin/time for the peak
+// memory),
 // and prints per-level and total wall time, peak memory, the time ratio
 // mavobsp / peer, and the output sizes side by side. Then the same for
 // levels made by code: grids and brick grids of growing size, with the
@@ -53,9 +54,12 @@ bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
     return static_cast<bool>(out);
 }
 
-// Runs the program `repeats` times (directly, no shell between); the best
-// wall time and the largest peak resident size.
-RunFigures Measure(const std::string &program, const std::vector<std::string> &args, int repeats) {
+// Runs the program `repeats` times directly (no shell between) for the best
+// wall time, then once more under /usr/bin/time for its peak resident size
+// (a child started by this large process would count this one's memory
+// until it starts the program).
+RunFigures Measure(const std::string &program, const std::vector<std::string> &args, int repeats,
+                   const std::string &memFile) {
     RunFigures f;
     for (int i = 0; i < repeats; i++) {
         auto start = std::chrono::steady_clock::now();
@@ -64,8 +68,17 @@ RunFigures Measure(const std::string &program, const std::vector<std::string> &a
         if (!r.exited || r.exitCode != 0)
             f.ok = false;
         f.bestMs = std::min(f.bestMs, std::chrono::duration<double, std::milli>(end - start).count());
-        f.peakKb = std::max(f.peakKb, r.peakKb);
     }
+    std::vector<std::string> timed = {"-f", "%M", "-o", memFile, program};
+    timed.insert(timed.end(), args.begin(), args.end());
+    RunProgram("/usr/bin/time", timed, {"/dev/null", "/dev/null"});
+    std::ifstream mem(memFile);
+    // GNU time writes a "Command exited with non-zero status" line first on
+    // failure; the number is on the last line.
+    std::string text;
+    while (std::getline(mem, text))
+        if (!text.empty() && text[0] >= '0' && text[0] <= '9')
+            f.peakKb = std::atol(text.c_str());
     return f;
 }
 
@@ -146,8 +159,8 @@ Row BenchLevel(const Options &o, const std::string &file, const char *name,
     }
     row.written = true;
     RunFigures &m = row.m, &z = row.z;
-    m = Measure(o.mavobsp, {in, outM}, o.repeats);
-    z = Measure(o.peer, {"-o", outZ, in}, o.repeats);
+    m = Measure(o.mavobsp, {in, outM}, o.repeats, stem + ".mem");
+    z = Measure(o.peer, {"-o", outZ, in}, o.repeats, stem + ".mem");
     LumpSizes sm = SizesIn(outM), sz = SizesIn(outZ);
     char segs[24], subs[24], nodes[24], bm[24];
     std::snprintf(segs, sizeof segs, "%d/%d", sm.segs, sz.segs);

@@ -68,6 +68,7 @@ struct Bounds {
 struct NodelineScan {
     std::vector<int32_t> x1, y1, x2, y2;
     std::vector<uint8_t> side; // the side field, 0 or 1
+    std::vector<int16_t> sector;
     std::vector<uint8_t> flags, chosenFlags;
     int32_t chosen = -1; // the list position chosenFlags belong to, -1: none
 };
