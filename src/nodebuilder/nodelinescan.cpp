@@ -53,10 +53,10 @@ ScanShape LoadList(NodeBuild &build, const SegList &list) {
     };
     for (size_t i = 0; i < n; i++) {
         const WorkSeg &s = build.segPool[list[i]];
-        scan.x1[i] = s.x1;
-        scan.y1[i] = s.y1;
-        scan.x2[i] = s.x2;
-        scan.y2[i] = s.y2;
+        scan.x1[i] = static_cast<int16_t>(s.x1);
+        scan.y1[i] = static_cast<int16_t>(s.y1);
+        scan.x2[i] = static_cast<int16_t>(s.x2);
+        scan.y2[i] = static_cast<int16_t>(s.y2);
         int side = s.side != 0;
         scan.side[i] = static_cast<uint8_t>(side);
         scan.sector[i] = s.sector;
