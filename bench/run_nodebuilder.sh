@@ -32,6 +32,10 @@ echo "Output comparison with the recorded fingerprints"
   --program "$top/build-bench/mavobsp" --work "$work" small | tail -1
 "$top/build-bench/nodebuilder_compare" check --sums "$data/large.sums" \
   --program "$top/build-bench/mavobsp" --work "$work" large
+# Every Freedoom level squashed onto a line (those the previous builder
+# finished within the recording session; it took up to minutes each).
+"$top/build-bench/nodebuilder_compare" check --sums "$data/flat.sums" \
+  --program "$top/build-bench/mavobsp" --work "$work" flat | tail -1
 echo
 exec "$top/build-bench/nodebuilder_bench" --mavobsp "$top/build-bench/mavobsp" \
   --zdbsp "$(command -v zdbsp)" --work "$work" --repeats "${1:-5}" \
