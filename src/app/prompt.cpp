@@ -135,16 +135,20 @@ void ReadPwad() {
     char name[kPathField] = {};
     if (!GetNameArg(name, 12, "Wad File"))
         return;
+    ReadPwadFile(name);
+}
+
+int ReadPwadFile(const char *name) {
     int listSlot = FreePwadListSlot();
     char *path = Settings.PwadList[listSlot];
-    std::memcpy(path, name, sizeof name);
+    std::snprintf(path, kPathField, "%s", name);
     NormalizeWadPath(path);
     if (!path[0])
-        return;
+        return 0;
     int slot = LoadPwad(path);
     if (slot <= 0) {
         path[0] = 0;
-        return;
+        return 0;
     }
     // The same file read again keeps its first PwadList slot.
     if (WadTable[slot].name != path)
@@ -161,6 +165,7 @@ void ReadPwad() {
         }
         break;
     }
+    return slot;
 }
 
 void ForgetPwads() {

@@ -10,14 +10,17 @@
 #include "dialogs/helpview.h"
 #include "dialogs/inputs.h"
 #include "level/levelmodel.h"
+#include "level/leveltest.h"
+#include "level/savecommand.h"
 #include "mapedit/editloop.h"
 #include "mapedit/editmenus.h"
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
 #include "mapedit/pointeractions.h"
-#include "mapedit/undo.h"
+#include "mapedit/runeditor.h"
 #include "mapedit/testcommand.h"
+#include "mapedit/undo.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
@@ -27,7 +30,9 @@
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
+#include "tools/checks.h"
 #include "tools/preferences.h"
+#include "wad/wadfiles.h"
 
 namespace {
 
@@ -147,10 +152,43 @@ int DefaultsKey(const KeyContext &) {
 }
 
 
+// F2 and Alt-F2: the level under its own name.
+int SaveKey(const KeyContext &k) {
+    SaveCommand(Settings.Episode, Settings.Mission, k.key == kKeyAltF2);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+// F3 and Alt-F3: under the name of a level picked first. The picker leaves
+// the level's file as it is; a save that does not happen puts the level's
+// name and warp text back.
+int SaveAsKey(const KeyContext &k) {
+    WadFile levelWad = CurrentLevelWad;
+    char name[sizeof LevelName];
+    std::memcpy(name, LevelName, sizeof name);
+    std::string warp = WarpArgument;
+    int16_t episode = Settings.Episode, mission = Settings.Mission;
+    ChooseLevel(&episode, &mission, false);
+    CurrentLevelWad = levelWad;
+    RepaintAll();
+    if (episode > 0 && mission > 0 && SaveCommand(episode, mission, k.key == kKeyAltF3))
+        return kContinueEditing;
+    std::memcpy(LevelName, name, sizeof name);
+    WarpArgument = warp;
+    return kContinueEditing;
+}
+
 int TestKey(const KeyContext &) {
     TestLevel();
     RepaintAll();
     return kContinueEditing;
+}
+
+// F10: the check menu in the middle of the screen; Alt-C: below "Check".
+int ChecksKey(const KeyContext &k) {
+    EndPointerActions();
+    int result = k.key == kKeyAltC ? CheckLevelMenu(MenuTitleX(kMenuCheck), 0) : CheckLevelMenu(-1, -1);
+    return FollowMenuResult(kMenuCheck, result);
 }
 
 int LevelKey(const KeyContext &k) {
@@ -219,11 +257,17 @@ const KeyRow kKeyTable[] = {
     {kKeyF1, HelpKey},
     {kKeyCtrlF1, HelpKey},
     {kKeyCtrlF2, HelpKey},
+    {kKeyF2, SaveKey},
+    {kKeyAltF2, SaveKey},
+    {kKeyF3, SaveAsKey},
+    {kKeyAltF3, SaveAsKey},
     {kKeyF5, DefaultsKey},
     {kKeyAltF5, OptionsKey},
     {kKeyAltF6, ColoursKey},
     {kKeyAltF7, PaletteKey},
     {kKeyF6, PrintKey},
+    {kKeyF10, ChecksKey},
+    {kKeyAltC, ChecksKey},
     {kKeyShiftF1, TestKey},
     {kKeyShiftF2, LevelKey},
     {kKeyShiftF3, LevelKey},

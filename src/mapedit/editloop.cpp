@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "level/levelmodel.h"
+#include "level/recovery.h"
 #include "mapedit/dispatch.h"
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
@@ -279,6 +280,7 @@ void StartEditLoop() {
     LevelChanged = false;
     MapChanged = false;
     StartUndoHistory();
+    StartRecoveryWatch();
     CentreViewOn(int16_t((LevelMinX + LevelMaxX) / 2), int16_t((LevelMinY + LevelMaxY) / 2));
     VertexMarkColor = MapColor(LIGHTGREEN);
     RedrawMap = RedrawMenuBar = RedrawStatusLine = true;
@@ -286,6 +288,7 @@ void StartEditLoop() {
 
 int EditLoopPass() {
     BeginUndoPass();
+    bool levelChangedBefore = LevelChanged;
     // The pointer.
     ForgetStaleObjects();
     PendingKey = 0;
@@ -384,10 +387,12 @@ int EditLoopPass() {
     DropTemporarySelection();
     // Whatever the pass changed in the level is one step of the history.
     RecordUndoStep();
+    ServeRecovery(levelChangedBefore);
     return result;
 }
 
 void FinishEditLoop() {
+    EndRecoveryWatch();
     EndUndoHistory();
     ClearSelection(&Selection);
     ClearWorkLists();

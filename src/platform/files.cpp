@@ -454,7 +454,7 @@ void StartWriteBack(std::FILE *stream) {
     sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-bool CommitSafeWrite(SafeWrite *write) {
+bool CommitSafeWrite(SafeWrite *write, const char *backup) {
     if (!write->stream) {
         Failed(write, EBADF);
         return false;
@@ -469,10 +469,22 @@ bool CommitSafeWrite(SafeWrite *write) {
         ok = Failed(write, errno) == 0;
     if (ok && write->temp.empty())
         ok = LinkUnnamedTemp(write);
+    // The file replaced keeps its contents under the backup name.
+    std::string kept = backup ? ResolvePath(backup) : std::string();
+    bool movedAside = false;
+    if (ok && !kept.empty() && PathExists(write->target)) {
+        if (std::rename(write->target.c_str(), kept.c_str()) != 0)
+            ok = Failed(write, errno) == 0;
+        else
+            movedAside = true;
+    }
     // Renamed while still open (and locked), so that no clean-up of another
     // write takes it for a left-over.
-    if (ok && std::rename(write->temp.c_str(), write->target.c_str()) != 0)
+    if (ok && std::rename(write->temp.c_str(), write->target.c_str()) != 0) {
         ok = Failed(write, errno) == 0;
+        if (movedAside)
+            std::rename(kept.c_str(), write->target.c_str());
+    }
     if (!ok) {
         CloseTemp(write);
         return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nodebuilder/bspcheck.h"
+#include "platform/text.h"
 #include "tools/leveldiff.h"
 #include "tools/leveldiffpng.h"
 #include "tools/leveldiffprint.h"
@@ -31,7 +32,7 @@ const char *const kHelp =
     "        NEW.wad:MAP12: Sector 12: floor height 0 -> 24\n"
     "    then, per level that differs, one line on its nodes and a summary.\n"
     "    Lumps outside levels are compared by name. LEVEL arguments narrow the\n"
-    "    comparison to those levels.\n"
+    "    comparison to those levels (and leave the other lumps out).\n"
     "\n"
     "    Objects are matched by what they are, not by their number: Vertices by\n"
     "    their coordinates, LineDefs by their two end points (reversed ends are\n"
@@ -117,13 +118,6 @@ bool IsMode(const std::string &s) {
         if (c < '0' || c > '7')
             return false;
     return true;
-}
-
-std::string Upper(std::string s) {
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
 }
 
 // 0 when parsed, else the exit code (help given: kDiffSame).
@@ -230,7 +224,7 @@ int RunMavodiff(int argc, char **argv, std::FILE *out, std::FILE *err) {
     std::vector<std::string> only;
     if (!opt.git)
         for (size_t i = 2; i < p.size(); i++)
-            only.push_back(Upper(p[i]));
+            only.push_back(UpperCase(p[i]));
 
     WadImage oldWad, newWad;
     if (!ReadSide(oldPath, opt.git, oldWad, err) || !ReadSide(newPath, opt.git, newWad, err))
@@ -246,7 +240,7 @@ int RunMavodiff(int argc, char **argv, std::FILE *out, std::FILE *err) {
             return kDiffUsage;
         }
     }
-    std::string pngLevel = Upper(opt.pngLevel);
+    std::string pngLevel = UpperCase(opt.pngLevel);
 
     WadDiff diff;
     Picture picture;

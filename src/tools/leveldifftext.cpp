@@ -1,5 +1,6 @@
 #include "tools/leveldiffprint.h"
 
+#include "nodebuilder/bspcheck.h"
 #include "tools/jsonlines.h"
 
 namespace {
@@ -132,8 +133,9 @@ std::string NodesText(const LevelDiff &level) {
         std::string v = std::string(which) + " nodes ";
         if (problems.empty())
             return v + "valid";
-        return v + "not valid (" + std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
-               ", the first: " + problems[0] + ")";
+        std::string count = std::to_string(problems.size()) + (problems.size() >= kMostBspProblems ? " or more" : "");
+        return v + "not valid (" + count + (problems.size() == 1 ? " problem" : " problems") + ", the first: " +
+               problems[0] + ")";
     };
     if (level.presence == kOnlyNew)
         return verdict("new", level.newNodeProblems);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -132,13 +133,10 @@ WadImage EmptyWadImage(const char *path) {
 std::string LumpName(const char name[8]) {
     char text[9];
     LumpNameString(name, text);
-    std::string s = text;
-    for (char &c : s) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        else if (c <= ' ' || c > '~')
+    std::string s = UpperCase(text);
+    for (char &c : s)
+        if (c <= ' ' || c > '~')
             c = '?';
-    }
     return s;
 }
 

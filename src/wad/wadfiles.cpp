@@ -45,57 +45,13 @@ void RefuseDamaged(char *path, const char *reason) {
     path[0] = 0;
 }
 
-// Reads and checks the header and directory of an open WAD into record.
-// False (record untouched, nothing allocated) when the file is damaged.
+// ReadWadDirectory with the refusal shown to the user.
 bool ReadDirectory(std::FILE *stream, char *path, WadFile *record) {
-    int64_t length = FileLength(stream);
-    WadHeader header;
-    if (length < static_cast<int64_t>(sizeof header) || !SeekFile(stream, 0) ||
-        ReadFile(stream, &header, sizeof header) != sizeof header) {
-        RefuseDamaged(path, "truncated header");
-        return false;
-    }
-    if (header.numEntries < 0 || header.dirOffset < 0 ||
-        header.dirOffset + static_cast<int64_t>(header.numEntries) * 16 > length) {
-        RefuseDamaged(path, "directory past the end");
-        return false;
-    }
-    int64_t bytes = (static_cast<int64_t>(header.numEntries) + 1) * 16;
-    if (bytes + 64 > FarFreeBytes()) {
-        // Far more entries than any real WAD holds: refused, not fatal.
-        RefuseDamaged(path, "directory too large");
-        return false;
-    }
-    DirEntry *dir = static_cast<DirEntry *>(AllocFar(static_cast<int32_t>(bytes)));
-    size_t want = static_cast<size_t>(header.numEntries) * sizeof(DirEntry);
-    if (!SeekFile(stream, header.dirOffset) || ReadFile(stream, dir, want) != want) {
-        FreeFar(dir);
-        RefuseDamaged(path, "unreadable directory");
-        return false;
-    }
-    for (int32_t i = 0; i < header.numEntries; i++) {
-        const DirEntry &e = dir[i];
-        if (e.offset < 0 || e.size < 0 || e.offset + static_cast<int64_t>(e.size) > length) {
-            char name[9];
-            LumpNameString(e.name, name);
-            for (char *p = name; *p; p++)
-                if (!std::isprint(static_cast<unsigned char>(*p)))
-                    *p = '?';
-            FreeFar(dir);
-            char reason[40];
-            std::snprintf(reason, sizeof reason, "lump %s past the end", name);
-            RefuseDamaged(path, reason);
-            return false;
-        }
-    }
-    dir[header.numEntries].offset = -1;
-    dir[header.numEntries].size = 0;
-    std::memset(dir[header.numEntries].name, 0, 8);
-    record->numEntries = header.numEntries;
-    record->dirOffset = header.dirOffset;
-    record->directory = dir;
-    std::memset(record->tag, 0, sizeof record->tag);
-    return true;
+    char reason[kWadFaultSize];
+    if (ReadWadDirectory(stream, record, reason))
+        return true;
+    RefuseDamaged(path, reason);
+    return false;
 }
 
 // True when every entry of a kept directory still fits the file (it may have
@@ -212,10 +168,68 @@ bool IsResourceRecord(const WadFile *wad) {
 
 } // namespace
 
+bool ReadWadDirectory(std::FILE *stream, WadFile *record, char reason[kWadFaultSize]) {
+    int64_t length = FileLength(stream);
+    WadHeader header;
+    if (length < static_cast<int64_t>(sizeof header) || !SeekFile(stream, 0) ||
+        ReadFile(stream, &header, sizeof header) != sizeof header) {
+        std::snprintf(reason, kWadFaultSize, "truncated header");
+        return false;
+    }
+    if (header.numEntries < 0 || header.dirOffset < 0 ||
+        header.dirOffset + static_cast<int64_t>(header.numEntries) * 16 > length) {
+        std::snprintf(reason, kWadFaultSize, "directory past the end");
+        return false;
+    }
+    int64_t bytes = (static_cast<int64_t>(header.numEntries) + 1) * 16;
+    if (bytes + 64 > FarFreeBytes()) {
+        // Far more entries than any real WAD holds: refused, not fatal.
+        std::snprintf(reason, kWadFaultSize, "directory too large");
+        return false;
+    }
+    DirEntry *dir = static_cast<DirEntry *>(AllocFar(static_cast<int32_t>(bytes)));
+    size_t want = static_cast<size_t>(header.numEntries) * sizeof(DirEntry);
+    if (!SeekFile(stream, header.dirOffset) || ReadFile(stream, dir, want) != want) {
+        FreeFar(dir);
+        std::snprintf(reason, kWadFaultSize, "unreadable directory");
+        return false;
+    }
+    for (int32_t i = 0; i < header.numEntries; i++) {
+        const DirEntry &e = dir[i];
+        if (e.offset < 0 || e.size < 0 || e.offset + static_cast<int64_t>(e.size) > length) {
+            char name[9];
+            LumpNameString(e.name, name);
+            for (char *p = name; *p; p++)
+                if (!std::isprint(static_cast<unsigned char>(*p)))
+                    *p = '?';
+            FreeFar(dir);
+            std::snprintf(reason, kWadFaultSize, "lump %s past the end", name);
+            return false;
+        }
+    }
+    dir[header.numEntries].offset = -1;
+    dir[header.numEntries].size = 0;
+    std::memset(dir[header.numEntries].name, 0, 8);
+    record->numEntries = header.numEntries;
+    record->dirOffset = header.dirOffset;
+    record->directory = dir;
+    std::memset(record->tag, 0, sizeof record->tag);
+    return true;
+}
+
 void ResetLevelNameConversion() {
     convertEpisode = 1;
     convertMission = 1;
     convertMap = 1;
+}
+
+void FormatLevelName(char *name, int size, int16_t episode, int16_t mission) {
+    char full[32];
+    if (LevelNaming == 1)
+        std::snprintf(full, sizeof full, "E%dM%d", episode, mission);
+    else
+        std::snprintf(full, sizeof full, "MAP%02d", mission);
+    std::snprintf(name, size_t(size), "%.8s", full);
 }
 
 bool IsLevelMarkerNamed(const DirEntry &entry, int naming) {

@@ -54,6 +54,10 @@ inline constexpr int kMaxLevels = 32767;
 // 1 for "E%dM%d" names, 2 for "MAP%02d" (the main WAD holds MAP01).
 extern int16_t LevelNaming;
 
+// The level name of the numbers under the current naming: "E%dM%d", or
+// "MAP%02d" of the mission; cut to 8 characters (and to size).
+void FormatLevelName(char *name, int size, int16_t episode, int16_t mission);
+
 // True for a level marker under the current naming: size 0 and E?M? or MAP??
 // (so E1M10 and MAP100 are not).
 bool IsLevelMarker(const DirEntry &entry);
@@ -102,6 +106,13 @@ void DropBackupWads();
 // Empties every PWAD slot that no LevelTable entry refers to (its PwadList
 // slot empties with it).
 void DropUnusedPwads();
+
+// Reads and checks the header and directory of an open WAD into record
+// (the directory in far memory, ending with an entry of offset -1). False,
+// with the reason ("truncated header", "lump X past the end"), when the file
+// is damaged: record untouched, nothing allocated, nothing shown.
+inline constexpr int kWadFaultSize = 48;
+bool ReadWadDirectory(std::FILE *stream, WadFile *record, char reason[kWadFaultSize]);
 
 // Block I/O, 32-bit counts. SeekWad and failures to write are fatal.
 void SeekWad(std::FILE *stream, const char *path, int32_t offset);

@@ -11,6 +11,8 @@
 #include "mapedit/editmenus.h"
 #include "mapedit/pointeractions.h"
 #include "operations/scripted_dialogs.h"
+#include "screen/colors.h"
+#include "screen/repaint.h"
 #include "support/levelconsistency.h"
 
 namespace {
@@ -170,6 +172,31 @@ TEST_F(PointerActionTest, DraggingMovesByTheRoundedOffset) {
         FinishEditLoop();
         DiscardLevel();
     }
+}
+
+TEST_F(PointerActionTest, TheOutlineFollowsThePointerWithoutAMapRepaint) {
+    Start(1.0f);
+    Run(MoveTo(128, 64) + "press right\n" + MoveTo(160, 96), false);
+    ASSERT_TRUE(Dragging);
+    // A mark that only a map repaint would wipe out.
+    int mx = MouseX(560), my = MouseY(220);
+    FillBox(int16_t(mx - 1), int16_t(my - 2 * CharHeight - 1), int16_t(mx + 1), int16_t(my - 2 * CharHeight + 1), LIGHTMAGENTA);
+    int mark = Pixel(mx, my);
+    ASSERT_NE(mark, Pixel(mx + 4, my));
+    std::vector<uint8_t> before = Snapshot();
+    RedrawMap = true;
+    Run(MoveTo(200, 120), false);
+    EXPECT_EQ(Pixel(mx, my), mark) << "the map was repainted during the drag";
+    std::vector<uint8_t> after = Snapshot();
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); i++)
+        changed += before[i] != after[i];
+    EXPECT_GT(changed, 0) << "the outline moved with the pointer";
+    Run("release right\n");
+    EXPECT_FALSE(Dragging);
+    EXPECT_EQ(ThingArray[level.thingA].x, 200);
+    EXPECT_EQ(ThingArray[level.thingA].y, 120);
+    EXPECT_NE(Pixel(mx, my), mark) << "the map is painted once the drag ends";
 }
 
 TEST_F(PointerActionTest, DraggingAnUnselectedObjectTakesItAloneAndDropsTheSelection) {
@@ -407,7 +434,17 @@ TEST_F(PointerActionTest, DrawingStartsAtTheSelectedVertex) {
     Start(1.0f);
     SelectObject(&Selection, 8);
     int lineDefs = LineDefCount;
-    Run(MoveTo(150, 200) + "key Ins\n" + Tap(96, 32));
+    std::vector<uint8_t> before = Snapshot();
+    Run(MoveTo(150, 200) + "key Ins\n");
+    // The notice at the top left of the map outlives the repaint Ins asks for.
+    std::vector<uint8_t> after = Snapshot();
+    Framebuffer f = CurrentFramebuffer();
+    int changed = 0;
+    for (int y = 2 * CharHeight; y < 4 * CharHeight; y++)
+        for (int x = 0; x < 20 * CharWidth; x++)
+            changed += before[size_t(y) * f.width + x] != after[size_t(y) * f.width + x];
+    EXPECT_GT(changed, 10 * CharWidth * CharHeight) << "\"Press Ins to end a LineDef\" is on the screen";
+    Run(Tap(96, 32));
     ASSERT_EQ(LineDefCount, lineDefs + 1);
     EXPECT_EQ(LineDefArray[lineDefs].startVertex, 8);
     // Enter adds a point as a left click does.
