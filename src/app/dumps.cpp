@@ -201,10 +201,13 @@ void DumpTo(const char *name, const char *outputName, WadFile *wad, bool main) {
         ShowMessage(1, 1, 1, "Dumping directory entry data to %s", outputName);
     else
         ShowMessage(1, 25, 1, "Dumping directory entry from %s to %s", wad->name, outputName);
-    out.file = CreateTextOutput(outputName);
+    SafeWrite write;
+    if (!BeginFileOutput(outputName, &write))
+        return;
+    out.file = write.stream;
     DumpEntry(&out, name, wad);
     ListWrite(&out, "\nEnd of file.\n");
-    CloseFile(out.file);
+    FinishFileOutput(outputName, &write, true);
 }
 
 } // namespace

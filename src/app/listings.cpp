@@ -239,12 +239,15 @@ void ListDirectories(int kind, const char *mask, const char *outputName) {
         return;
     ShowMessage(1, 24, 1, kind == kDirAll ? "Listing Directory to %s" : "Listing Master Directory to %s",
                 outputName);
-    out.file = CreateTextOutput(outputName);
+    SafeWrite write;
+    if (!BeginFileOutput(outputName, &write))
+        return;
+    out.file = write.stream;
     ListKind(&out, kind, mask);
     if (mask && mask[0] == '*')
         ListWrite(&out, "\f");
     ListWrite(&out, "\nEnd of file.\n");
-    CloseFile(out.file);
+    FinishFileOutput(outputName, &write, true);
 }
 
 void ListPwadDirectory(int number, const char *mask, const char *outputName) {
@@ -264,11 +267,14 @@ void ListPwadDirectory(int number, const char *mask, const char *outputName) {
     if (RefuseOpenWadOutput(outputName))
         return;
     ShowMessage(1, 25, 1, "Listing directory of %s to %s", wad->name, outputName);
-    out.file = CreateTextOutput(outputName);
+    SafeWrite write;
+    if (!BeginFileOutput(outputName, &write))
+        return;
+    out.file = write.stream;
     ListDirectory(&out, wad, mask, 1);
     ListWrite(&out, "\f");
     ListWrite(&out, "\nEnd of file.\n");
-    CloseFile(out.file);
+    FinishFileOutput(outputName, &write, true);
 }
 
 void ListWads() {

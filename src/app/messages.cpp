@@ -3,13 +3,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/settings.h"
 #include "platform/console.h"
 #include "platform/sound.h"
-#include "wad/wadfiles.h"
 
-AppHookTable AppHooks = {};
+GraphicsMessageRoute GraphicsMessages = {};
+void (*FatalTrap)(const char *message) = nullptr;
 
 namespace {
 
@@ -17,17 +18,25 @@ int textForeground = kLightGray;
 int textBackground = kBlack;
 bool inFatal = false;
 
-bool GraphicsUp() { return AppHooks.graphicsActive && AppHooks.graphicsActive(); }
+std::vector<ExitHandler> exitHandlers;
+
+bool GraphicsUp() { return GraphicsMessages.graphicsActive && GraphicsMessages.graphicsActive(); }
 
 } // namespace
 
-void RunFatalCleanup() {
-    if (AppHooks.discardLevel)
-        AppHooks.discardLevel();
-    if (AppHooks.freeNameLists)
-        AppHooks.freeNameLists();
-    CloseWads(kCloseAllFiles, 1);
+void AtExit(ExitHandler handler) {
+    for (ExitHandler registered : exitHandlers)
+        if (registered == handler)
+            return;
+    exitHandlers.push_back(handler);
 }
+
+void RunExitHandlers() {
+    for (size_t i = exitHandlers.size(); i-- > 0;)
+        exitHandlers[i]();
+}
+
+void ForgetExitHandlers() { exitHandlers.clear(); }
 
 void FatalError(const char *format, ...) {
     char message[1024];
@@ -35,8 +44,8 @@ void FatalError(const char *format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    if (AppHooks.fatalTrap)
-        AppHooks.fatalTrap(message);
+    if (FatalTrap)
+        FatalTrap(message);
     // A failure inside the cleanup must not loop back here.
     if (inFatal) {
         ConsolePrintf("\nError: %s\n", message);
@@ -44,12 +53,11 @@ void FatalError(const char *format, ...) {
         std::exit(kFatalExitCode);
     }
     inFatal = true;
-    if (GraphicsUp() && AppHooks.termGraphic)
-        AppHooks.termGraphic();
     ErrorBeep();
+    // The message goes out first: a handler that fails cannot lose it.
     ConsolePrintf("\nError: %s\n", message);
     FlushConsole();
-    RunFatalCleanup();
+    RunExitHandlers();
     std::exit(kFatalExitCode);
 }
 
@@ -68,8 +76,8 @@ void ShowMessage(int column, int row, int clear, const char *format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (GraphicsUp() && AppHooks.messageBox) {
-        AppHooks.messageBox(text);
+    if (GraphicsUp() && GraphicsMessages.messageBox) {
+        GraphicsMessages.messageBox(text);
         return;
     }
     int oldForeground = textForeground, oldBackground = textBackground;
@@ -86,17 +94,17 @@ void ShowMessage(int column, int row, int clear, const char *format, ...) {
 }
 
 int AwaitKey() {
-    if (GraphicsUp() && AppHooks.waitKeyGraphics)
-        return AppHooks.waitKeyGraphics();
+    if (GraphicsUp() && GraphicsMessages.waitKey)
+        return GraphicsMessages.waitKey();
     return ConsoleWaitKey();
 }
 
 void ErrorBeep() {
-    if (Settings.preferences[kPrefSoundErrors])
+    if (SoundErrors)
         SpeakerTone(1200, 50);
 }
 
 void PlayTone(int frequency, int milliseconds) {
-    if (Settings.preferences[kPrefSoundSelection])
+    if (SoundSelection)
         SpeakerTone(frequency, milliseconds);
 }

@@ -1,33 +1,37 @@
 // Messages and fatal errors, used by every part of the editor.
 #pragma once
 
-// Subsystems built above this one plug their pieces in here, so that the
-// message routines do not depend on them. Each hook may be null.
-struct AppHookTable {
-    // Screen: true while graphics mode is up; and leaving it (TermGraphic).
-    bool (*graphicsActive)();
-    void (*termGraphic)();
-    // Dialogs: a message box centred on the screen (graphics mode).
-    void (*messageBox)(const char *text);
-    // Input: one key in graphics mode.
-    int (*waitKeyGraphics)();
-    // Level model: DiscardLevel.
-    void (*discardLevel)();
-    // Textures: frees the texture and flat name lists.
-    void (*freeNameLists)();
-    // Tests: called by FatalError with the message instead of cleaning up
-    // and exiting. It must not return (it throws).
-    void (*fatalTrap)(const char *message);
-};
-extern AppHookTable AppHooks;
+// Exit handlers: each module that holds something to release on the way
+// out (the graphics window, the level, the name lists, the open files)
+// registers its handler once at start-up. FatalError and the hand-over to
+// another program run them, the most recently registered first.
+using ExitHandler = void (*)();
+// A handler registered before is not added again.
+void AtExit(ExitHandler handler);
+void RunExitHandlers();
+// Tests: starts the list afresh.
+void ForgetExitHandlers();
 
-// Ends the program: leaves graphics mode, sounds the error beep, prints
-// "\nError: " and the message on the text screen, frees the level and the
-// name lists, closes every file and exits with code 5.
+// While graphics mode is up, messages become boxes on the screen and key
+// waits read the graphics input. The screen and the dialogs are built above
+// this module: they fill in their entries when they start. Each may be null.
+struct GraphicsMessageRoute {
+    // True while graphics mode is up.
+    bool (*graphicsActive)();
+    // A message box centred on the screen.
+    void (*messageBox)(const char *text);
+    // One key from the graphics input.
+    int (*waitKey)();
+};
+extern GraphicsMessageRoute GraphicsMessages;
+
+// Tests: called by FatalError with the message instead of cleaning up and
+// exiting. It must not return (it throws).
+extern void (*FatalTrap)(const char *message);
+
+// Ends the program: sounds the error beep, prints "\nError: " and the
+// message on the text screen, runs the exit handlers and exits with code 5.
 [[noreturn]] void FatalError(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// The cleanup steps of FatalError after the message, in order: the level,
-// the name lists, every file.
-void RunFatalCleanup();
 
 // A message on the text screen at column, row (from 1), in yellow on blue;
 // with clear 1 the line is blanked from the column first. In graphics mode

@@ -17,26 +17,39 @@ inline constexpr uint16_t kSettingsMagic = 0x6100;
 inline constexpr int16_t kSettingsLength = 2081;
 inline constexpr const char *kSettingsFileName = "Rilk.cfg";
 
-// Indexes into SettingsRecord::preferences.
+// The slots of SettingsRecord::preferences; the aliases that read them by
+// name follow the record below.
 enum PreferenceIndex {
-    kPrefMapScrollSpeed = 0,   // "Map Scroll Speed", 2 to 50
-    kPrefMouseSensitivity = 1, // "Mouse Sensitity", 0 takes the driver's value
-    kPrefColours = 2,          // 2 to 13: the editor's colour settings
-    kPrefPaletteMap = 14,      // 14 to 29: palette index of colours BLACK to WHITE
-    kPrefSoundSelection = 30,  // "Sound Selection": tones on
-    kPrefSoundErrors = 31,     // "Sound Errors": error beep on
-    kPrefEditMode = 32,        // `EditMode`: 1 Things, 2 LineDefs, 4 Vertexes, 8 Sectors
-    kPrefAutoPick = 33,        // `AutoPick`
-    kPrefCentreOnZoom = 34,    // `CentreOnZoom`
-    kPrefInfoObjects = 35,     // "Info Objects"
-    kPrefInfoPicture = 36,     // "Info Picture"
-    kPrefOverLapCheck = 37,    // "OverLap Check"
-    kPrefAutoLoad = 38,        // "Auto Load"
-    kPrefAutoStart = 39,       // "Auto Start"
-    kPrefSelectObject0 = 40,   // "Select Object0"
-    kPrefAdditiveSelect = 41,  // "Additive Select"
-    kPrefAutoInsertSector = 42, // "Auto Insert Sector"
-    kPrefResponseFile = 43,    // "Response File"
+    kPrefMapScrollSpeed = 0,     // "Map Scroll Speed", 2 to 50
+    kPrefMouseSensitivity = 1,   // "Mouse Sensitity", 0 takes the driver's value
+    // The colour settings, logical colours.
+    kPrefSelectBoxColor = 2,     // "Select Box"
+    kPrefDraggingColor = 3,      // "Dragging"
+    kPrefPointerColor = 4,       // "Mouse"
+    kPrefPointerOutlineColor = 5, // "MouseEdge"
+    kPrefHighlightColor = 6,     // "MenuHilite"
+    kPrefInsertVertexColor = 7,  // "InsertVertex"
+    kPrefMapHighlightColor = 8,  // "HiLight"
+    kPrefGridColor = 9,          // "Grid"
+    kPrefTwoSidedColor = 10,     // "2-Sided LineDef"
+    kPrefOneSidedColor = 11,     // "1-Sided LineDef"
+    kPrefBackgroundColor = 12,   // "BackGround"
+    kPrefCrosshairColor = 13,    // "Ruler"
+    kPrefPaletteMap = 14,        // 14 to 29: palette index of colours BLACK to WHITE
+    kPrefSoundSelection = 30,    // "Sound Selection": tones on
+    kPrefSoundErrors = 31,       // "Sound Errors": error beep on
+    kPrefEditMode = 32,          // `EditMode`: 1 Things, 2 LineDefs, 4 Vertexes, 8 Sectors
+    kPrefAutoPick = 33,          // `AutoPick`
+    kPrefCentreOnZoom = 34,      // `CentreOnZoom`
+    kPrefInfoObjects = 35,       // "Info Objects"
+    kPrefInfoPicture = 36,       // "Info Picture"
+    kPrefOverLapCheck = 37,      // "OverLap Check"
+    kPrefAutoLoad = 38,          // "Auto Load"
+    kPrefAutoStart = 39,         // "Auto Start"
+    kPrefSelectObject0 = 40,     // "Select Object0"
+    kPrefAdditiveSelect = 41,    // "Additive Select"
+    kPrefAutoInsertSector = 42,  // "Auto Insert Sector"
+    kPrefResponseFile = 43,      // "Response File"
 };
 
 // Indexes into SettingsRecord::defaultTextures.
@@ -90,6 +103,40 @@ static_assert(offsetof(SettingsRecord, unused2) == 2079);
 
 // The one settings record of the program.
 extern SettingsRecord Settings;
+
+// The preference words by name (PreferenceIndex tells what each holds).
+inline int16_t &MapScrollSpeed = Settings.preferences[kPrefMapScrollSpeed];
+inline int16_t &MouseSensitivity = Settings.preferences[kPrefMouseSensitivity];
+inline int16_t &SelectBoxColor = Settings.preferences[kPrefSelectBoxColor];
+inline int16_t &DraggingColor = Settings.preferences[kPrefDraggingColor];
+inline int16_t &PointerColor = Settings.preferences[kPrefPointerColor];
+inline int16_t &PointerOutlineColor = Settings.preferences[kPrefPointerOutlineColor];
+inline int16_t &HighlightColor = Settings.preferences[kPrefHighlightColor];
+inline int16_t &InsertVertexColor = Settings.preferences[kPrefInsertVertexColor];
+inline int16_t &MapHighlightColor = Settings.preferences[kPrefMapHighlightColor];
+inline int16_t &GridColor = Settings.preferences[kPrefGridColor];
+inline int16_t &TwoSidedColor = Settings.preferences[kPrefTwoSidedColor];
+inline int16_t &OneSidedColor = Settings.preferences[kPrefOneSidedColor];
+inline int16_t &BackgroundColor = Settings.preferences[kPrefBackgroundColor];
+inline int16_t &CrosshairColor = Settings.preferences[kPrefCrosshairColor];
+// Palette entries of the 16 logical colours in 256-colour modes.
+inline int16_t *const PaletteColorMap = Settings.preferences + kPrefPaletteMap;
+inline int16_t &SoundSelection = Settings.preferences[kPrefSoundSelection];
+inline int16_t &SoundErrors = Settings.preferences[kPrefSoundErrors];
+// Kept in the settings record, so the editor starts in the mode it last
+// ended in.
+inline int16_t &EditMode = Settings.preferences[kPrefEditMode];
+inline int16_t &AutoPick = Settings.preferences[kPrefAutoPick];
+inline int16_t &CentreOnZoom = Settings.preferences[kPrefCentreOnZoom];
+inline int16_t &InfoObjects = Settings.preferences[kPrefInfoObjects];
+inline int16_t &InfoPicture = Settings.preferences[kPrefInfoPicture];
+inline int16_t &OverLapCheck = Settings.preferences[kPrefOverLapCheck];
+inline int16_t &AutoLoad = Settings.preferences[kPrefAutoLoad];
+inline int16_t &AutoStart = Settings.preferences[kPrefAutoStart];
+inline int16_t &SelectObject0 = Settings.preferences[kPrefSelectObject0];
+inline int16_t &AdditiveSelect = Settings.preferences[kPrefAdditiveSelect];
+inline int16_t &AutoInsertSector = Settings.preferences[kPrefAutoInsertSector];
+inline int16_t &ResponseFile = Settings.preferences[kPrefResponseFile];
 
 // Puts the built-in record (the initial values) into Settings.
 void ResetSettings();

@@ -3,15 +3,17 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/editorcommands.h"
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/prompt.h"
 #include "app/settings.h"
 #include "dialogs/boxes.h"
+#include "level/levelmodel.h"
 #include "memory/farmemory.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "screen/graphics.h"
+#include "textures/namelists.h"
 #include "wad/wadfiles.h"
 
 void ShowTitleScreen() {
@@ -32,18 +34,26 @@ void OpenResource(char *path, WadFile *record, WadFile **pointer, char kind) {
 
 } // namespace
 
+void RegisterExitHandlers() {
+    // Run the other way round: graphics first, the files last.
+    AtExit(CloseAllWads);
+    AtExit(FreeNameLists);
+    AtExit(DiscardLevel);
+    AtExit(LeaveGraphicsAtExit);
+}
+
 int MavoMain(int argc, char **argv) {
-    InstallDialogHooks(); // messages become boxes while graphics are up
-    InstallEditorCommands();
-    // 1, 2.
+    RegisterExitHandlers();
+    RouteMessagesToBoxes();
+    // The free memory at the start and the start-up directory.
     int32_t initialFree = FarFreeBytes();
     StartupDirectory = WithTrailingSeparator(CurrentDirectory());
-    // 3 to 6: "Rilk.cfg", then the INI file, then the command line.
+    // The settings: "Rilk.cfg", then the INI file, then the command line.
     LoadSettings();
     FindConfigArgument(argc, argv);
     ParseIniFile(Settings.config);
     ParseOptions(argc - 1, argv + 1);
-    // 7.
+    // The patch directory ends in a separator.
     size_t patchLength = std::strlen(Settings.patch);
     if (patchLength > 0 && Settings.patch[patchLength - 1] != '/' &&
         Settings.patch[patchLength - 1] != '\\') {
@@ -53,29 +63,30 @@ int MavoMain(int argc, char **argv) {
         Settings.patch[patchLength] = '/';
         Settings.patch[patchLength + 1] = 0;
     }
-    // 8 to 10.
+    // The title screen, the swap file and the help file.
     ShowTitleScreen();
     if (!OpenSwapFile(kSwapFileName))
         FatalError("creating file %s", kSwapFileName);
     HelpFile = OpenFile(Settings.help, "rt");
     if (!HelpFile)
         FatalError("Help File %s Missing", Settings.help);
-    // 11 to 13.
-    AutoStartRequest = Settings.preferences[kPrefAutoStart];
+    // Auto Start and Auto Load, both off with "noload"; the PwadList is
+    // forgotten without Auto Load or when the command line names files.
+    AutoStartRequest = AutoStart;
     if (NoLoad) {
         AutoStartRequest = 0;
-        Settings.preferences[kPrefAutoLoad] = 0;
+        AutoLoad = 0;
         Settings.sprite[0] = Settings.texture[0] = Settings.flat[0] = 0;
     }
-    if (Settings.preferences[kPrefAutoLoad] == 0 || FileListCount() > 0)
+    if (AutoLoad == 0 || FileListCount() > 0)
         for (auto &slot : Settings.PwadList)
             slot[0] = 0;
-    // 14, 15.
+    // The main WAD and the resource WADs.
     LoadMainWad(Settings.main);
     OpenResource(Settings.sprite, &SpriteWadRecord, &SpriteWad, 'S');
     OpenResource(Settings.texture, &TextureWadRecord, &TextureWad, 'P');
     OpenResource(Settings.flat, &FlatWadRecord, &FlatWad, 'F');
-    // 16: the `file` list, upper-cased, into the PwadList.
+    // The `file` list, upper-cased, into the PwadList.
     for (int i = 0; FileList && FileList[i] && i < kPwadSlots - 1; i++) {
         char *slot = Settings.PwadList[i];
         if (std::strlen(FileList[i]) >= static_cast<size_t>(kPathField)) {
@@ -90,7 +101,7 @@ int MavoMain(int argc, char **argv) {
         NormalizeWadPath(slot);
     }
     FreeFileList();
-    // 17.
+    // The PWADs of the PwadList.
     for (int i = 0; i < kPwadSlots - 1; i++) {
         char *slot = Settings.PwadList[i];
         if (!slot[0])
@@ -101,11 +112,11 @@ int MavoMain(int argc, char **argv) {
         if (wad <= 0 || WadTable[wad].name != slot)
             slot[0] = 0;
     }
-    // 18, 19.
+    // The memory figures, then the command prompt.
     ShowMessage(5, 2, 0, "Init %ld", static_cast<long>(initialFree));
     ShowMessage(66, 2, 0, "Free %ld", static_cast<long>(FarFreeBytes()));
     CommandPrompt();
-    // 20.
+    // Leaving: "Rilk.cfg" written, every file closed, the title screen.
     SaveSettings();
     CloseWads(kCloseAllFiles, 1);
     ShowTitleScreen();

@@ -5,5 +5,7 @@
 // files, the main, resource and patch WADs, the command prompt, and at the
 // end "Rilk.cfg" written and every file closed. Returns the exit code (0).
 int MavoMain(int argc, char **argv);
+// The first step of MavoMain: every module's exit handler, once.
+void RegisterExitHandlers();
 // The title screen: the program's name and the main WAD.
 void ShowTitleScreen();

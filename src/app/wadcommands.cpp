@@ -6,6 +6,7 @@
 #include "app/prompt.h"
 #include "app/settings.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "wad/wadbuild.h"
 #include "wad/wadfiles.h"
 
@@ -16,12 +17,6 @@ bool RefuseOpenWadOutput(const char *path) {
     return true;
 }
 
-std::FILE *CreateTextOutput(const char *path) {
-    std::FILE *file = OpenFile(path, "w");
-    if (!file)
-        FatalError("creating file %s", path);
-    return file;
-}
 
 void BuildWadFile(const char *wadPath) {
     if (RefuseOpenWadOutput(wadPath))
@@ -42,22 +37,27 @@ bool AnyPwadInUse() {
     return false;
 }
 
-namespace {
-
-// Starts a safe write of a command's output; fatal "creating file %s".
-void BeginOutput(const char *path, SafeWrite *write) {
-    if (!BeginSafeWrite(path, write))
-        FatalError("creating file %s", path);
+// Starts a safe write of a command's output; false, with the reason on row
+// 25, when the file cannot be created there.
+bool BeginFileOutput(const char *path, SafeWrite *write) {
+    if (BeginSafeWrite(path, write))
+        return true;
+    ShowMessage(1, 25, 1, "Unable to create %s (%s)", path, SystemErrorText(write->error).c_str());
+    return false;
 }
 
-void FinishOutput(const char *path, SafeWrite *write, bool written) {
+// A write that failed (on the stream or at the commit) leaves the old file
+// and says why.
+void FinishFileOutput(const char *path, SafeWrite *write, bool written) {
     if (!written) {
         AbortSafeWrite(write);
         return;
     }
     if (!CommitSafeWrite(write))
-        ShowMessage(1, 25, 1, "Unable to write : %s", path);
+        ShowMessage(1, 25, 1, "%s", WriteFailureText(write->error, path).c_str());
 }
+
+namespace {
 
 // XTRACT and SAVE: one main WAD entry, raw or as a one-entry PWAD.
 void WriteMainEntry(const char *objectName, const char *outputPath, int mode) {
@@ -69,8 +69,8 @@ void WriteMainEntry(const char *objectName, const char *outputPath, int mode) {
     }
     ShowMessage(1, 25, 1, "Saving directory entry data to %s", outputPath);
     SafeWrite write;
-    BeginOutput(outputPath, &write);
-    FinishOutput(outputPath, &write, ExtractEntry(write.stream, objectName, mode));
+    if (BeginFileOutput(outputPath, &write))
+        FinishFileOutput(outputPath, &write, ExtractEntry(write.stream, objectName, mode));
 }
 
 } // namespace
@@ -88,13 +88,13 @@ void InsertRawFile(const char *rawPath, const char *objectName) {
     }
     ShowMessage(1, 25, 1, "Including new object %s in file %s", objectName, output.c_str());
     SafeWrite write;
-    if (!BeginSafeWrite(output.c_str(), &write)) {
+    if (!BeginFileOutput(output.c_str(), &write)) {
         CloseFile(raw);
-        FatalError("creating file %s", output.c_str());
+        return;
     }
     bool written = WriteRawWad(write.stream, raw, objectName);
     CloseFile(raw);
-    FinishOutput(output.c_str(), &write, written);
+    FinishFileOutput(output.c_str(), &write, written);
 }
 
 void ExtractToRawFile(const char *objectName, const char *rawPath) {

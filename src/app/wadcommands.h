@@ -5,11 +5,17 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
+
 // When path names a file open as a WAD: shows "File %s is in use here and
 // cannot be overwritten." and returns true.
 bool RefuseOpenWadOutput(const char *path);
-// Creates a listing or dump file (truncating); fatal "creating file %s".
-std::FILE *CreateTextOutput(const char *path);
+// The output file of a command, written safely: begun (false, with the
+// reason on row 25, when it cannot be created) and finished (committed when
+// written, else dropped; a failed write says why on row 25, "No space left
+// on the device writing NAME", and leaves any old file as it was).
+bool BeginFileOutput(const char *path, SafeWrite *write);
+void FinishFileOutput(const char *path, SafeWrite *write, bool written);
 
 // True when a PWAD slot (1 to 32) is in use.
 bool AnyPwadInUse();

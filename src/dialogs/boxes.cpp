@@ -102,13 +102,13 @@ int NoticeBox(int x, int y, bool centred, const char *label1, int key1, const ch
 bool ConfirmBox(int x, int y, const char *text1, const char *text2, const char *prompt,
                 const char *label, int key) {
     ErrorBeep();
-    int answer = NoticeBox(x, y, true, label, key, key > 1 ? "No" : nullptr, 27, text1,
+    int answer = NoticeBox(x, y, true, label, key, key > 1 ? "No" : nullptr, kKeyEscape, text1,
                            {{text2 ? text2 : ""}, {prompt}});
     return answer == key;
 }
 
 bool ConfirmDelete(int x, int y, const char *text1, const char *text2) {
-    return ConfirmBox(x, y, text1, text2, "Press Del to confirm", "Del", 0x5300);
+    return ConfirmBox(x, y, text1, text2, "Press Del to confirm", "Del", kKeyDelete);
 }
 
 bool ConfirmYes(int x, int y, const char *text1, const char *text2) {
@@ -152,6 +152,6 @@ void MessageBoxHook(const char *text) {
 
 } // namespace
 
-void InstallDialogHooks() {
-    AppHooks.messageBox = MessageBoxHook;
+void RouteMessagesToBoxes() {
+    GraphicsMessages.messageBox = MessageBoxHook;
 }

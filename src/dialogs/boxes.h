@@ -35,5 +35,5 @@ void MessageBox(int x, int y, const char *format, ...) __attribute__((format(pri
 // A raised panel over the menu bar with the text.
 void TitleMessage(const char *text);
 
-// Points the message routines' graphics-mode hook at MessageBox (centred).
-void InstallDialogHooks();
+// Graphics-mode messages (ShowMessage) become a MessageBox, centred.
+void RouteMessagesToBoxes();

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char *kSpoolFile = "~Mavo.PRN";
-
 bool IsPrinterName(const char *name) {
     return std::strcmp(name, "PRN") == 0;
 }
@@ -69,7 +67,10 @@ void PrintHelp(const char *topic, int mode) {
             return;
         }
     }
-    std::FILE *out = OpenFile(spool ? kSpoolFile : device, "w");
+    // The spooler's copy gets a unique name, made exclusively: a fixed name
+    // could be a link planted in the directory.
+    std::string spoolFile;
+    std::FILE *out = spool ? CreateUniqueTempFile("mavo-help-", ".prn", &spoolFile) : OpenFile(device, "w");
     if (!out) {
         PrintFileError();
         return;
@@ -78,7 +79,7 @@ void PrintHelp(const char *topic, int mode) {
     if (CollectHelpLines(lines, topic, mode).empty()) {
         CloseFile(out);
         if (spool)
-            DeleteFile(kSpoolFile);
+            DeleteFile(spoolFile.c_str());
         return;
     }
     TermGraphic();
@@ -100,18 +101,18 @@ void PrintHelp(const char *topic, int mode) {
         }
         if (!ok)
             break;
-        if (ConsoleKeyPressed() && ConsoleWaitKey() == 27)
+        if (ConsoleKeyPressed() && ConsoleWaitKey() == kKeyEscape)
             break;
     }
     if (std::fputs("\f", out) < 0)
         ok = false;
     CloseFile(out);
     if (spool && ok) {
-        ChildResult r = RunProgram(spooler, {kSpoolFile});
+        ChildResult r = RunProgram(spooler, {spoolFile});
         ok = r.started && r.exited && r.exitCode == 0;
     }
     if (spool)
-        DeleteFile(kSpoolFile);
+        DeleteFile(spoolFile.c_str());
     InitGraphic();
     RedrawMap = RedrawMenuBar = RedrawStatusLine = true;
     if (!ok)

@@ -81,7 +81,6 @@ bool FindKindArray(ObjectKind kind, KindArray *out)
 
 void RegisterLevelModel()
 {
-    AppHooks.discardLevel = DiscardLevel;
     RegisterLevelArray(kThingArray, reinterpret_cast<void **>(&ThingArray), &ThingCapacity,
                        sizeof(Thing));
     RegisterLevelArray(kLineDefArray, reinterpret_cast<void **>(&LineDefArray),

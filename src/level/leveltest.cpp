@@ -109,18 +109,12 @@ void StartTestRun(const std::string &pwadPath) {
 
 void HandOver(const std::vector<std::string> &arguments) {
     SaveSettings();
-    if (AppHooks.discardLevel)
-        AppHooks.discardLevel();
-    CloseWads(kCloseAllFiles, 1);
-    if (AppHooks.termGraphic && (!AppHooks.graphicsActive || AppHooks.graphicsActive()))
-        AppHooks.termGraphic();
+    RunExitHandlers();
     // exec runs no exit handlers: the terminal goes back to cooked mode now.
     RestoreConsole();
 
-    // An installed editor finds its stub beside itself.
-    std::string stub = FindProgram(CurrentDirectory(), kStubProgram);
-    if (stub.empty())
-        stub = FindProgram(RunningProgramDirectory(), kStubProgram);
+    // The stub is the editor's own, never one of the user's directory.
+    std::string stub = FindOwnProgram(kStubProgram);
     int error = stub.empty() ? ENOENT : ReplaceProgram(stub, arguments);
     FatalError(" %d ,refer to Testing Help", error);
 }

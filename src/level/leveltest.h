@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "relaunch/relaunch.h"
+
 inline constexpr const char *kGameProgram = "HERETIC";
 inline constexpr const char *kResponseFileName = "Rilk.RSP";
-inline constexpr const char *kStubProgram = "Rilkroot";
-inline constexpr const char *kNodeBuilderProgram = "Mavobsp";
 inline constexpr const char *kNodeBuildInput = "~Rilk.WAD";
 inline constexpr int kTestOptionsMax = 79;
 
@@ -69,8 +69,8 @@ std::vector<std::string> NodeBuildArguments(const std::string &startupDir,
 // over. Does not return.
 [[noreturn]] void StartTestRun(const std::string &pwadPath);
 
-// The one hand-over: saves "Rilk.cfg", frees the level, closes every file,
-// leaves graphics and the terminal's raw mode, then replaces the editor by
+// The one hand-over: saves "Rilk.cfg", runs the exit handlers (graphics,
+// the level, the name lists, the files), leaves the terminal's raw mode, then replaces the editor by
 // "Rilkroot", looked for in the current directory and then beside the
 // running editor, with `arguments`. Fatal " %d ,refer to Testing Help"
 // with the system's error number when the stub cannot be started.

@@ -15,6 +15,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/testcommand.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
@@ -23,6 +24,7 @@
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
+#include "tools/preferences.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ void RepaintAll() {
     RedrawStatusLine = true;
 }
 
-// A key whose command is not there yet.
+// A key the command cannot serve now.
 int Beep() {
     ErrorBeep();
     return kContinueEditing;
@@ -70,47 +72,7 @@ int TabKey(const KeyContext &k) {
     return ChangeMode(kTabOrder[(i + step) % 4]);
 }
 
-// A one-entry list for the current object when nothing is selected.
-struct TemporarySelection {
-    bool added = false;
-    explicit TemporarySelection(bool wanted) {
-        if (wanted && !Selection && CurrentObject >= 0) {
-            SelectObject(&Selection, CurrentObject);
-            added = true;
-        }
-    }
-    ~TemporarySelection() {
-        if (added)
-            UnSelectObject(&Selection, CurrentObject);
-    }
-};
-
-int EnterKey(const KeyContext &) {
-    if (InsertingLineDefs) {
-        if (EditorHooks.lineDefDrawingStep)
-            EditorHooks.lineDefDrawingStep(1);
-        return kContinueEditing;
-    }
-    if (!EditorHooks.editObjects)
-        return Beep();
-    if (Selection) {
-        EditorHooks.editObjects(Selection, 0);
-    } else if (CurrentObject >= 0) {
-        ObjectSelection one = nullptr;
-        SelectObject(&one, CurrentObject);
-        EditorHooks.editObjects(one, 0);
-        ClearSelection(&one);
-    }
-    RepaintAll();
-    EndPointerActions();
-    return kContinueEditing;
-}
-
 int LeaveKey(const KeyContext &) {
-    if (InsertingLineDefs && EditorHooks.lineDefDrawingStep) {
-        EditorHooks.lineDefDrawingStep(3);
-        return kContinueEditing;
-    }
     RepaintAll();
     InsertingLineDefs = false;
     ClearWorkLists();
@@ -138,77 +100,39 @@ int HelpKey(const KeyContext &k) {
     return kContinueEditing;
 }
 
-int SaveKey(const KeyContext &k) {
-    if (!EditorHooks.save)
-        return Beep();
-    EditorHooks.save(k.key);
-    RepaintAll();
-    return kContinueEditing;
-}
-
-int FindKey(const KeyContext &k) {
-    if (!EditorHooks.find)
-        return Beep();
-    EditorHooks.find(k.key);
-    RepaintAll();
-    return kContinueEditing;
-}
-
-int PreferencesKey(const KeyContext &k) {
-    if (!EditorHooks.preferences)
-        return Beep();
-    EditorHooks.preferences(k.key);
-    RepaintAll();
-    return kContinueEditing;
-}
-
 int PrintKey(const KeyContext &) {
     PrintMapMenu();
     RepaintAll();
     return kContinueEditing;
 }
 
-// A menu that can send the user on to a neighbour of the menu bar.
-int MenuResult(int item, int result) {
+int OptionsKey(const KeyContext &) {
+    OptionsDialog(-1, -1);
     RepaintAll();
-    if (result == -2 || result == -3)
-        NoteMenuTravel(item, result == -2 ? 1 : -1);
-    else if (result == -4)
-        NoteMenuTravel(item, 0);
-    else if (result > 0)
-        return RunEditorKey(uint16_t(result), 0);
     return kContinueEditing;
 }
 
-int MiscKey(const KeyContext &) {
-    if (!EditorHooks.miscMenu)
-        return Beep();
-    EndPointerActions();
-    int result;
-    {
-        TemporarySelection temporary(true);
-        result = EditorHooks.miscMenu(Selection);
-    }
-    return MenuResult(kMenuMisc, result);
+int ColoursKey(const KeyContext &) {
+    ColourOptions(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
 }
 
-int ObjectsKey(const KeyContext &) {
-    if (!EditorHooks.objectsMenu)
-        return Beep();
-    return MenuResult(kMenuObject, EditorHooks.objectsMenu());
+int PaletteKey(const KeyContext &) {
+    PaletteColours(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
 }
 
-int ChecksKey(const KeyContext &k) {
-    if (!EditorHooks.checks)
-        return Beep();
-    return MenuResult(kMenuCheck, EditorHooks.checks(k.key));
+int DefaultsKey(const KeyContext &) {
+    DefaultPreferences(-1, -1);
+    RepaintAll();
+    return kContinueEditing;
 }
 
-// Shift-F1: the test run of the level plugs in as EditorHooks.testLevel.
+
 int TestKey(const KeyContext &) {
-    if (!EditorHooks.testLevel)
-        return Beep();
-    EditorHooks.testLevel();
+    TestLevel();
     RepaintAll();
     return kContinueEditing;
 }
@@ -239,18 +163,6 @@ int ScrollKey(const KeyContext &k) {
     return kContinueEditing;
 }
 
-int InsertKey(const KeyContext &) {
-    if (InsertingLineDefs) {
-        if (EditorHooks.lineDefDrawingStep)
-            EditorHooks.lineDefDrawingStep(2);
-        return kContinueEditing;
-    }
-    if (!EditorHooks.insert)
-        return Beep();
-    EditorHooks.insert();
-    return kContinueEditing;
-}
-
 int DeleteKey(const KeyContext &) {
     if (CurrentObject < 0)
         return kContinueEditing;
@@ -275,25 +187,16 @@ int DeleteKey(const KeyContext &) {
 const KeyRow kKeyTable[] = {
     {kKeyTab, TabKey},
     {kKeyShiftTab, TabKey},
-    {kKeyEnter, EnterKey},
     {kKeyEscape, LeaveKey},
     {kKeyAltF4, LeaveKey},
     {kKeyF1, HelpKey},
     {kKeyCtrlF1, HelpKey},
     {kKeyCtrlF2, HelpKey},
-    {kKeyF2, SaveKey},
-    {kKeyAltF2, SaveKey},
-    {kKeyF3, SaveKey},
-    {kKeyAltF3, SaveKey},
-    {kKeyF4, FindKey},
-    {kKeyF5, PreferencesKey},
-    {kKeyAltF5, PreferencesKey},
-    {kKeyAltF6, PreferencesKey},
-    {kKeyAltF7, PreferencesKey},
+    {kKeyF5, DefaultsKey},
+    {kKeyAltF5, OptionsKey},
+    {kKeyAltF6, ColoursKey},
+    {kKeyAltF7, PaletteKey},
     {kKeyF6, PrintKey},
-    {kKeyF8, MiscKey},
-    {kKeyF9, ObjectsKey},
-    {kKeyF10, ChecksKey},
     {kKeyShiftF1, TestKey},
     {kKeyShiftF2, LevelKey},
     {kKeyShiftF3, LevelKey},
@@ -307,7 +210,6 @@ const KeyRow kKeyTable[] = {
     {kKeyEnd, ScrollKey},
     {kKeyPgUp, ScrollKey},
     {kKeyPgDn, ScrollKey},
-    {kKeyInsert, InsertKey},
     {kKeyDelete, DeleteKey},
 };
 
@@ -371,8 +273,6 @@ int InfoKey(const KeyContext &) {
     InfoCycle = int16_t((InfoCycle + 1) % 3);
     RedrawMenuBar = true;
     RedrawMap = true;
-    if (EditorHooks.infoCycled)
-        EditorHooks.infoCycled();
     return kContinueEditing;
 }
 
@@ -383,25 +283,6 @@ int ClearKey(const KeyContext &) {
     EndPointerActions();
     RedrawMenuBar = true;
     RedrawMap = true;
-    return kContinueEditing;
-}
-
-int SelectKey(const KeyContext &) {
-    if (!EditorHooks.select)
-        return Beep();
-    EditorHooks.select();
-    return kContinueEditing;
-}
-int DragKey(const KeyContext &) {
-    if (!EditorHooks.drag)
-        return Beep();
-    EditorHooks.drag();
-    return kContinueEditing;
-}
-int CopyKey(const KeyContext &) {
-    if (!EditorHooks.copy)
-        return Beep();
-    EditorHooks.copy();
     return kContinueEditing;
 }
 
@@ -420,8 +301,7 @@ int JumpKey(const KeyContext &) {
     if (last < 0)
         return Beep();
     int start = CurrentObject >= 0 ? CurrentObject : 0;
-    int n = EditorHooks.askObjectNumber ? EditorHooks.askObjectNumber(-1, -1, kind, start)
-                                        : AskNumberInABox(-1, -1, kind, start);
+    int n = AskNumberInABox(-1, -1, kind, start);
     RepaintAll();
     if (n < 0 || n > last)
         return kContinueEditing;
@@ -459,8 +339,6 @@ int CrosshairKey(const KeyContext &) {
     return kContinueEditing;
 }
 
-int RepeatFindKey(const KeyContext &k) { return FindKey(k); }
-
 const KeyRow kLetterTable[] = {
     {' ', SpaceKey},      {'+', ZoomInKey},     {'=', ZoomInKey},     {'-', ZoomOutKey},
     {'_', ZoomOutKey},    {'0', DigitKey},      {'1', DigitKey},      {'2', DigitKey},
@@ -468,8 +346,7 @@ const KeyRow kLetterTable[] = {
     {'7', DigitKey},      {'8', DigitKey},      {'9', DigitKey},      {'/', SnapKey},
     {'G', GridStepKey},   {'H', GridShowKey},   {'[', SlowerKey},     {'{', SlowerKey},
     {']', FasterKey},     {'}', FasterKey},     {'\\', CentreKey},    {'@', ReadoutKey},
-    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'M', SelectKey},
-    {'D', DragKey},       {'O', CopyKey},       {'F', RepeatFindKey}, {'J', JumpKey},
+    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'J', JumpKey},
     {'N', NextPreviousKey}, {'P', NextPreviousKey}, {'T', ModeKey},   {'L', ModeKey},
     {'V', ModeKey},       {'S', ModeKey},       {'R', CrosshairKey},
 };
@@ -485,16 +362,6 @@ bool AltPassesThrough(uint16_t key) {
            (key >= kKeyAltF2 && key <= kKeyAltF7 && (key & 0xFF) == 0);
 }
 
-// Alt with a letter gives only its scan code; Alt with F-keys and digits too.
-bool IsAltKeyWord(uint16_t word) {
-    if (word & 0xFF)
-        return false;
-    int scan = word >> 8;
-    return (scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) ||
-           (scan >= 0x2C && scan <= 0x32) || (scan >= 0x68 && scan <= 0x71) ||
-           (scan >= 0x78 && scan <= 0x83);
-}
-
 // The shift state of a key read from the keyboard: the flags when it was
 // read, and what the key word itself tells (a script or a quick typist may
 // have let go of the modifier already).
@@ -508,6 +375,21 @@ int16_t ShiftStateOf(uint16_t word) {
     if (std::isalpha(static_cast<unsigned char>(c)) && (std::isupper(static_cast<unsigned char>(c)) != 0) != caps)
         shift |= kShiftLeft;
     return shift;
+}
+
+// A key without a printable character: its row of kKeyTable, matched on
+// the character where the key word has one.
+int RunTableKey(const KeyContext &k) {
+    uint16_t match = (k.key & 0xFF) ? uint16_t(k.key & 0xFF) : k.key;
+    if (k.key == kKeyShiftTab)
+        match = kKeyShiftTab;
+    if (InsertingLineDefs && match != kKeyEnter && match != kKeyEscape && match != kKeyInsert &&
+        match != kKeyUp && match != kKeyDown && match != kKeyLeft && match != kKeyRight)
+        return kContinueEditing;
+    for (const KeyRow &row : kKeyTable)
+        if (row.key == match)
+            return row.run(k);
+    return Beep();
 }
 
 } // namespace
@@ -528,7 +410,7 @@ int RunEditorKey(uint16_t key, int16_t shift) {
             if (result == kAltActsAsKey)
                 return RunEditorKey(item == kMenuMisc ? kKeyF8 : kKeyF9, 0);
             if (result == kAltCheckMenu)
-                return ChecksKey({key, shift});
+                return RunTableKey({key, shift});
             if (result < 0) {
                 RepaintAll();
                 if (result <= -2)
@@ -553,16 +435,7 @@ int RunEditorKey(uint16_t key, int16_t shift) {
             }
         return Beep();
     }
-    uint16_t match = (key & 0xFF) ? uint16_t(key & 0xFF) : key;
-    if (key == kKeyShiftTab)
-        match = kKeyShiftTab;
-    if (InsertingLineDefs && match != kKeyEnter && match != kKeyEscape && match != kKeyInsert &&
-        match != kKeyUp && match != kKeyDown && match != kKeyLeft && match != kKeyRight)
-        return kContinueEditing;
-    for (const KeyRow &row : kKeyTable)
-        if (row.key == match)
-            return row.run(k);
-    return Beep();
+    return RunTableKey(k);
 }
 
 int DispatchKey() {
@@ -577,47 +450,8 @@ int DispatchKey() {
     return RunEditorKey(key, shift);
 }
 
-ObjectSelection ConvertSelection(int16_t from, int16_t to, ObjectSelection list) {
-    ObjectSelection result = nullptr;
-    auto sideSector = [](int side) { return side >= 0 && side < SideDefCount ? SideDefArray[side].sector : -1; };
-    if (from == kSectorsMode && to == kLineDefsMode) {
-        for (int i = 0; i < LineDefCount; i++) {
-            int s1 = sideSector(LineDefArray[i].sideDef1), s2 = sideSector(LineDefArray[i].sideDef2);
-            if ((s1 >= 0 && IsInSelection(list, s1)) || (s2 >= 0 && IsInSelection(list, s2)))
-                SelectObject(&result, i);
-        }
-    } else if (from == kLineDefsMode && to == kVerticesMode) {
-        for (SelectionEntry *e = list; e; e = e->next) {
-            if (e->objnum >= LineDefCount)
-                continue;
-            for (int v : {LineDefArray[e->objnum].startVertex, LineDefArray[e->objnum].endVertex})
-                if (!IsInSelection(result, v))
-                    SelectObject(&result, v);
-        }
-    } else if (from == kLineDefsMode && to == kSectorsMode) {
-        std::vector<bool> touched(size_t(SectorCount), false);
-        for (int i = 0; i < LineDefCount; i++) {
-            if (IsInSelection(list, i))
-                continue;
-            for (int side : {LineDefArray[i].sideDef1, LineDefArray[i].sideDef2}) {
-                int s = sideSector(side);
-                if (s >= 0 && s < SectorCount)
-                    touched[size_t(s)] = true;
-            }
-        }
-        for (int s = 0; s < SectorCount; s++)
-            if (!touched[size_t(s)])
-                SelectObject(&result, s);
-    } else if (from == kVerticesMode && to == kLineDefsMode) {
-        for (int i = 0; i < LineDefCount; i++)
-            if (IsInSelection(list, LineDefArray[i].startVertex) && IsInSelection(list, LineDefArray[i].endVertex))
-                SelectObject(&result, i);
-    }
-    return result;
-}
-
 void SwitchEditMode() {
-    ObjectSelection converted = ConvertSelection(PreviousEditMode, EditMode, Selection);
+    ObjectSelection converted = ConvertSelection(ModeKind(PreviousEditMode), ModeKind(EditMode), Selection);
     ClearSelection(&Selection);
     Selection = converted;
     int shown = LastInfoObject(EditMode);
@@ -632,16 +466,15 @@ void SwitchEditMode() {
     CancelOwedHighlight();
 }
 
-void EditPanelObject(int panel) {
-    int shown = LastInfoObject(EditMode);
-    if (!EditorHooks.editObjects || shown < 0)
-        return;
-    ObjectSelection one = nullptr;
-    SelectObject(&one, shown);
-    EditorHooks.editObjects(one, panel);
-    ClearSelection(&one);
+int FollowMenuResult(int item, int result) {
     RepaintAll();
-    EndPointerActions();
+    if (result == -2 || result == -3)
+        NoteMenuTravel(item, result == -2 ? 1 : -1);
+    else if (result == -4)
+        NoteMenuTravel(item, 0);
+    else if (result > 0)
+        return RunEditorKey(uint16_t(result), 0);
+    return kContinueEditing;
 }
 
 void FormatObjectCount(int count, char *text, int size) {

@@ -17,22 +17,13 @@ int RunEditorKey(uint16_t key, int16_t shift);
 // After EditMode was changed and PreviousEditMode set: converts the
 // selection to the new mode and picks the new current object.
 void SwitchEditMode();
-// The selection converted from one mode to another: a new list.
-ObjectSelection ConvertSelection(int16_t from, int16_t to, ObjectSelection list);
 
-// Enter on an info panel picture: edits the object shown in that panel (1
-// or 2) as a one-entry selection.
-void EditPanelObject(int panel);
+// What follows a menu of the bar (item) that returned result: -2 and -3
+// open its right and left neighbour, -4 takes the click on the menu bar
+// that closed it, a key (above 0) runs as typed. The map is repainted.
+int FollowMenuResult(int item, int result);
 
 // "1,234" style: count right-aligned in 5 characters with thousands commas.
 void FormatObjectCount(int count, char *text, int size);
 // The line of the delete question for a count.
 void FormatDeleteQuestion(int count, char *text, int size);
-
-// Keys of the editor (BIOS key words; those with a character are matched
-// on it).
-inline constexpr uint16_t kKeyShiftF1 = 0x5400, kKeyShiftF2 = 0x5500, kKeyShiftF3 = 0x5600,
-                          kKeyShiftF4 = 0x5700, kKeyShiftF5 = 0x5800;
-inline constexpr uint16_t kKeyCtrlF1 = 0x5E00, kKeyCtrlF2 = 0x5F00;
-inline constexpr uint16_t kKeyAltF2 = 0x6900, kKeyAltF3 = 0x6A00, kKeyAltF4 = 0x6B00,
-                          kKeyAltF5 = 0x6C00, kKeyAltF6 = 0x6D00, kKeyAltF7 = 0x6E00;

@@ -1,9 +1,5 @@
 #include "mapedit/editloop.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
 #include "app/messages.h"
 #include "app/settings.h"
 #include "level/levelmodel.h"
@@ -11,15 +7,12 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
-#include "memory/farmemory.h"
-#include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/timer.h"
-#include "screen/drawing.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
@@ -36,13 +29,8 @@ namespace {
 constexpr int kFrameMs = 16;
 constexpr int kButtonFeedbackMs = 60;
 constexpr int kRightButtonWaitMs = 200;
-constexpr int32_t kLowMemory = 50000;
-constexpr int32_t kVeryLowMemory = 20000;
 
 struct LoopState {
-    int titleX[kMenuCount] = {};
-    int buttonX[6] = {};
-    int readoutX1 = 0, readoutX2 = 0;
     // Menu travel asked for by the last menu.
     int travelItem = -1;
     int travelDirection = 0;
@@ -55,51 +43,12 @@ struct LoopState {
     int16_t lastButtons = 0;
     int16_t mouseX = -1, mouseY = -1;
     int16_t keyMouseX = -1, keyMouseY = -1;
-    int32_t lastFreeMemory = -1;
     // The object shown in the info panel for each mode (index: mode bit).
     int16_t shownObject[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
-    int16_t lastNodeCount = -1;
     // Wheel steps not yet served, one zoom key per pass.
     int wheel = 0;
 };
 LoopState ls;
-
-const uint16_t kAltKeys[kMenuCount] = {0x2100, 0x1200, 0x1F00, 0x3200, 0x1700, 0x1800, 0x2E00, 0x2300};
-// Keys of the buttons "+", "-", "c", "#", "h", "s".
-const uint16_t kButtonKeys[6] = {'+', '-', 'C', 'G', 'H', '/'};
-const char kButtonLabels[6][2] = {"+", "-", "c", "#", "h", "s"};
-
-void ComputeMenuBarPositions() {
-    int cw = CharWidth, b = 2 * cw + 4;
-    const int titles[kMenuHelp] = {0, 5, 10, 17, 23, 28, 35};
-    for (int i = 0; i < kMenuHelp; i++)
-        ls.titleX[i] = b + titles[i] * cw;
-    for (int i = 0; i < 6; i++)
-        ls.buttonX[i] = b + (41 + 2 * i) * cw;
-    ls.titleX[kMenuHelp] = ScreenMaxX - 5 * cw - 5;
-    ls.readoutX1 = ScreenMaxX - 24 * cw + 4;
-    ls.readoutX2 = ScreenMaxX - 8 * cw + 4;
-}
-
-void DrawBarButton(int i, bool pressed) {
-    int x1 = ls.buttonX[i], x2 = x1 + CharWidth + 6, y1 = 2, y2 = CharHeight + 6;
-    if (pressed)
-        DrawSunkenPanel(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), LIGHTGRAY);
-    else
-        DrawRaisedPanel(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2));
-    UseColor(BLACK);
-    OutTextXY(x1 + 3 + (pressed ? 1 : 0), y1 + 2 + (pressed ? 1 : 0), kButtonLabels[i]);
-}
-
-// Draws on the whole screen, then goes back to the map viewport.
-template <typename Draw>
-void OnWholeScreen(Draw draw) {
-    HidePointer();
-    SetMapViewport(false);
-    draw();
-    SetMapViewport(true);
-    ShowPointer();
-}
 
 } // namespace
 
@@ -114,33 +63,33 @@ namespace {
 
 bool PointerInMenuBar(int16_t screenY) { return screenY <= 2 * CharHeight; }
 
-// Step 4: a click on the menu bar becomes the key of the title or button.
+// A click on the menu bar becomes the key of the title or button.
 void MenuBarClick(int16_t x) {
     WaitEditorButtonsReleased();
-    if (x < ls.titleX[kMenuFile])
+    if (x < MenuTitleX(kMenuFile))
         return;
-    if (x >= ls.titleX[kMenuHelp]) {
-        PendingKey = kAltKeys[kMenuHelp];
+    if (x >= MenuTitleX(kMenuHelp)) {
+        PendingKey = MenuAltKey(kMenuHelp);
         PendingShift = kShiftAlt;
         return;
     }
     // Each range runs from one position to the next: the seven titles, then
     // the six buttons, the last up to "Help".
     for (int i = kMenuFile; i <= kMenuCheck; i++) {
-        int next = i < kMenuCheck ? ls.titleX[i + 1] : ls.buttonX[0];
+        int next = i < kMenuCheck ? MenuTitleX(i + 1) : MenuButtonX(0);
         if (x < next) {
-            PendingKey = kAltKeys[i];
+            PendingKey = MenuAltKey(i);
             PendingShift = kShiftAlt;
             return;
         }
     }
-    for (int i = 0; i < 6; i++) {
-        int next = i < 5 ? ls.buttonX[i + 1] : ls.titleX[kMenuHelp];
+    for (int i = 0; i < kMenuButtonCount; i++) {
+        int next = i < kMenuButtonCount - 1 ? MenuButtonX(i + 1) : MenuTitleX(kMenuHelp);
         if (x < next) {
-            PendingKey = kButtonKeys[i];
+            PendingKey = MenuButtonKey(i);
             PendingShift = 0;
             if (i < 4) {
-                OnWholeScreen([&] { DrawBarButton(i, true); });
+                DrawPressedBarButton(i);
                 PresentDisplay(true);
                 DelayMs(kButtonFeedbackMs);
                 RedrawMenuBar = true;
@@ -155,7 +104,7 @@ void SetPendingKey(uint16_t key, int16_t shift) {
     PendingShift = shift;
 }
 
-// Step 5: mouse buttons become "M", "D" or Enter.
+// Mouse buttons become "M", "D" or Enter.
 void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
     if (buttons == ls.lastButtons)
         return;
@@ -185,16 +134,8 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         else if (Dragging)
             SetPendingKey('D', 0);
     }
-    if (PendingKey == 'M') {
-        if (OverInfoPanel) {
-            PendingKey = 0;
-            int panel = EditorHooks.infoPanelAt ? EditorHooks.infoPanelAt(ls.mouseX, ls.mouseY) : 0;
-            if (panel > 0)
-                EditPanelObject(panel);
-        } else {
-            ClickedObject = int16_t(PickObjectAtPointer(ModeKind(EditMode), Settings.selectRange));
-        }
-    }
+    if (PendingKey == 'M' && !OverInfoPanel)
+        ClickedObject = int16_t(PickObjectAtPointer(ModeKind(EditMode), Settings.selectRange));
 }
 
 // The wheel zooms about the pointer as "+" (away from the user) and "-".
@@ -208,7 +149,7 @@ void WheelKeys() {
     ls.wheel += ls.wheel > 0 ? -1 : 1;
 }
 
-// Step 7: the object under the pointer, or the last click's.
+// The object under the pointer, or the last click's.
 void ChooseCurrentObject() {
     if (Dragging || BoxSelecting || InsertingLineDefs || ls.highlightOwed)
         return;
@@ -252,7 +193,7 @@ void EraseHighlight() {
     ls.highlightDrawn = false;
 }
 
-// Step 10.
+// The highlight of the current object, and the info panel's memory of it.
 void ServeHighlight(bool mapRepainted) {
     bool changed = CurrentObject != ls.previousObject;
     if (!mapRepainted && !changed && !ls.highlightOwed)
@@ -276,8 +217,6 @@ void ServeHighlight(bool mapRepainted) {
     ls.highlightOwed = false;
     if (EditMode >= 0 && EditMode <= 8)
         ls.shownObject[EditMode] = CurrentObject;
-    if (EditorHooks.showObjectInfo)
-        EditorHooks.showObjectInfo(CurrentObject);
 }
 
 } // namespace
@@ -304,13 +243,8 @@ void EdgeScrollFrame(int minimumMs) {
     ScrollAtEdge(false);
 }
 
-int MenuTitleX(int item) { return item >= 0 && item < kMenuCount ? ls.titleX[item] : 0; }
-int MenuButtonX(int button) { return button >= 0 && button < 6 ? ls.buttonX[button] : 0; }
-uint16_t MenuAltKey(int item) { return item >= 0 && item < kMenuCount ? kAltKeys[item] : 0; }
 
 int LastInfoObject(int16_t mode) {
-    if (EditorHooks.infoPanelObject)
-        return EditorHooks.infoPanelObject(mode);
     return mode >= 0 && mode <= 8 ? ls.shownObject[mode] : -1;
 }
 
@@ -325,90 +259,12 @@ void NoteMenuTravel(int item, int direction) {
     ls.travelDirection = direction;
 }
 
-void DrawMenuBar() {
-    OnWholeScreen([] {
-        int cw = CharWidth, ch = CharHeight;
-        DrawRaisedPanel(0, 0, ScreenMaxX, int16_t(2 * ch));
-        UseColor(BLACK);
-        int b = ls.titleX[kMenuFile];
-        OutTextXY(b, ch / 2, "File Edit Search Modes Misc Object Check");
-        OutTextXY(b, ch / 2 + 1, "_    _    _      _      _   _      _    ");
-        OutTextXY(ls.titleX[kMenuHelp], ch / 2, "Help");
-        OutTextXY(ls.titleX[kMenuHelp], ch / 2 + 2, "_   ");
-        for (int i = 0; i < 6; i++)
-            DrawBarButton(i, (i == 4 && Settings.GridVisible) || (i == 5 && Settings.GridSnap));
-        (void)cw;
-    });
-    ls.lastNodeCount = -1;
-    DrawPointerReadout();
-}
-
-void FormatFlagsText(char *text, int size) {
-    std::snprintf(text, size_t(size), "#AC Delay %d", Settings.ScrollDelay);
-    if (size < 4)
-        return;
-    text[0] = MapChanged ? '\x04' : LevelChanged ? '\x01' : ' ';
-    text[1] = AutoPick ? '\x0a' : ' ';
-    text[2] = CentreOnZoom ? '\x0f' : ' ';
-}
-
-void FormatScaleText(char *text, int size) {
-    float scale = Settings.ViewScale;
-    if (scale < 1.0f)
-        std::snprintf(text, size_t(size), "Scale: 1/%d  Grid: %d", int(1.0 / double(scale) + 0.5), Settings.GridStep);
-    else
-        std::snprintf(text, size_t(size), "Scale: %d/1  Grid: %d", int(scale), Settings.GridStep);
-}
-
-void DrawStatusLine() {
-    OnWholeScreen([] {
-        int cw = CharWidth, ch = CharHeight;
-        int16_t maxX = ScreenMaxX, maxY = ScreenMaxY;
-        int y = maxY - ch - 1;
-        DrawRaisedPanel(0, int16_t(maxY - StatusHeight), maxX, maxY);
-        UseColor(BLACK);
-        DrawText(int16_t(cw / 2 + 1), int16_t(y), "Edit %s %s", GetObjectKindPluralName(EditMode), LevelName);
-        char text[64];
-        DrawSunkenPanel(int16_t(23 * cw), int16_t(maxY - ch - 2), int16_t(37 * cw), int16_t(maxY - 1), LIGHTGRAY);
-        FormatFlagsText(text, sizeof text);
-        UseColor(BLUE);
-        OutTextXY(23 * cw + 4, y, text);
-        DrawSunkenPanel(int16_t(maxX - 24 * cw), int16_t(maxY - ch - 2), int16_t(maxX - cw), int16_t(maxY - 1), LIGHTGRAY);
-        FormatScaleText(text, sizeof text);
-        UseColor(BLUE);
-        OutTextXY(maxX - 22 * cw, y, text);
-        int32_t free = FarFreeBytes();
-        UseColor(free < kVeryLowMemory ? LIGHTRED : free < kLowMemory ? RED : BLACK);
-        std::snprintf(text, sizeof text, "Free mem: %lu", static_cast<unsigned long>(free));
-        // A long figure on a narrow screen moves left rather than run into
-        // the scale box.
-        int freeX = std::min(CenterX - cw + 2, maxX - 24 * cw - int(std::strlen(text)) * cw - cw / 2);
-        DrawText(int16_t(freeX), int16_t(y), "%s", text);
-        UseColor(BLACK);
-        ls.lastFreeMemory = free;
-    });
-}
-
-void DrawPointerReadout() {
-    OnWholeScreen([] {
-        int ch = CharHeight;
-        DrawSunkenPanel(int16_t(ls.readoutX1), 2, int16_t(ls.readoutX2), int16_t(ch + 6), LIGHTGRAY);
-        UseColor(BLUE);
-        int x = ReadoutInPixels ? MouseMapX : PointerMapX();
-        int y = ReadoutInPixels ? MouseMapY + 2 * CharHeight : PointerMapY();
-        char text[48];
-        std::snprintf(text, sizeof text, "%2d  %d,%d", SelectionNodeCount, x, y);
-        OutTextXY(ls.readoutX1 + CharWidth, ch / 2, text);
-        UseColor(BLACK);
-    });
-    ls.lastNodeCount = SelectionNodeCount;
-}
 
 void StartEditLoop() {
     ls = LoopState{};
     SetMapViewport(true);
     MouseMapYFromMapArea = true;
-    ComputeMenuBarPositions();
+    StartEditBars();
     ScrollStep = MapScrollSpeed;
     ResetEditorState();
     PendingKey = 0;
@@ -423,7 +279,7 @@ void StartEditLoop() {
 }
 
 int EditLoopPass() {
-    // 1. The pointer.
+    // The pointer.
     PendingKey = 0;
     PendingShift = 0;
     int16_t x = MouseMapX, y = int16_t(MouseMapY + 2 * CharHeight), buttons = ls.lastButtons;
@@ -446,37 +302,30 @@ int EditLoopPass() {
     ls.keyMouseX = MouseMapX;
     ls.keyMouseY = MouseMapY;
 
-    // 2. Menu travel.
+    // Menu travel.
     bool barClick = false;
     if (ls.travelItem >= 0) {
-        SetPendingKey(kAltKeys[ls.travelItem], kShiftAlt);
+        SetPendingKey(MenuAltKey(ls.travelItem), kShiftAlt);
         ls.travelItem = -1;
     } else if (ls.barClickPending) {
         ls.barClickPending = false;
         barClick = true;
     }
 
-    // 3. The info panel's pictures.
-    OverInfoPanel = InfoPicture && EditorHooks.infoPanelAt && EditorHooks.infoPanelAt(ls.mouseX, ls.mouseY) > 0;
-
-    // 4. Menu bar clicks.
+    // Menu bar clicks.
     if (!PendingKey && MousePresent && !InsertingLineDefs && PointerInMenuBar(ls.mouseY) &&
         ((buttons & kLeftButton) || barClick || (ReadShiftFlags() & kScrollLockFlag))) {
         MenuBarClick(ls.mouseX);
         GetMouse(nullptr, nullptr, &buttons);
     } else if (!PendingKey) {
-        // 5. Mouse buttons.
+        // Mouse buttons.
         MouseButtonKeys(buttons, previousMouseX >= 0 ? previousMouseX : ls.mouseX,
                         previousMouseY >= 0 ? previousMouseY : ls.mouseY);
     }
     ls.lastButtons = buttons;
     WheelKeys();
 
-    // 6. The running pointer action.
-    if (EditorHooks.pointerUpkeep)
-        EditorHooks.pointerUpkeep(0, buttons);
-
-    // 7, 8. The current object, at the head of the selection.
+    // The current object, at the head of the selection.
     ChooseCurrentObject();
     if (CurrentObject >= 0 && Selection && Selection->objnum != CurrentObject &&
         IsInSelection(Selection, CurrentObject)) {
@@ -484,7 +333,7 @@ int EditLoopPass() {
         SelectObject(&Selection, CurrentObject);
     }
 
-    // 9. Edge scrolling and the map.
+    // Edge scrolling and the map.
     AutoScrolling = false;
     ScrollAtEdge(keyMoved);
     if (AutoScrolling && !keyMoved)
@@ -498,33 +347,27 @@ int EditLoopPass() {
             KeepPointerInMapArea();
         DrawCrosshair(CrosshairVisible, -1);
         mapRepainted = true;
-        if (EditorHooks.forgetInfoPictures)
-            EditorHooks.forgetInfoPictures();
     }
 
-    // 10. The highlight.
+    // The highlight.
     ServeHighlight(mapRepainted);
 
-    // 11 to 13. Menu bar, status line, pointer readout.
+    // Menu bar, status line, pointer readout.
     if (RedrawMenuBar && !InsertingLineDefs) {
         RedrawMenuBar = false;
         DrawMenuBar();
     }
-    if (RedrawStatusLine || FarFreeBytes() != ls.lastFreeMemory) {
+    if (RedrawStatusLine || StatusLineStale()) {
         RedrawStatusLine = false;
         DrawStatusLine();
     }
-    if (moved || SelectionNodeCount != ls.lastNodeCount)
+    if (moved || PointerReadoutStale())
         DrawPointerReadout();
 
-    // 14. The key.
+    // The key.
     int result = kContinueEditing;
     if (PendingKey || KeyReady())
         result = DispatchKey();
-
-    // 15.
-    if (EditorHooks.pointerUpkeep)
-        EditorHooks.pointerUpkeep(1, 0);
     return result;
 }
 

@@ -1,10 +1,13 @@
-// The editing loop: the screen layout (menu bar, map area, status line),
-// one pass per turn that reads the pointer, turns mouse buttons and menu bar
-// clicks into keys, picks the current object, scrolls at the edge, serves
-// the repaint requests and hands every key to DispatchKey.
+// The editing loop: one pass per turn that reads the pointer, turns mouse
+// buttons and menu bar clicks into keys, picks the current object, scrolls
+// at the edge, serves the repaint requests and hands every key to
+// DispatchKey.
 #pragma once
 
 #include <cstdint>
+
+#include "mapedit/editbars.h"
+#include "platform/keycodes.h"
 
 // Editor results (RunEditor, EditLoop, DispatchKey).
 enum EditorResult : int {
@@ -16,25 +19,11 @@ enum EditorResult : int {
     kReadPwadFirst = 5,
 };
 
-// Shift state bits of a key.
-inline constexpr int16_t kShiftRight = 0x01;
-inline constexpr int16_t kShiftLeft = 0x02;
-inline constexpr int16_t kShiftAlt = 0x08;
-
 // A key the loop built from the mouse or the menu bar (0 none), with its
 // shift state; DispatchKey reads the keyboard when there is none.
 extern uint16_t PendingKey;
 extern int16_t PendingShift;
 
-// The menus of the bar in their ring order (File .. Help) and the titles'
-// and buttons' x positions, computed when the loop starts.
-enum MenuBarItem { kMenuFile, kMenuEdit, kMenuSearch, kMenuModes, kMenuMisc, kMenuObject,
-                   kMenuCheck, kMenuHelp, kMenuCount };
-int MenuTitleX(int item);
-// Buttons "+", "-", "c", "#", "h", "s" (0 to 5).
-int MenuButtonX(int button);
-// The Alt key of a menu of the ring (Alt-F .. Alt-H).
-uint16_t MenuAltKey(int item);
 // Asks the next pass to open the neighbour of the menu that a move to the
 // right (direction 1) or left (-1) closed; or, with direction 0, to take a
 // click on the menu bar that closed it as a new click.
@@ -59,12 +48,3 @@ void EdgeScrollFrame(int minimumMs);
 int LastInfoObject(int16_t mode);
 // The next highlight is drawn by the next map repaint, not owed.
 void CancelOwedHighlight();
-
-// The three screen parts, each drawn on the whole screen with the pointer
-// hidden.
-void DrawMenuBar();
-void DrawStatusLine();
-void DrawPointerReadout();
-// The status line's texts (for its tests): the flags box and the scale box.
-void FormatFlagsText(char *text, int size);
-void FormatScaleText(char *text, int size);

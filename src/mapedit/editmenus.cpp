@@ -103,20 +103,28 @@ void PrintToPrinter() {
         PressAnyKey(-1, -1, "Print to Printer", "No print spooler (lp) on this system.");
         return;
     }
-    std::error_code error;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(error);
-    if (error)
-        dir = ".";
-    std::string image = (dir / "mavo-print.png").string(), log = (dir / "mavo-print.log").string();
-    if (!WriteMapImage(image.c_str())) {
-        PressAnyKey(-1, -1, "Print to Printer", "The map image could not be written.");
-        return;
-    }
-    ChildResult r = RunProgram(lp, {image}, ChildStreams{"", log});
-    std::filesystem::remove(image, error);
-    std::filesystem::remove(log, error);
+    // Unique names made exclusively: a name fixed in a shared directory
+    // could be a link someone planted there, and the image would go through
+    // it into their choice of file.
+    std::string image, log;
+    std::FILE *imageFile = CreateUniqueTempFile("mavo-print-", ".png", &image);
+    std::FILE *logFile = imageFile ? CreateUniqueTempFile("mavo-print-", ".log", &log) : nullptr;
+    if (logFile)
+        std::fclose(logFile);
+    bool written = imageFile && logFile && WriteMapImageTo(imageFile);
+    if (imageFile && std::fclose(imageFile) != 0)
+        written = false;
+    ChildResult r;
+    if (written)
+        r = RunProgram(lp, {image}, ChildStreams{"", log});
+    if (!image.empty())
+        DeleteFile(image.c_str());
+    if (!log.empty())
+        DeleteFile(log.c_str());
     RepaintAll();
-    if (!r.started || !r.exited || r.exitCode != 0)
+    if (!written)
+        PressAnyKey(-1, -1, "Print to Printer", "The map image could not be written.");
+    else if (!r.started || !r.exited || r.exitCode != 0)
         PressAnyKey(-1, -1, "Print to Printer", "The print spooler refused the map.");
 }
 
@@ -135,8 +143,12 @@ void PrintToFile() {
         PressAnyKey(-1, -1, "Print to File", line);
         return;
     }
-    if (!WriteMapImage(ResolvePath(path.c_str()).c_str())) {
-        std::snprintf(line, sizeof line, "%s could not be written.", path.c_str());
+    int error = 0;
+    if (!WriteMapImage(path.c_str(), &error)) {
+        if (error)
+            std::snprintf(line, sizeof line, "%s", WriteFailureText(error, path.c_str()).c_str());
+        else
+            std::snprintf(line, sizeof line, "%s could not be written.", path.c_str());
         PressAnyKey(-1, -1, "Print to File", line);
     }
 }
@@ -151,11 +163,11 @@ const char *ModeMenuText(int item, char *buffer, int size) {
 }
 
 int RunAltMenu(uint16_t key, int *item) {
-    switch (key >> 8) {
-    case 0x21: *item = kMenuFile; return MenuAt(kMenuFile, "FILE", "FILE", kFileMenu);
-    case 0x12: *item = kMenuEdit; return MenuAt(kMenuEdit, "EDIT", "EDIT", kEditMenu);
-    case 0x1F: *item = kMenuSearch; return MenuAt(kMenuSearch, "SEARCH", "SEARCH", kSearchMenu);
-    case 0x32: {
+    switch (key & 0xFF00) {
+    case kKeyAltF: *item = kMenuFile; return MenuAt(kMenuFile, "FILE", "FILE", kFileMenu);
+    case kKeyAltE: *item = kMenuEdit; return MenuAt(kMenuEdit, "EDIT", "EDIT", kEditMenu);
+    case kKeyAltS: *item = kMenuSearch; return MenuAt(kMenuSearch, "SEARCH", "SEARCH", kSearchMenu);
+    case kKeyAltM: {
         *item = kMenuModes;
         char texts[6][32];
         std::vector<MenuItem> items;
@@ -165,25 +177,42 @@ int RunAltMenu(uint16_t key, int *item) {
     }
     // The help file has no topic of its own for HELP: F1 there shows the
     // basics, as the menu's first item does.
-    case 0x23: *item = kMenuHelp; return MenuAt(kMenuHelp, "HELP", "F1EDIT", kHelpMenu);
-    case 0x17: *item = kMenuMisc; return kAltActsAsKey;
-    case 0x18: *item = kMenuObject; return kAltActsAsKey;
-    case 0x2E: *item = kMenuCheck; return kAltCheckMenu;
+    case kKeyAltH: *item = kMenuHelp; return MenuAt(kMenuHelp, "HELP", "F1EDIT", kHelpMenu);
+    case kKeyAltI: *item = kMenuMisc; return kAltActsAsKey;
+    case kKeyAltO: *item = kMenuObject; return kAltActsAsKey;
+    case kKeyAltC: *item = kMenuCheck; return kAltCheckMenu;
     default: return kNoAltMenu;
     }
 }
 
-bool WriteMapImage(const char *path) {
+namespace {
+
+// The map freshly painted, the pointer hidden, while write puts it out.
+template <typename Write> bool WithMapImage(Write write) {
     PaintMap(false);
     MarkSelection(ModeKind(EditMode), Selection);
     HidePointer();
     int16_t top = int16_t(2 * CharHeight + 1);
     Framebuffer fb = CurrentFramebuffer();
     int16_t height = int16_t(fb.height - StatusHeight - 1 - top);
-    bool ok = SaveScreenshotRegion(path, 0, top, fb.width, height);
+    bool ok = write(top, fb.width, height);
     ShowPointer();
     RedrawMap = true;
     return ok;
+}
+
+} // namespace
+
+bool WriteMapImage(const char *path, int *error) {
+    return WithMapImage([&](int16_t top, int16_t width, int16_t height) {
+        return SaveScreenshotRegion(path, 0, top, width, height, error);
+    });
+}
+
+bool WriteMapImageTo(std::FILE *stream) {
+    return WithMapImage([&](int16_t top, int16_t width, int16_t height) {
+        return WriteScreenshotRegion(stream, 0, top, width, height);
+    });
 }
 
 void PrintMapMenu() {

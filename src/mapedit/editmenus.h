@@ -2,6 +2,8 @@
 // commands that leave for another level.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 
 // Results of RunAltMenu besides a key and the menu results -1 to -4.
@@ -21,8 +23,11 @@ const char *ModeMenuText(int item, char *buffer, int size);
 // F6: "Select Print Device", then the map view as a PNG image to a file or
 // to the system's print spooler.
 void PrintMapMenu();
-// Writes the map area of the screen, freshly painted, as a PNG image.
-bool WriteMapImage(const char *path);
+// Writes the map area of the screen, freshly painted, as a PNG image: to a
+// file, safely (the system's error number of a failure in *error when not
+// null), or to an open stream.
+bool WriteMapImage(const char *path, int *error = nullptr);
+bool WriteMapImageTo(std::FILE *stream);
 
 // Shift-F2 edit level, Shift-F3 new level, Shift-F4 reset level, Shift-F5
 // read PWAD: after the unsaved-changes question, the level picker (or the

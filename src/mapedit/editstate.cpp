@@ -16,8 +16,6 @@ bool CrosshairVisible = false;
 int16_t InfoCycle = 0;
 ObjectSelection DragLineDefs = nullptr, SectorLineDefs = nullptr, PathVertices = nullptr;
 
-EditorHookTable EditorHooks = {};
-
 int ModeObjectCount(int16_t mode) {
     switch (mode) {
     case kThingsMode: return ThingCount;

@@ -1,6 +1,5 @@
 // The editor's state while a level is edited: the edit mode, the current
-// object and the selection, the pointer action flags, and the places where
-// the commands of other subsystems plug into the editing loop.
+// object and the selection, the pointer action flags and the work lists.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +16,8 @@ enum EditModeValue : int16_t {
     kSectorsMode = 8,
 };
 
-// Kept in the settings record, so the editor starts in the mode it last
-// ended in.
-inline int16_t &EditMode = Settings.preferences[kPrefEditMode];
+// EditMode, a word of the settings record (app/settings.h), and the mode
+// before the last change.
 extern int16_t PreviousEditMode;
 // Number of the current object of EditMode, -1 none.
 extern int16_t CurrentObject;
@@ -46,14 +44,6 @@ extern int16_t InfoCycle;
 // path of the LineDefs being drawn.
 extern ObjectSelection DragLineDefs, SectorLineDefs, PathVertices;
 
-// Settings of the editor read by name.
-inline int16_t &MapScrollSpeed = Settings.preferences[kPrefMapScrollSpeed];
-inline int16_t &AutoPick = Settings.preferences[kPrefAutoPick];
-inline int16_t &CentreOnZoom = Settings.preferences[kPrefCentreOnZoom];
-inline int16_t &SelectObject0 = Settings.preferences[kPrefSelectObject0];
-inline int16_t &InfoObjects = Settings.preferences[kPrefInfoObjects];
-inline int16_t &InfoPicture = Settings.preferences[kPrefInfoPicture];
-
 // The ObjectKind of an edit mode (its value) and the count of its objects.
 inline ObjectKind ModeKind(int16_t mode) { return static_cast<ObjectKind>(mode); }
 int ModeObjectCount(int16_t mode);
@@ -64,45 +54,3 @@ void EndPointerActions();
 void ClearWorkLists();
 // The state EditLoop starts from: no pointer action, empty lists.
 void ResetEditorState();
-
-// What the commands of later subsystems plug in. A null entry means the
-// command is not there yet: its key beeps, its loop step is skipped.
-struct EditorHookTable {
-    // Key commands, each with the key as typed: "M", "D", "O", Ins, Enter
-    // (and info panel clicks with panel 1 or 2), F2/F3/Alt-F2/Alt-F3 saves,
-    // F4 and "F" find, F5 and Alt-F5..Alt-F7 preferences, F8 misc, F9
-    // objects, F10 and Alt-C checks, Shift-F1 test.
-    void (*select)();
-    void (*drag)();
-    void (*copy)();
-    void (*insert)();
-    void (*editObjects)(ObjectSelection list, int panel);
-    void (*save)(uint16_t key);
-    void (*find)(uint16_t key);
-    void (*preferences)(uint16_t key);
-    // The menus return the menu result: -2 and -3 travel to the right and
-    // left neighbour, -4 a click on the menu bar.
-    int (*miscMenu)(ObjectSelection list);
-    int (*objectsMenu)();
-    int (*checks)(uint16_t key);
-    void (*testLevel)();
-    // The "I" key's effect on the info panel beyond cycling the settings.
-    void (*infoCycled)();
-    // Loop steps: the info panel (ShowObjectInfo) for the current object,
-    // the info panel object last shown in a mode (-1 none), the panel (1 or
-    // 2) whose picture lies under the screen point (0 none), forgetting the
-    // panel's remembered pictures after a map repaint, the upkeep of the
-    // running pointer action with the buttons of the pass, the LineDef
-    // drawing step with a mode (1 Enter, 2 Ins, 3 Esc).
-    void (*showObjectInfo)(int object);
-    int (*infoPanelObject)(int16_t mode);
-    int (*infoPanelAt)(int x, int y);
-    void (*forgetInfoPictures)();
-    // phase 0 before the current object is chosen, 1 after the key.
-    void (*pointerUpkeep)(int phase, int16_t buttons);
-    void (*lineDefDrawingStep)(int mode);
-    // The number box of the jump command: a number of the kind from 0 to
-    // its count - 1, starting at start.
-    int (*askObjectNumber)(int x, int y, ObjectKind kind, int start);
-};
-extern EditorHookTable EditorHooks;

@@ -11,15 +11,6 @@
 #include "level/records.h"
 #include "operations/selection.h"
 
-// The colour settings of the map, logical colours.
-inline int16_t &SelectBoxColor = Settings.preferences[2];    // "Select Box"
-inline int16_t &DraggingColor = Settings.preferences[3];     // "Dragging"
-inline int16_t &InsertVertexColor = Settings.preferences[7]; // "InsertVertex"
-inline int16_t &MapHighlightColor = Settings.preferences[8]; // "HiLight"
-inline int16_t &GridColor = Settings.preferences[9];         // "Grid"
-inline int16_t &TwoSidedColor = Settings.preferences[10];    // "2-Sided LineDef"
-inline int16_t &OneSidedColor = Settings.preferences[11];    // "1-Sided LineDef"
-
 // The device colour of the vertex mark's pixels (EditLoop sets it from
 // MapColor(LIGHTGREEN) when it starts).
 extern int16_t VertexMarkColor;

@@ -117,19 +117,19 @@ void GridSnapKey() {
 void ScrollHalfScreen(uint16_t key) {
     int32_t across = PixelsToMap(CenterX), down = PixelsToMap(CenterY);
     switch (key) {
-    case 0x4700: // Home
+    case kKeyHome:
         if (ViewOriginX > LevelMinX)
             ViewOriginX = Wrap16(ViewOriginX - across);
         break;
-    case 0x4F00: // End
+    case kKeyEnd:
         if (ViewOriginX < LevelMaxX)
             ViewOriginX = Wrap16(ViewOriginX + across);
         break;
-    case 0x4900: // PgUp
+    case kKeyPgUp:
         if (ViewOriginY < LevelMaxY)
             ViewOriginY = Wrap16(ViewOriginY + down);
         break;
-    case 0x5100: // PgDn
+    case kKeyPgDn:
         if (ViewOriginY > LevelMinY)
             ViewOriginY = Wrap16(ViewOriginY - down);
         break;

@@ -8,7 +8,6 @@
 #include "level/levelmodel.h"
 #include "operations/geometryutil.h"
 #include "operations/operationdialogs.h"
-#include "screen/geometry.h"
 
 namespace {
 

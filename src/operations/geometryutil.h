@@ -1,5 +1,6 @@
 // Small helpers shared by the object operations: the map's coordinate
-// range, SideDef Sectors, texture fields, midpoints and LineDef splits.
+// range, SideDef Sectors, texture fields, midpoints and LineDef splits,
+// distances, turns and polygons.
 #pragma once
 
 #include <cstdint>
@@ -37,3 +38,15 @@ bool TextureIs(const char field[8], const char *name);
 // A name that begins with "-" means no texture.
 bool TextureIsEmpty(const char field[8]);
 void SetTexture(char field[8], const char *name);
+
+// The length of (dx, dy) plus 0.5, truncated.
+int32_t RoundedDistance(int32_t dx, int32_t dy);
+// Turns (x, y) by angle radians about the origin and scales it by factor,
+// each result trunc(... + 0.5).
+void RotateScalePoint(int16_t &x, int16_t &y, double angle, double factor);
+// Where vertex i of count lies on a circle of radius about (cx, cy): the x
+// angle uses 6.28 per turn and the y angle 6.2832, as the editor always has.
+void PolygonVertexPosition(int16_t cx, int16_t cy, int16_t i, int16_t count, int16_t radius,
+                           int16_t *x, int16_t *y);
+// Inserts count new Vertices at those positions.
+void PlacePolygonVertices(int16_t cx, int16_t cy, int16_t count, int16_t radius);

@@ -173,7 +173,7 @@ void MergeSuperimposedLineDefs(OverlapRun *run)
 
 void VerifyOverlaps(ObjectSelection *list, bool asking)
 {
-    if (asking && !Settings.preferences[kPrefOverLapCheck])
+    if (asking && !OverLapCheck)
         return;
     OperationDialogs.titleMessage("Checking Vertex OverLap");
     OverlapRun run{!asking, false, false};

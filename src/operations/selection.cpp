@@ -1,6 +1,9 @@
 #include "operations/selection.h"
 
+#include <vector>
+
 #include "app/messages.h"
+#include "level/levelmodel.h"
 #include "memory/farmemory.h"
 
 int16_t SelectionNodeCount = 0;
@@ -56,4 +59,43 @@ int SelectionLength(ObjectSelection list)
     for (SelectionEntry *entry = list; entry; entry = entry->next)
         n++;
     return n;
+}
+
+ObjectSelection ConvertSelection(ObjectKind from, ObjectKind to, ObjectSelection list) {
+    ObjectSelection result = nullptr;
+    auto sideSector = [](int side) { return side >= 0 && side < SideDefCount ? SideDefArray[side].sector : -1; };
+    if (from == kSector && to == kLineDef) {
+        for (int i = 0; i < LineDefCount; i++) {
+            int s1 = sideSector(LineDefArray[i].sideDef1), s2 = sideSector(LineDefArray[i].sideDef2);
+            if ((s1 >= 0 && IsInSelection(list, s1)) || (s2 >= 0 && IsInSelection(list, s2)))
+                SelectObject(&result, i);
+        }
+    } else if (from == kLineDef && to == kVertex) {
+        for (SelectionEntry *e = list; e; e = e->next) {
+            if (e->objnum >= LineDefCount)
+                continue;
+            for (int v : {LineDefArray[e->objnum].startVertex, LineDefArray[e->objnum].endVertex})
+                if (!IsInSelection(result, v))
+                    SelectObject(&result, v);
+        }
+    } else if (from == kLineDef && to == kSector) {
+        std::vector<bool> touched(size_t(SectorCount), false);
+        for (int i = 0; i < LineDefCount; i++) {
+            if (IsInSelection(list, i))
+                continue;
+            for (int side : {LineDefArray[i].sideDef1, LineDefArray[i].sideDef2}) {
+                int s = sideSector(side);
+                if (s >= 0 && s < SectorCount)
+                    touched[size_t(s)] = true;
+            }
+        }
+        for (int s = 0; s < SectorCount; s++)
+            if (!touched[size_t(s)])
+                SelectObject(&result, s);
+    } else if (from == kVertex && to == kLineDef) {
+        for (int i = 0; i < LineDefCount; i++)
+            if (IsInSelection(list, LineDefArray[i].startVertex) && IsInSelection(list, LineDefArray[i].endVertex))
+                SelectObject(&result, i);
+    }
+    return result;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "level/records.h"
+
 struct SelectionEntry {
     int16_t objnum;
     SelectionEntry *next;
@@ -27,3 +29,9 @@ bool IsInSelection(ObjectSelection list, int n);
 void ClearSelection(ObjectSelection *list);
 // Number of entries in the list.
 int SelectionLength(ObjectSelection list);
+
+// A selection of one kind converted for the edit mode of another, as a new
+// list: Sectors to their LineDefs, LineDefs to their Vertices (each once),
+// LineDefs to the Sectors that no other LineDef touches, Vertices to the
+// LineDefs with both ends among them; any other pair gives an empty list.
+ObjectSelection ConvertSelection(ObjectKind from, ObjectKind to, ObjectSelection list);

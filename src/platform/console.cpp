@@ -268,8 +268,47 @@ void ClearLineFrom(int column, int row, int count) {
     GotoXY(column, row);
 }
 
+namespace {
+
+// Text from files (entry names, file names, dumps) reaches the console
+// through ConsoleWrite; a control byte in it would reach the terminal as a
+// command (ESC sequences set the window title or clear the screen). Each
+// shows as "?": the layout's own line ends, returns, tabs and backspaces
+// stay, and so do the escape sequences the console itself sends, which do
+// not pass here. C1 controls written in UTF-8 (C2 80 to C2 9F) count too.
+bool IsUnsafeControl(const unsigned char *p) {
+    unsigned char c = p[0];
+    if (c == '\n' || c == '\r' || c == '\t' || c == '\b')
+        return false;
+    return c < 0x20 || c == 0x7F || (c == 0xC2 && p[1] >= 0x80 && p[1] <= 0x9F);
+}
+
+} // namespace
+
+std::string ConsoleSafeText(const char *text) {
+    std::string out;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    for (; *p; p++) {
+        if (!IsUnsafeControl(p)) {
+            out += static_cast<char>(*p);
+            continue;
+        }
+        out += '?';
+        if (*p == 0xC2)
+            p++;
+    }
+    return out;
+}
+
 void ConsoleWrite(const char *text) {
     Terminal();
+    std::string safe;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++)
+        if (IsUnsafeControl(p)) {
+            safe = ConsoleSafeText(text);
+            text = safe.c_str();
+            break;
+        }
     size_t length = std::strlen(text);
     Emit(text, length);
     for (size_t i = 0; i < length; i++) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keycodes.h"
+
 inline constexpr int kConsoleColumns = 80;
 inline constexpr int kConsoleRows = 25;
 
@@ -33,24 +35,18 @@ void SetConsoleColors(int foreground, int background);
 void ClearTextScreen();
 // Blanks count characters from column, row (nothing in plain mode).
 void ClearLineFrom(int column, int row, int count);
+// Writes text at the cursor. Control bytes other than line ends, returns,
+// tabs and backspaces show as "?" (see ConsoleSafeText).
 void ConsoleWrite(const char *text);
+// The text with each control byte that could act on a terminal as "?".
+std::string ConsoleSafeText(const char *text);
 void ConsolePrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Makes the cursor visible or hidden (terminal only).
 void ShowConsoleCursor(bool visible);
 // Pushes buffered output to the screen.
 void FlushConsole();
 
-// Key codes as the BIOS gives them: the character for keys that have one,
-// the scan code times 256 for the others.
-enum ConsoleKey : int {
-    kKeyEnter = 13, kKeyEscape = 27, kKeyBackspace = 8, kKeyTab = 9,
-    kKeyF1 = 0x3B00, kKeyF2 = 0x3C00, kKeyF3 = 0x3D00, kKeyF4 = 0x3E00,
-    kKeyF5 = 0x3F00, kKeyF6 = 0x4000, kKeyF7 = 0x4100, kKeyF8 = 0x4200,
-    kKeyF9 = 0x4300, kKeyF10 = 0x4400,
-    kKeyHome = 0x4700, kKeyUp = 0x4800, kKeyPgUp = 0x4900, kKeyLeft = 0x4B00,
-    kKeyRight = 0x4D00, kKeyEnd = 0x4F00, kKeyDown = 0x5000, kKeyPgDn = 0x5100,
-    kKeyInsert = 0x5200, kKeyDelete = 0x5300,
-};
+// Key waits return the BIOS key words of platform/keycodes.h.
 
 // Waits for one key; -1 at end of input.
 int ConsoleWaitKey();

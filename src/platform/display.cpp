@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/sdlinput.h"
 
@@ -287,30 +289,23 @@ bool SaveScreenshot(const char *path) {
     return SaveScreenshotRegion(path, 0, 0, fb.width, fb.height);
 }
 
-bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height) {
+bool WriteScreenshotRegion(FILE *f, int16_t x, int16_t y, int16_t width, int16_t height) {
     Framebuffer fb = CurrentFramebuffer();
     if (!fb.pixels) {
-        fprintf(stderr, "mavo: no graphics screen to save in %s\n", path);
+        fprintf(stderr, "mavo: no graphics screen to save\n");
         return false;
     }
     int x1 = x < 0 ? 0 : x, y1 = y < 0 ? 0 : y;
     int x2 = int(x) + width < fb.width ? int(x) + width : fb.width;
     int y2 = int(y) + height < fb.height ? int(y) + height : fb.height;
     if (x2 <= x1 || y2 <= y1) {
-        fprintf(stderr, "mavo: nothing of the screen to save in %s\n", path);
-        return false;
-    }
-    FILE *f = fopen(path, "wb");
-    if (!f) {
-        fprintf(stderr, "mavo: cannot create %s\n", path);
+        fprintf(stderr, "mavo: nothing of the screen to save\n");
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        fclose(f);
-        fprintf(stderr, "mavo: cannot write %s\n", path);
         return false;
     }
     png_init_io(png, f);
@@ -327,10 +322,37 @@ bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width,
         png_write_row(png, const_cast<png_bytep>(fb.pixels + size_t(row) * size_t(fb.width) + size_t(x1)));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    bool ok = fclose(f) == 0;
-    if (!ok)
-        fprintf(stderr, "mavo: cannot write %s\n", path);
-    return ok;
+    return fflush(f) == 0 && !ferror(f);
+}
+
+bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height,
+                          int *error) {
+    if (error)
+        *error = 0;
+    SafeWrite write;
+    if (!BeginSafeWrite(path, &write)) {
+        fprintf(stderr, "mavo: cannot create %s: %s\n", path, strerror(write.error));
+        if (error)
+            *error = write.error;
+        return false;
+    }
+    if (!WriteScreenshotRegion(write.stream, x, y, width, height)) {
+        // A failed write has an error; a screen with nothing to save has none.
+        int cause = ferror(write.stream) ? (errno ? errno : EIO) : 0;
+        AbortSafeWrite(&write);
+        if (cause)
+            fprintf(stderr, "mavo: %s\n", WriteFailureText(cause, path).c_str());
+        if (error)
+            *error = cause;
+        return false;
+    }
+    if (!CommitSafeWrite(&write)) {
+        fprintf(stderr, "mavo: %s\n", WriteFailureText(write.error, path).c_str());
+        if (error)
+            *error = write.error;
+        return false;
+    }
+    return true;
 }
 
 bool SaveNumberedScreenshot() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // Opens (or resizes and shows) the presentation for a screen of this size.
 // False, with DisplayFailure() saying why, when a window was wanted and no
@@ -39,6 +40,12 @@ void WarpDisplayPointer(int16_t x, int16_t y);
 bool SaveScreenshot(const char *path);
 // The same for the rectangle of width x height pixels at (x, y) of the
 // screen (cut to the screen; false when nothing of it is on the screen).
-bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height);
+// The file is written safely: a failure leaves an old file as it was, with
+// the system's error number in *error when not null (0 when the cause was
+// not the file).
+bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height,
+                          int *error = nullptr);
+// The rectangle as a PNG into an open stream, at its current position.
+bool WriteScreenshotRegion(std::FILE *stream, int16_t x, int16_t y, int16_t width, int16_t height);
 // Writes the next free "mavoNNNN.png" in the current directory.
 bool SaveNumberedScreenshot();

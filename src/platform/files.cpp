@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <strings.h>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,6 +220,9 @@ std::string WithTrailingSeparator(const std::string &dir) {
 
 namespace {
 constexpr size_t kSafeWriteBuffer = 1 << 20;
+// Named temporaries are ".NAME" + kTempMark + six letters or digits.
+constexpr const char *kTempMark = ".mavo-";
+constexpr int kTempLetters = 6;
 
 // Temporary files of safe writes still under way. A program that ends in
 // the middle of one (a fatal error) removes them on the way out.
@@ -229,6 +234,12 @@ void RemovePendingTemps() {
     pendingTemps.clear();
 }
 
+void RememberPendingTemp(const std::string &temp) {
+    static const bool registered = (std::atexit(RemovePendingTemps), true);
+    (void)registered;
+    pendingTemps.push_back(temp);
+}
+
 void ForgetPendingTemp(const std::string &temp) {
     for (size_t i = 0; i < pendingTemps.size(); i++)
         if (pendingTemps[i] == temp) {
@@ -236,91 +247,87 @@ void ForgetPendingTemp(const std::string &temp) {
             return;
         }
 }
-} // namespace
 
-bool BeginSafeWrite(const char *target, SafeWrite *write) {
-    write->stream = nullptr;
-    write->target = ResolvePath(target);
-    write->temp.clear();
-    if (write->target.empty())
+bool IsTempName(const char *name) {
+    size_t length = std::strlen(name), mark = std::strlen(kTempMark);
+    if (name[0] != '.' || length < 1 + mark + kTempLetters + 1)
         return false;
-    // Through a symbolic link the file it names is replaced, not the link.
-    struct stat link;
-    if (lstat(write->target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char *real = realpath(write->target.c_str(), nullptr);
-        if (!real)
+    const char *tail = name + length - kTempLetters;
+    if (std::strncmp(tail - mark, kTempMark, mark) != 0)
+        return false;
+    for (int i = 0; i < kTempLetters; i++)
+        if (!std::isalnum(static_cast<unsigned char>(tail[i])))
             return false;
-        write->target = real;
-        std::free(real);
-    }
-    PathParts parts = SplitPath(write->target.c_str());
-    std::string temp = parts.dir + "." + parts.name + parts.ext + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    // Keep the permissions of the file being replaced; a new file gets the
-    // usual ones.
-    struct stat st;
-    mode_t mode = 0644;
-    if (stat(write->target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-    write->stream = fdopen(fd, "w+b");
-    if (!write->stream) {
-        close(fd);
-        unlink(name.data());
-        return false;
-    }
-    // Large writes: lump data arrives in many small pieces. (Without a
-    // buffer of its own the stream would keep its default size.)
-    write->buffer.resize(kSafeWriteBuffer);
-    setvbuf(write->stream, write->buffer.data(), _IOFBF, write->buffer.size());
-    write->temp = name.data();
-    static const bool registered = (std::atexit(RemovePendingTemps), true);
-    (void)registered;
-    pendingTemps.push_back(write->temp);
     return true;
 }
 
-void StartWriteBack(std::FILE *stream) {
-    if (!stream || std::fflush(stream) != 0)
+// Removes the named temporaries in dir that were left by writes that ended
+// without finishing: each running write holds a lock on its temporary, and
+// the system lets go of it when the program ends, however it ends.
+void RemoveStaleTemps(const std::string &dir) {
+    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
         return;
-    sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+    while (struct dirent *e = readdir(d)) {
+        if (!IsTempName(e->d_name))
+            continue;
+        std::string path = dir + e->d_name;
+        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(d);
 }
 
-bool CommitSafeWrite(SafeWrite *write) {
-    if (!write->stream)
-        return false;
-    bool ok = std::fflush(write->stream) == 0 && !std::ferror(write->stream);
-    ok = ok && fsync(fileno(write->stream)) == 0;
-    ok = (std::fclose(write->stream) == 0) && ok;
-    write->stream = nullptr;
-    write->buffer = std::vector<char>();
-    ok = ok && std::rename(write->temp.c_str(), write->target.c_str()) == 0;
-    if (!ok)
-        unlink(write->temp.c_str());
-    ForgetPendingTemp(write->temp);
-    if (ok) {
-        // The rename itself is durable once the directory is on disk.
-        std::string dir = SplitPath(write->target.c_str()).dir;
-        int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd >= 0) {
-            fsync(fd);
-            close(fd);
+// A fresh name of the temporary pattern for the target (not yet created).
+std::string TempNameFor(const PathParts &parts) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t state = static_cast<uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull ^
+                            static_cast<uint64_t>(time(nullptr));
+    std::string name = parts.dir + "." + parts.name + parts.ext + kTempMark;
+    for (int i = 0; i < kTempLetters; i++) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        name += kLetters[(state >> 33) % (sizeof kLetters - 1)];
+    }
+    return name;
+}
+
+int Failed(SafeWrite *write, int error) {
+    if (write->error == 0)
+        write->error = error ? error : EIO;
+    return write->error;
+}
+
+// Gives the unnamed temporary a name beside the target; false on failure.
+bool LinkUnnamedTemp(SafeWrite *write) {
+    PathParts parts = SplitPath(write->target.c_str());
+    char fdPath[64];
+    std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", fileno(write->stream));
+    for (int attempt = 0; attempt < 100; attempt++) {
+        std::string name = TempNameFor(parts);
+        int rc = linkat(AT_FDCWD, fdPath, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (rc != 0 && errno == ENOENT)
+            rc = linkat(fileno(write->stream), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+        if (rc == 0) {
+            write->temp = name;
+            RememberPendingTemp(name);
+            return true;
+        }
+        if (errno != EEXIST) {
+            Failed(write, errno);
+            return false;
         }
     }
-    write->temp.clear();
-    return ok;
+    Failed(write, EEXIST);
+    return false;
 }
 
-void AbortSafeWrite(SafeWrite *write) {
+void CloseTemp(SafeWrite *write) {
     if (write->stream)
         std::fclose(write->stream);
     write->stream = nullptr;
@@ -331,14 +338,174 @@ void AbortSafeWrite(SafeWrite *write) {
     }
     write->temp.clear();
 }
+} // namespace
 
-bool WriteFileSafely(const char *target, const void *data, size_t count) {
-    SafeWrite write;
-    if (!BeginSafeWrite(target, &write))
-        return false;
-    if (WriteFile(write.stream, data, count) != count) {
-        AbortSafeWrite(&write);
+bool BeginSafeWrite(const char *target, SafeWrite *write) {
+    write->stream = nullptr;
+    write->target = ResolvePath(target);
+    write->temp.clear();
+    write->buffer.clear();
+    write->error = 0;
+    if (write->target.empty()) {
+        write->error = ENOENT;
         return false;
     }
-    return CommitSafeWrite(&write);
+    // Through a symbolic link the file it names is replaced, not the link.
+    struct stat st;
+    if (lstat(write->target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char *real = realpath(write->target.c_str(), nullptr);
+        if (!real) {
+            write->error = errno;
+            return false;
+        }
+        write->target = real;
+        std::free(real);
+    }
+    // Keep the permissions of the file being replaced; a new file gets the
+    // usual ones. Only a regular file is replaced: a directory or a device
+    // named as the output is a mistake.
+    mode_t mode;
+    if (stat(write->target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            write->error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    PathParts parts = SplitPath(write->target.c_str());
+    RemoveStaleTemps(parts.dir);
+    int fd = open(parts.dir.empty() ? "." : parts.dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd < 0) {
+        // No unnamed files here (or an old system): a named one.
+        std::string temp = TempNameFor(parts);
+        for (int attempt = 0; attempt < 100; attempt++) {
+            fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0 || errno != EEXIST)
+                break;
+            temp = TempNameFor(parts);
+        }
+        if (fd < 0) {
+            write->error = errno;
+            return false;
+        }
+        write->temp = temp;
+        RememberPendingTemp(temp);
+    }
+    flock(fd, LOCK_EX);
+    fchmod(fd, mode);
+    write->stream = fdopen(fd, "w+b");
+    if (!write->stream) {
+        write->error = errno;
+        close(fd);
+        CloseTemp(write);
+        return false;
+    }
+    // Large writes: lump data arrives in many small pieces. (Without a
+    // buffer of its own the stream would keep its default size.)
+    write->buffer.resize(kSafeWriteBuffer);
+    setvbuf(write->stream, write->buffer.data(), _IOFBF, write->buffer.size());
+    return true;
+}
+
+bool WriteSafely(SafeWrite *write, const void *data, size_t count) {
+    if (!write->stream || write->error)
+        return false;
+    if (count && std::fwrite(data, 1, count, write->stream) != count) {
+        Failed(write, errno);
+        return false;
+    }
+    return true;
+}
+
+void StartWriteBack(std::FILE *stream) {
+    if (!stream || std::fflush(stream) != 0)
+        return;
+    sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+bool CommitSafeWrite(SafeWrite *write) {
+    if (!write->stream) {
+        Failed(write, EBADF);
+        return false;
+    }
+    bool ok = write->error == 0;
+    if (ok && std::fflush(write->stream) != 0)
+        ok = Failed(write, errno) == 0;
+    // A write that failed on the stream itself (not through WriteSafely).
+    if (ok && std::ferror(write->stream))
+        ok = Failed(write, EIO) == 0;
+    if (ok && fsync(fileno(write->stream)) != 0)
+        ok = Failed(write, errno) == 0;
+    if (ok && write->temp.empty())
+        ok = LinkUnnamedTemp(write);
+    // Renamed while still open (and locked), so that no clean-up of another
+    // write takes it for a left-over.
+    if (ok && std::rename(write->temp.c_str(), write->target.c_str()) != 0)
+        ok = Failed(write, errno) == 0;
+    if (!ok) {
+        CloseTemp(write);
+        return false;
+    }
+    std::fclose(write->stream);
+    write->stream = nullptr;
+    write->buffer = std::vector<char>();
+    ForgetPendingTemp(write->temp);
+    write->temp.clear();
+    // The rename itself is durable once the directory is on disk.
+    std::string dir = SplitPath(write->target.c_str()).dir;
+    int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    return true;
+}
+
+void AbortSafeWrite(SafeWrite *write) { CloseTemp(write); }
+
+bool WriteFileSafely(const char *target, const void *data, size_t count, int *error) {
+    SafeWrite write;
+    bool ok = BeginSafeWrite(target, &write) && WriteSafely(&write, data, count);
+    if (ok)
+        ok = CommitSafeWrite(&write);
+    else
+        AbortSafeWrite(&write);
+    if (error)
+        *error = ok ? 0 : write.error;
+    return ok;
+}
+
+std::string WriteFailureText(int error, const char *path) {
+    std::string reason;
+    switch (error) {
+    case ENOSPC: reason = "No space left on the device"; break;
+    case EDQUOT: reason = "Disk quota exceeded"; break;
+    case EINVAL: reason = "Not a regular file"; break;
+    case 0: reason = "Input/output error"; break;
+    default: reason = std::strerror(error); break;
+    }
+    return reason + " writing " + (path ? path : "?");
+}
+
+std::FILE *CreateUniqueTempFile(const char *prefix, const char *suffix, std::string *path) {
+    const char *tmp = std::getenv("TMPDIR");
+    std::string dir = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    std::string name = WithTrailingSeparator(dir) + prefix + "XXXXXX" + suffix;
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back(0);
+    int fd = mkstemps(buffer.data(), static_cast<int>(std::strlen(suffix)));
+    if (fd < 0)
+        return nullptr;
+    std::FILE *f = fdopen(fd, "w+b");
+    if (!f) {
+        close(fd);
+        unlink(buffer.data());
+        return nullptr;
+    }
+    *path = buffer.data();
+    return f;
 }

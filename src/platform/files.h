@@ -60,23 +60,44 @@ std::string WithTrailingSeparator(const std::string &dir);
 
 // Writing a file safely: the data goes to a temporary file beside the
 // target, which is renamed over the target only when everything has been
-// written. A failed or abandoned write leaves the old file untouched.
+// written. A failed or abandoned write leaves the old file untouched. Where
+// the system offers it the temporary has no name until it is complete (an
+// unnamed O_TMPFILE file linked into place at the commit), so a program
+// killed in the middle leaves nothing behind; elsewhere it is a hidden
+// ".NAME.mavo-XXXXXX", and such files that no running write holds are
+// removed from the directory by the next safe write there.
 struct SafeWrite {
     std::FILE *stream;  // write the new contents here
     std::string target; // the resolved target path
-    std::string temp;   // the temporary file
+    std::string temp;   // the named temporary file ("" while unnamed)
     std::vector<char> buffer; // the stream's buffer, while it is open
+    int error;          // the system's error number of the first failure, 0 none
 };
-// Starts a safe write; returns false (nothing created) on failure.
+// Starts a safe write; returns false (nothing created, error set) on
+// failure. A target that is a directory or another kind of non-regular file,
+// or a symbolic link to nothing, is refused.
 bool BeginSafeWrite(const char *target, SafeWrite *write);
+// Writes count bytes to the temporary; false (and the error kept, so that
+// later writes and the commit fail too) when they did not all go.
+bool WriteSafely(SafeWrite *write, const void *data, size_t count);
 // Starts writing out what the stream holds so far without waiting for it,
 // so that a long write keeps the disk busy while it runs and the commit has
 // little left to wait for. Durability still comes from the commit.
 void StartWriteBack(std::FILE *stream);
 // Flushes, closes and renames the temporary over the target; false (and the
-// temporary removed, the target untouched) when any step fails.
+// temporary removed, the target untouched) when any step fails, or when a
+// write to the stream failed before.
 bool CommitSafeWrite(SafeWrite *write);
 // Closes and removes the temporary file; the target stays as it was.
 void AbortSafeWrite(SafeWrite *write);
-// Whole file in one call through a safe write.
-bool WriteFileSafely(const char *target, const void *data, size_t count);
+// Whole file in one call through a safe write; the error number of a
+// failure in *error when not null.
+bool WriteFileSafely(const char *target, const void *data, size_t count, int *error = nullptr);
+// The message for a failed write of the file: the system's reason and the
+// file's name, "No space left on the device writing NAME" for a full disk.
+std::string WriteFailureText(int error, const char *path);
+
+// A new file of a unique name in the system's temporary directory, created
+// exclusively (never through a link planted there), from the prefix;
+// null when it cannot be made. Its path goes to *path.
+std::FILE *CreateUniqueTempFile(const char *prefix, const char *suffix, std::string *path);

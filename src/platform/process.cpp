@@ -165,6 +165,32 @@ std::string RunningProgramDirectory() {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+std::string OwnProgramDirectoryForTests;
+
+std::vector<std::string> OwnProgramDirectories() {
+    if (!OwnProgramDirectoryForTests.empty())
+        return {OwnProgramDirectoryForTests};
+    std::vector<std::string> dirs;
+    std::string beside = RunningProgramDirectory();
+    if (!beside.empty())
+        dirs.push_back(beside);
+#ifdef MAVO_INSTALL_BIN_DIR
+    std::string installed = std::string(MAVO_INSTALL_BIN_DIR) + "/";
+    if (installed != beside)
+        dirs.push_back(installed);
+#endif
+    return dirs;
+}
+
+std::string FindOwnProgram(const std::string &name) {
+    for (const std::string &dir : OwnProgramDirectories()) {
+        std::string found = FindProgram(dir, name);
+        if (!found.empty())
+            return found;
+    }
+    return "";
+}
+
 bool InputIsTerminal() {
     return isatty(STDIN_FILENO) == 1;
 }

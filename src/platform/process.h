@@ -43,6 +43,16 @@ ChildResult RunProgram(const std::string &path, const std::vector<std::string> &
 // The directory that holds the running program's file, with a trailing "/";
 // "" when it cannot be told.
 std::string RunningProgramDirectory();
+// Where the project's own programs are looked for, in order: beside the
+// running program's file (its real path, through any links), then the
+// installed programs' directory. Never the current directory: a directory
+// of downloaded files may hold a program of the same name.
+std::vector<std::string> OwnProgramDirectories();
+// FindProgram over those directories; "" when none holds it.
+std::string FindOwnProgram(const std::string &name);
+// Tests: when not empty, the one directory (with a trailing "/") where the
+// project's own programs are looked for.
+extern std::string OwnProgramDirectoryForTests;
 
 // True when standard input is a terminal (a user who can press Enter).
 bool InputIsTerminal();

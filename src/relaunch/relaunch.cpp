@@ -1,5 +1,6 @@
 #include "relaunch/relaunch.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -21,6 +22,15 @@ void WaitForEnter() {
     std::fputc('\n', stderr);
 }
 
+// "beside rilkroot (DIR)" and the installed directory, for a report.
+std::string OwnPlaces() {
+    std::vector<std::string> dirs = OwnProgramDirectories();
+    std::string text = "beside rilkroot";
+    for (size_t i = 0; i < dirs.size(); i++)
+        text += (i == 0 ? " (" : " nor in ") + dirs[i] + (i == 0 ? ")" : "");
+    return text;
+}
+
 // Runs the program in the run directory; false when anything went wrong
 // (already reported).
 bool RunInDirectory(const std::string &dir, const std::string &program,
@@ -29,13 +39,12 @@ bool RunInDirectory(const std::string &dir, const std::string &program,
         Report("cannot change to directory " + dir + ", " + program + " not run");
         return false;
     }
-    // The node builder is installed beside the stub, not in the user's
-    // directory it runs in.
-    std::string path = FindProgram(CurrentDirectory(), program);
-    if (path.empty())
-        path = FindProgram(RunningProgramDirectory(), program);
+    // The node builder runs in the user's directory but is never taken from
+    // there; the game is where the user put it.
+    bool own = IsOwnProgram(program);
+    std::string path = own ? FindOwnProgram(program) : FindProgram(CurrentDirectory(), program);
     if (path.empty()) {
-        Report(program + " not found in " + CurrentDirectory() + " nor beside rilkroot");
+        Report(program + " not found " + (own ? OwnPlaces() : "in " + CurrentDirectory()));
         return false;
     }
     std::string failure = ChildFailureText(program, RunProgram(path, programArgs));
@@ -58,6 +67,20 @@ std::string ChildFailureText(const std::string &program, const ChildResult &resu
     return "";
 }
 
+bool IsOwnProgram(const std::string &name) {
+    std::string upper;
+    for (char c : name)
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char *own : {kEditorProgram, kStubProgram, kNodeBuilderProgram}) {
+        std::string base;
+        for (const char *p = own; *p; p++)
+            base += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        if (upper == base || upper == base + ".COM" || upper == base + ".EXE")
+            return true;
+    }
+    return false;
+}
+
 int RunRelaunch(const std::vector<std::string> &args) {
     if (args.size() < 4) {
         // Nothing to do; someone who typed the command is told its form.
@@ -76,13 +99,9 @@ int RunRelaunch(const std::vector<std::string> &args) {
         Report("cannot return to directory " + returnDir);
         return 1;
     }
-    // An installed editor is not in the user's directory but beside the stub.
-    std::string editor = FindProgram(CurrentDirectory(), kEditorProgram);
-    if (editor.empty())
-        editor = FindProgram(RunningProgramDirectory(), kEditorProgram);
+    std::string editor = FindOwnProgram(kEditorProgram);
     if (editor.empty()) {
-        Report(std::string(kEditorProgram) + " not found in " + CurrentDirectory() +
-               " nor beside rilkroot");
+        Report(std::string(kEditorProgram) + " not found " + OwnPlaces());
         return 1;
     }
     int error = ReplaceProgram(editor, {});

@@ -5,9 +5,11 @@
 //
 // Arguments: 1 the directory to run in, 2 the directory to return to, 3 the
 // program (a name without directory, found ignoring case, ".COM" and ".EXE"
-// tried; looked for in the run directory, then beside the stub), 4 and on
-// the program's own arguments, passed on unchanged. The editor is looked for
-// in the return directory, then beside the stub.
+// tried), 4 and on the program's own arguments, passed on unchanged. The
+// project's own programs (the node builder, the editor) are looked for
+// beside the stub and in the installed programs' directory only, never in
+// the user's directories; any other program (the game) in the run
+// directory, where the user put it.
 #pragma once
 
 #include <string>
@@ -15,8 +17,15 @@
 
 #include "platform/process.h"
 
-// The editor the stub returns to, started without arguments.
+// The editor the stub returns to, started without arguments; the stub
+// itself and the node builder.
 inline constexpr const char *kEditorProgram = "Mavo";
+inline constexpr const char *kStubProgram = "Rilkroot";
+inline constexpr const char *kNodeBuilderProgram = "Mavobsp";
+
+// True for the name of one of the project's programs (ignoring case, with
+// or without ".COM" or ".EXE").
+bool IsOwnProgram(const std::string &name);
 
 // The stub's work on its arguments (argv[1] on). With fewer than 4 it does
 // nothing (at a terminal it shows its usage) and returns 0. Otherwise it does not return when the editor

@@ -86,10 +86,9 @@ void FitColorMapToPalette(const uint8_t *palette) {
 bool GraphicsActiveHook() { return GraphMode != Closed; }
 int WaitKeyGraphicsHook() { return ToKeyCode(ReadKeyWord()); }
 
-void InstallAppHooks() {
-    AppHooks.graphicsActive = GraphicsActiveHook;
-    AppHooks.termGraphic = TermGraphic;
-    AppHooks.waitKeyGraphics = WaitKeyGraphicsHook;
+void RouteMessagesToGraphics() {
+    GraphicsMessages.graphicsActive = GraphicsActiveHook;
+    GraphicsMessages.waitKey = WaitKeyGraphicsHook;
 }
 
 // The line style every drawing starts from: solid, the preferred thickness.
@@ -117,7 +116,7 @@ bool Has256Colors() { return GraphMode == Driver256 || GraphMode == Picture256; 
 bool IsPictureMode() { return GraphMode == Picture256; }
 
 void InitGraphic() {
-    InstallAppHooks();
+    RouteMessagesToGraphics();
     bool opened = false;
     if (!choice.chosen) {
         choice.chosen = true;
@@ -185,6 +184,11 @@ void TermGraphic() {
         CloseGraph();
     GraphMode = Closed;
     MapViewportActive = false;
+}
+
+void LeaveGraphicsAtExit() {
+    if (GraphMode != Closed)
+        TermGraphic();
 }
 
 bool EnterPictureMode() {

@@ -20,15 +20,6 @@ extern GraphModeState GraphMode;
 bool Has256Colors();
 bool IsPictureMode();
 
-// Preference colours: logical colours in the settings record.
-inline int16_t &PointerColor = Settings.preferences[4];        // "Mouse"
-inline int16_t &PointerOutlineColor = Settings.preferences[5]; // "MouseEdge"
-inline int16_t &HighlightColor = Settings.preferences[6];      // "MenuHilite"
-inline int16_t &BackgroundColor = Settings.preferences[12];    // "BackGround"
-inline int16_t &CrosshairColor = Settings.preferences[13];     // "Ruler"
-// Palette entries of the 16 logical colours in 256-colour modes.
-inline int16_t *const PaletteColorMap = Settings.preferences + kPrefPaletteMap;
-
 // Screen metrics (UpdateScreenMetrics).
 extern int16_t ScreenMaxX;   // largest x of the screen
 extern int16_t ScreenMaxY;   // largest y, less StatusHeight while the map viewport is set
@@ -44,6 +35,8 @@ extern bool MapViewportActive;
 void InitGraphic();
 // Restores the mouse speed, resets the mouse and closes graphics.
 void TermGraphic();
+// The exit handler: TermGraphic while graphics mode is up.
+void LeaveGraphicsAtExit();
 // From Vga16 only: into "VGA256" mode 2. True when the mode changed.
 bool EnterPictureMode();
 // From Picture256 only: back to Vga16. True when the mode changed.

@@ -6,19 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/console.h"
+#include "platform/keycodes.h"
 
 using KeyCode = uint16_t;
-
-// Enter, Esc, Backspace, Tab, F1 to F10 and the cursor block: kKeyEnter
-// and the others of the console's key list.
-inline constexpr KeyCode kKeyShiftTab = 0x0F00;
-inline constexpr KeyCode kKeyAltO = 0x1800;
-inline constexpr KeyCode kKeyAltP = 0x1900;
-inline constexpr KeyCode kKeyAltA = 0x1E00;
-inline constexpr KeyCode kKeyAltC = 0x2E00;
-inline constexpr KeyCode kKeyAltY = 0x1500;
-inline constexpr KeyCode kKeyAltN = 0x3100;
 
 KeyCode ToKeyCode(uint16_t keyWord);
 

@@ -115,8 +115,8 @@ void InitMouse() {
             int16_t vertical;
             MouseDriverGetSpeed(&ps.startSpeed, &vertical, &ps.threshold);
             ps.speedRead = true;
-            if (Settings.preferences[kPrefMouseSensitivity] == 0)
-                Settings.preferences[kPrefMouseSensitivity] = ps.startSpeed;
+            if (MouseSensitivity == 0)
+                MouseSensitivity = ps.startSpeed;
         }
         SetMouseSpeed();
     } else {
@@ -159,7 +159,7 @@ void SetMouseRange() {
 void SetMouseSpeed() {
     if (!MousePresent)
         return;
-    int16_t speed = Settings.preferences[kPrefMouseSensitivity];
+    int16_t speed = MouseSensitivity;
     MouseDriverSetSpeed(speed, speed, ps.threshold);
 }
 

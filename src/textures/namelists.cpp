@@ -88,7 +88,6 @@ void SortNameList(char **names, int count) {
 
 void BuildTextureList() {
     FreeNameList(&TextureList, &textureSlots, &TextureCount);
-    AppHooks.freeNameLists = FreeNameLists;
     std::vector<uint8_t> lumps[2];
     int32_t counts[2] = {0, 0};
     // Room for "-" and both lumps within the 16-bit count.
@@ -117,7 +116,6 @@ void BuildTextureList() {
 
 void BuildFlatList() {
     FreeNameList(&FlatList, &flatSlots, &FlatCount);
-    AppHooks.freeNameLists = FreeNameLists;
     DirEntry *first = FindEntry(&MainWadFile, "F1_START", 1);
     int32_t starts[3], ends[3];
     starts[0] = int32_t(first - MainWadFile.directory);

@@ -1,12 +1,14 @@
 #include "wad/wadbuild.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/messages.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/timer.h"
 #include "wad/wadfiles.h"
 
@@ -192,8 +194,7 @@ bool PlanGroupWad(std::vector<BuildLump> *plan, std::string *error) {
     return CheckPlanSize(*plan, error);
 }
 
-void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
-                     const std::vector<BuildLump> &plan) {
+bool WritePlannedWad(std::FILE *out, const char *magic, const std::vector<BuildLump> &plan) {
     // On a terminal the figures count up in place, a few times a second
     // (one update per lump would cost more than the copy); in plain output
     // every positioned write is a line of its own, so only the totals are
@@ -209,7 +210,8 @@ void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
 
     WadHeader header = {};
     std::memcpy(header.magic, magic, 4);
-    WriteBlock(out, &header, sizeof header);
+    if (!WriteOutputBlock(out, &header, sizeof header))
+        return false;
     ShowMessage(1, 24, 0, "Size:");
 
     int64_t position = 12;
@@ -225,7 +227,12 @@ void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
             if (lump.slot != 0)
                 openPwad = lump.slot;
             SeekWad(source, WadTable[lump.slot].name, lump.entry.offset);
-            CopyBlock(out, source, lump.entry.size);
+            if (!CopyToOutput(out, source, lump.entry.size)) {
+                int error = errno;
+                CloseWads(kClosePwadsOnly, 0);
+                errno = error;
+                return false;
+            }
             position += lump.entry.size;
             if (position - writtenBack >= kWriteBackStep) {
                 StartWriteBack(out);
@@ -256,11 +263,12 @@ void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
             ShowMessage(22, 25, 0, " %4ld", static_cast<long>(directory.size()));
     }
     ShowMessage(22, 25, 0, " %4ld", static_cast<long>(directory.size()));
-    WriteBlock(out, directory.data(), static_cast<int32_t>(directory.size() * sizeof(DirEntry)));
+    if (!WriteOutputBlock(out, directory.data(), static_cast<int32_t>(directory.size() * sizeof(DirEntry))))
+        return false;
 
+    // Seeking pushes out what the stream holds: a full disk can show here.
     int32_t counts[2] = {static_cast<int32_t>(directory.size()), dirOffset};
-    SeekWad(out, outputPath, 4);
-    WriteBlock(out, counts, sizeof counts);
+    return SeekFile(out, 4) && WriteOutputBlock(out, counts, sizeof counts);
 }
 
 namespace {
@@ -268,12 +276,16 @@ namespace {
 bool WritePlanTo(const char *outputPath, const char *magic, const std::vector<BuildLump> &plan) {
     SafeWrite write;
     if (!BeginSafeWrite(outputPath, &write)) {
-        ShowMessage(1, 25, 1, "Unable to open : %s", outputPath);
+        ShowMessage(1, 25, 1, "Unable to open : %s (%s)", outputPath, SystemErrorText(write.error).c_str());
         return false;
     }
-    WritePlannedWad(write.stream, outputPath, magic, plan);
-    if (!CommitSafeWrite(&write)) {
-        ShowMessage(1, 25, 1, "Unable to write : %s", outputPath);
+    bool written = WritePlannedWad(write.stream, magic, plan);
+    if (!written) {
+        write.error = errno ? errno : EIO;
+        AbortSafeWrite(&write);
+    }
+    if (!written || !CommitSafeWrite(&write)) {
+        ShowMessage(1, 25, 1, "%s", WriteFailureText(write.error, outputPath).c_str());
         return false;
     }
     ShowMessage(1, 25, 1, "---  All Done ---");
@@ -336,8 +348,9 @@ void WriteOneEntryHeader(std::FILE *out, int32_t size, const char name[8]) {
     entry.offset = 28;
     entry.size = size;
     std::memcpy(entry.name, name, 8);
-    WriteBlock(out, &header, sizeof header);
-    WriteBlock(out, &entry, sizeof entry);
+    // A failed write leaves the stream's error set; the commit reports it.
+    if (WriteOutputBlock(out, &header, sizeof header))
+        WriteOutputBlock(out, &entry, sizeof entry);
 }
 
 } // namespace
@@ -351,7 +364,7 @@ bool ExtractEntry(std::FILE *out, const char *name, int mode) {
         WriteOneEntryHeader(out, size, entry->name);
     if (size > 0) {
         SeekWad(MainWadFile.stream, MainWadFile.name, entry->offset);
-        CopyBlock(out, MainWadFile.stream, size);
+        CopyToOutput(out, MainWadFile.stream, size);
     }
     return true;
 }
@@ -371,6 +384,7 @@ bool WriteRawWad(std::FILE *out, std::FILE *in, const char *name) {
     char lumpName[8];
     CopyLumpName(lumpName, name);
     WriteOneEntryHeader(out, static_cast<int32_t>(size), lumpName);
-    CopyBlock(out, in, static_cast<int32_t>(size));
+    if (!std::ferror(out))
+        CopyToOutput(out, in, static_cast<int32_t>(size));
     return true;
 }

@@ -42,13 +42,14 @@ bool PlanGroupWad(std::vector<BuildLump> *plan, std::string *error);
 // Writes magic, count and directory offset, the planned lumps' data from
 // offset 12 without gaps and the directory after it, to an output positioned
 // at its start. Progress: " %ldK" on row 24 and the entry count on row 25.
-// The output's path names it in fatal messages.
-void WritePlannedWad(std::FILE *out, const char *outputPath, const char *magic,
-                     const std::vector<BuildLump> &plan);
+// False, with errno telling why, when a write to the output failed.
+bool WritePlannedWad(std::FILE *out, const char *magic, const std::vector<BuildLump> &plan);
 
 // BUILD and GROUP: plan, write through a temporary file renamed over the
 // output at the end, and show the progress and "---  All Done ---". A
-// failure leaves any old output file as it was. True when written.
+// failure leaves any old output file as it was and says why on row 25 ("No
+// space left on the device writing NAME"); the session goes on. True when
+// written.
 bool BuildMainWad(const char *outputPath);
 bool BuildGroupWad(const char *outputPath);
 

@@ -1,5 +1,6 @@
 #include "wad/wadfiles.h"
 
+#include <cerrno>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -528,6 +529,8 @@ void CloseWads(int mode, int freeDirectories) {
     }
 }
 
+void CloseAllWads() { CloseWads(kCloseAllFiles, 1); }
+
 void DropBackupWads() {
     for (int i = 1; i < kWadSlots; i++)
         if (WadTable[i].state && strcasecmp(WadTable[i].tag, ".BAK") == 0)
@@ -554,21 +557,29 @@ int32_t ReadBlock(std::FILE *stream, void *destination, int32_t count) {
     return total;
 }
 
-void WriteBlock(std::FILE *stream, const void *source, int32_t count) {
+namespace {
+
+// The write half of WriteBlock and CopyBlock: false (errno kept) when a piece
+// did not go, fatal instead when fatalWrite.
+bool WritePieces(std::FILE *stream, const void *source, int32_t count, bool fatalWrite) {
     const char *p = static_cast<const char *>(source);
     int pieces = 0;
     while (count > 0) {
         int32_t piece = count < 32768 ? count : 32768;
-        if (WriteFile(stream, p, static_cast<size_t>(piece)) != static_cast<size_t>(piece))
+        if (WriteFile(stream, p, static_cast<size_t>(piece)) != static_cast<size_t>(piece)) {
+            if (!fatalWrite)
+                return false;
             FatalError(" %s %d left for %ld bytes dataloc=%ld", "write", pieces,
                        static_cast<long>(piece), static_cast<long>(TellFile(stream)));
+        }
         pieces++;
         p += piece;
         count -= piece;
     }
+    return true;
 }
 
-void CopyBlock(std::FILE *destination, std::FILE *source, int32_t count) {
+bool CopyPieces(std::FILE *destination, std::FILE *source, int32_t count, bool fatalWrite) {
     int32_t size = 16384;
     if (FarFreeBytes() - 100 < size)
         size = FarFreeBytes() - 100;
@@ -584,7 +595,12 @@ void CopyBlock(std::FILE *destination, std::FILE *source, int32_t count) {
                        static_cast<long>(piece), static_cast<long>(TellFile(source)));
         }
         if (WriteFile(destination, buffer, static_cast<size_t>(piece)) != static_cast<size_t>(piece)) {
+            int error = errno;
             FreeFar(buffer);
+            if (!fatalWrite) {
+                errno = error;
+                return false;
+            }
             FatalError(" %s %d left for %ld bytes dataloc=%ld", "write", pieces,
                        static_cast<long>(piece), static_cast<long>(TellFile(destination)));
         }
@@ -592,6 +608,25 @@ void CopyBlock(std::FILE *destination, std::FILE *source, int32_t count) {
         count -= piece;
     }
     FreeFar(buffer);
+    return true;
+}
+
+} // namespace
+
+void WriteBlock(std::FILE *stream, const void *source, int32_t count) {
+    WritePieces(stream, source, count, true);
+}
+
+void CopyBlock(std::FILE *destination, std::FILE *source, int32_t count) {
+    CopyPieces(destination, source, count, true);
+}
+
+bool WriteOutputBlock(std::FILE *stream, const void *source, int32_t count) {
+    return WritePieces(stream, source, count, false);
+}
+
+bool CopyToOutput(std::FILE *destination, std::FILE *source, int32_t count) {
+    return CopyPieces(destination, source, count, false);
 }
 
 void *ReadLump(WadFile *wad, const DirEntry *entry, int32_t *size) {

@@ -93,6 +93,8 @@ enum CloseMode { kCloseAllFiles = 0, kClosePwadsOnly = 1 };
 // Closes the files (all: also the swap file, the help file and the resource
 // WADs); with freeDirectories the slots are emptied too.
 void CloseWads(int mode, int freeDirectories);
+// The exit handler: closes every file and frees the directories.
+void CloseAllWads();
 // Frees every PWAD slot tagged ".BAK".
 void DropBackupWads();
 // Empties every PWAD slot that no LevelTable entry refers to (its PwadList
@@ -105,6 +107,11 @@ void SeekWad(std::FILE *stream, const char *path, int32_t offset);
 int32_t ReadBlock(std::FILE *stream, void *destination, int32_t count);
 void WriteBlock(std::FILE *stream, const void *source, int32_t count);
 void CopyBlock(std::FILE *destination, std::FILE *source, int32_t count);
+// The same for an output the user named (a full disk is the user's
+// trouble, not the program's): false, with errno kept, when a write fails.
+// A failed read of the source is still fatal.
+bool WriteOutputBlock(std::FILE *stream, const void *source, int32_t count);
+bool CopyToOutput(std::FILE *destination, std::FILE *source, int32_t count);
 
 // Reads a whole lump of a WAD into far memory, checked against the file;
 // null (with a message naming the file) when it cannot be read. The size

@@ -5,6 +5,8 @@
 
 #include "app/messages.h"
 #include "app/settings.h"
+#include "app/startup.h"
+#include "level/levelmodel.h"
 #include "platform/sound.h"
 #include "support/fatal_trap.h"
 #include "support/wad_fixture.h"
@@ -15,24 +17,23 @@ std::vector<std::string> calls;
 bool graphicsUp = false;
 
 struct MessagesTest : WadFixture {
-    AppHookTable saved;
+    GraphicsMessageRoute saved;
     void SetUp() override {
         WadFixture::SetUp();
-        saved = AppHooks;
+        saved = GraphicsMessages;
         calls.clear();
         graphicsUp = false;
-        AppHooks.graphicsActive = [] { return graphicsUp; };
-        AppHooks.termGraphic = [] { calls.push_back("TermGraphic"); };
-        AppHooks.messageBox = [](const char *text) { calls.push_back(std::string("box:") + text); };
-        AppHooks.waitKeyGraphics = [] {
+        GraphicsMessages.graphicsActive = [] { return graphicsUp; };
+        GraphicsMessages.messageBox = [](const char *text) { calls.push_back(std::string("box:") + text); };
+        GraphicsMessages.waitKey = [] {
             calls.push_back("key");
             return 42;
         };
-        AppHooks.discardLevel = [] { calls.push_back("DiscardLevel"); };
-        AppHooks.freeNameLists = [] { calls.push_back("FreeNameLists"); };
+        ForgetExitHandlers();
     }
     void TearDown() override {
-        AppHooks = saved;
+        GraphicsMessages = saved;
+        ForgetExitHandlers();
         WadFixture::TearDown();
     }
 };
@@ -57,11 +58,24 @@ TEST_F(MessagesTest, ShowMessageRestoresTheTextColours) {
     EXPECT_EQ(TextBackground(), kBlack);
 }
 
-TEST_F(MessagesTest, FatalCleanupFreesTheLevelThenNamesThenFiles) {
+TEST_F(MessagesTest, ExitHandlersRunLatestFirstAndEachOnce) {
+    AtExit([] { calls.push_back("files"); });
+    AtExit([] { calls.push_back("level"); });
+    ExitHandler graphics = [] { calls.push_back("graphics"); };
+    AtExit(graphics);
+    AtExit(graphics);
+    RunExitHandlers();
+    EXPECT_EQ(calls, (std::vector<std::string>{"graphics", "level", "files"}));
+}
+
+TEST_F(MessagesTest, StartUpHandlersLeaveGraphicsAndCloseEveryFile) {
     LoadMain(TestLevel("E1M1"));
-    RunFatalCleanup();
-    EXPECT_EQ(calls, (std::vector<std::string>{"DiscardLevel", "FreeNameLists"}));
+    StartEmptyLevel();
+    ASSERT_NE(ThingArray, nullptr);
+    RegisterExitHandlers();
+    RunExitHandlers();
     EXPECT_EQ(MainWadFile.state, 0) << "every file closed";
+    EXPECT_EQ(ThingArray, nullptr) << "the level freed";
 }
 
 TEST_F(MessagesTest, TrappedFatalErrorCarriesItsFormattedMessage) {
@@ -69,8 +83,14 @@ TEST_F(MessagesTest, TrappedFatalErrorCarriesItsFormattedMessage) {
     EXPECT_TRUE(calls.empty()) << "a trapped fatal error cleans nothing up";
 }
 
-TEST(MessagesExit, FatalErrorEndsWithCodeFive) {
-    EXPECT_EXIT(FatalError("opening %s", "x.wad"), ::testing::ExitedWithCode(5), "");
+TEST(MessagesExit, FatalErrorEndsWithCodeFiveAfterTheExitHandlers) {
+    EXPECT_EXIT(
+        {
+            ForgetExitHandlers();
+            AtExit([] { std::fprintf(stderr, "handler ran\n"); });
+            FatalError("opening %s", "x.wad");
+        },
+        ::testing::ExitedWithCode(5), "handler ran");
 }
 
 TEST(Speaker, HeadlessRunsHaveNoSoundDevice) {

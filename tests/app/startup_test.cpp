@@ -129,9 +129,17 @@ TEST_F(StartupTest, FatalStarts) {
 }
 
 TEST_F(StartupTest, AFatalErrorLeavesNoSwapFile) {
-    // XTRACT into a directory that does not exist is fatal, after start-up
-    // created the swap file.
-    EXPECT_EXIT(Run({}, "X E1M1 nodir/out.raw\n"), ::testing::ExitedWithCode(5), "");
+    // Reading a 33rd PWAD passes the file limit, which is fatal, after
+    // start-up created the swap file.
+    std::string input;
+    for (int i = 0; i < 33; i++) {
+        char level[8], name[16];
+        std::snprintf(level, sizeof level, "E%dM%d", i / 9 + 1, i % 9 + 1);
+        std::snprintf(name, sizeof name, "p%d.wad", i);
+        Put(name, BuildWad("PWAD", TestLevel(level)));
+        input += std::string("R ") + name + "\n";
+    }
+    EXPECT_EXIT(Run({}, input.c_str()), ::testing::ExitedWithCode(5), "");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "~Mavo.TMP"));
 }
 

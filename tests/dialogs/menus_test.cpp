@@ -248,7 +248,7 @@ TEST_F(DialogTest, MessageBoxAndTitleMessageDrawAndReturn) {
 }
 
 TEST_F(DialogTest, ShowMessageInGraphicsBecomesACentredMessageBox) {
-    InstallDialogHooks();
+    RouteMessagesToBoxes();
     Script("");
     ShowMessage(1, 25, 1, "Loading PWAD file: %s", "E1.WAD");
     int width = (static_cast<int>(std::strlen("Loading PWAD file: E1.WAD")) + 5) * CharWidth;

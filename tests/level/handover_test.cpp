@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "level/leveltest.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "relaunch/scratch.h"
 
 namespace {
@@ -31,7 +32,6 @@ void LogStep(const char *step) {
     }
 }
 void DiscardLevelStep() { LogStep("discard level"); }
-bool GraphicsOn() { return true; }
 void TermGraphicStep() { LogStep("leave graphics"); }
 
 [[noreturn]] void FatalToStderr(const char *message) {
@@ -48,9 +48,9 @@ void TermGraphicStep() { LogStep("leave graphics"); }
 void EnterEditor(const std::string &startup) {
     ASSERT_TRUE(ChangeDirectory(startup.c_str()));
     StartupDirectory = startup + "/";
-    AppHooks.discardLevel = DiscardLevelStep;
-    AppHooks.graphicsActive = GraphicsOn;
-    AppHooks.termGraphic = TermGraphicStep;
+    // As RegisterExitHandlers: graphics last, so it is left first.
+    AtExit(DiscardLevelStep);
+    AtExit(TermGraphicStep);
 }
 
 std::string Trimmed(std::string s) {
@@ -69,11 +69,12 @@ TEST(HandOverDeathTest, SavesReleasesLeavesGraphicsThenBecomesTheStub) {
     EXPECT_EXIT(
         {
             EnterEditor(dir.str());
+            OwnProgramDirectoryForTests = dir.str() + "/";
             HandOver(args);
         },
         testing::ExitedWithCode(0), "");
 
-    EXPECT_EQ(ReadFile(StepLog), "discard level after save\nleave graphics after save\n");
+    EXPECT_EQ(ReadFile(StepLog), "leave graphics after save\ndiscard level after save\n");
     EXPECT_EQ(std::filesystem::file_size(dir / "Rilk.cfg"), 2081u);
     EXPECT_EQ(Trimmed(ReadFile(stub + ".cwd")), dir.str());
     Strings expect = {"4"};
@@ -82,20 +83,25 @@ TEST(HandOverDeathTest, SavesReleasesLeavesGraphicsThenBecomesTheStub) {
 }
 
 // The whole round: the editor hands over to the real stub (beside the
-// running program), which runs the fake game in the main WAD's directory
-// and then the fake editor in the start-up directory.
+// editor), which runs the fake game in the main WAD's directory and then
+// the fake editor beside itself, in the start-up directory.
 TEST(HandOverDeathTest, ATestRunReachesTheGameAndComesBackToTheEditor) {
     scratch::Dir game("game");
     scratch::Dir edit("edit");
     scratch::Dir rec("rec");
+    scratch::Dir bin("bin");
+    std::filesystem::copy_file(std::string(MAVO_BIN_DIR) + "/rilkroot", bin / "rilkroot");
     scratch::WriteRecorder(game / "heretic", rec / "game", 0, true);
-    scratch::WriteRecorder(edit / "mavo", rec / "editor", 0);
+    scratch::WriteRecorder(bin / "mavo", rec / "editor", 0);
+    // A planted editor in the user's directory is not the one started.
+    scratch::WriteRecorder(edit / "mavo", rec / "planted", 0);
     scratch::WriteFile(game / "heretic.wad", "IWAD");
     scratch::WriteFile(edit / "e2m4.wad", "PWAD");
 
     EXPECT_EXIT(
         {
             EnterEditor(edit.str());
+            OwnProgramDirectoryForTests = bin.str() + "/";
             ResetSettings();
             std::snprintf(Settings.main, sizeof Settings.main, "%s", (game / "HERETIC.WAD").c_str());
             SetWarpArgument(1, 2, 4);
@@ -112,6 +118,7 @@ TEST(HandOverDeathTest, ATestRunReachesTheGameAndComesBackToTheEditor) {
     EXPECT_EQ(Trimmed(ReadFile(rec / "editor.cwd")), edit.str());
     EXPECT_EQ(Lines(ReadFile(rec / "editor.args")), (Strings{"0"}));
     EXPECT_EQ(std::filesystem::file_size(edit / "Rilk.cfg"), 2081u);
+    EXPECT_FALSE(scratch::Exists(rec / "planted.cwd"));
 }
 
 TEST(HandOverDeathTest, AStubThatCannotStartIsFatal) {
@@ -123,19 +130,20 @@ TEST(HandOverDeathTest, AStubThatCannotStartIsFatal) {
     EXPECT_EXIT(
         {
             EnterEditor(dir.str());
-            AppHooks.fatalTrap = FatalToStderr;
+            OwnProgramDirectoryForTests = dir.str() + "/";
+            FatalTrap = FatalToStderr;
             HandOver({"a", "b", "c", "d"});
         },
         testing::ExitedWithCode(kFatalExitCode), "fatal: 2 ,refer to Testing Help");
     // By then the settings are saved and everything released.
     EXPECT_TRUE(scratch::Exists(dir / "Rilk.cfg"));
-    EXPECT_EQ(ReadFile(StepLog), "discard level after save\nleave graphics after save\n");
+    EXPECT_EQ(ReadFile(StepLog), "leave graphics after save\ndiscard level after save\n");
 }
 
 TEST(StartTestRun, AResponseFileThatCannotBeCreatedIsFatal) {
     scratch::Dir dir("norsp");
     std::string savedStartup = StartupDirectory;
-    AppHooks.fatalTrap = FatalThrows;
+    FatalTrap = FatalThrows;
     StartupDirectory = dir / "gone/";
     std::string message;
     try {
@@ -143,7 +151,7 @@ TEST(StartTestRun, AResponseFileThatCannotBeCreatedIsFatal) {
     } catch (const std::runtime_error &e) {
         message = e.what();
     }
-    AppHooks.fatalTrap = nullptr;
+    FatalTrap = nullptr;
     StartupDirectory = savedStartup;
     EXPECT_EQ(message, "Unable to create @" + (dir / "gone/Rilk.RSP"));
     EXPECT_FALSE(scratch::Exists(dir / "gone"));

@@ -55,11 +55,11 @@ TEST_F(EditLoopTest, TabConvertsTheSelectionBetweenModes) {
 TEST_F(EditLoopTest, ConversionsOfTheOtherPairs) {
     ObjectSelection sectors = nullptr;
     SelectObject(&sectors, 1);
-    ObjectSelection lines = ConvertSelection(kSectorsMode, kLineDefsMode, sectors);
+    ObjectSelection lines = ConvertSelection(kSector, kLineDef, sectors);
     std::vector<int> got = SelectionOf(lines);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<int>{4, 5, 6, 7}));
-    ObjectSelection vertices = ConvertSelection(kLineDefsMode, kVerticesMode, lines);
+    ObjectSelection vertices = ConvertSelection(kLineDef, kVertex, lines);
     got = SelectionOf(vertices);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<int>{4, 5, 6, 7})) << "each Vertex once";
@@ -331,16 +331,18 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
-    for (const char *key : {"F2", "F4", "F5", "F8", "F9", "F10", "Shift+F1", "Alt+C", "Alt+Q", "Ins", "Enter", "K"}) {
+    EditMode = kLineDefsMode;
+    for (const char *key : {"F2", "F4", "F8", "F9", "F10", "Alt+C", "Alt+Q", "Ins", "Enter", "K", "M", "D", "O"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }
-    // A hook plugs a command in without the loop changing.
-    static int tests;
-    tests = 0;
-    EditorHooks.testLevel = [] { tests++; };
-    Run("key Shift+F1\n");
-    EXPECT_EQ(tests, 1);
+    EXPECT_EQ(EditMode, kLineDefsMode);
+    // Shift-F1 is the test run: a level of the main WAD is refused in a box
+    // that takes the next key, so "T" does not reach the editor.
+    Run("key Shift+F1\nkey T\n");
+    EXPECT_EQ(EditMode, kLineDefsMode);
+    Run("key T\n");
+    EXPECT_EQ(EditMode, kThingsMode);
 }
 
 TEST_F(EditLoopTest, OtherLevelCommandsAskAboutUnsavedChanges) {

@@ -49,14 +49,12 @@ protected:
         StartAfresh(&console);
         DelayHook = SkipDelay;
         std::strcpy(BgiDriver, "VGAONLY");
-        EditorHooks = {};
         BuildLevel();
         InitGraphic();
     }
     void TearDown() override {
         ClearInputScript();
         FinishEditLoop();
-        EditorHooks = {};
         TermGraphic();
         DiscardLevel();
         SetConsoleCapture(nullptr);

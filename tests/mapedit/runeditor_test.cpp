@@ -87,12 +87,19 @@ std::vector<TestLump> Graphics() {
             {"F_END", {}}};
 }
 
-// What the editor held when Shift-F1 was pressed in it.
+// What the editor held when the "c" button of its menu bar was clicked:
+// the click's feedback pause of 60 ms is the probe.
 struct Seen {
     std::string level;
     int vertices, textures, flats;
 };
 std::vector<Seen> seen;
+const std::string kProbe = "wait 300\nmove 383 6\nclick left\nmove 320 240\n";
+
+void ProbeAtButtonPause(int milliseconds) {
+    if (milliseconds == 60)
+        seen.push_back({LevelName, VertexCount, TextureCount, FlatCount});
+}
 
 struct RunEditorTest : WadFixture {
     void SetUp() override {
@@ -101,18 +108,13 @@ struct RunEditorTest : WadFixture {
         ForgetDisplayChoice();
         ResetInputDevices();
         SetMouseDriverPresent(true);
-        DelayHook = [](int) {};
+        DelayHook = ProbeAtButtonPause;
         std::strcpy(BgiDriver, "VGAONLY");
         LoadMain(Concat(Concat(RoomLevel("E1M1", 256), RoomLevel("E1M2", 512)), Graphics()));
-        EditorHooks = {};
-        EditorHooks.testLevel = [] {
-            seen.push_back({LevelName, VertexCount, TextureCount, FlatCount});
-        };
         seen.clear();
     }
     void TearDown() override {
         ClearInputScript();
-        EditorHooks = {};
         DelayHook = nullptr;
         TermGraphic();
         WadFixture::TearDown();
@@ -130,7 +132,7 @@ struct RunEditorTest : WadFixture {
 };
 
 TEST_F(RunEditorTest, EditWithNumbersSkipsThePickerAndBuildsTheNameLists) {
-    Command("E 1 2", "key Shift+F1\nkey Esc\n");
+    Command("E 1 2", kProbe + "key Esc\n");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].level, "E1M2");
     EXPECT_EQ(seen[0].vertices, 4);
@@ -143,7 +145,7 @@ TEST_F(RunEditorTest, EditWithNumbersSkipsThePickerAndBuildsTheNameLists) {
 }
 
 TEST_F(RunEditorTest, EditAloneShowsThePicker) {
-    Command("E", "text E1M2\nkey Enter\nkey Shift+F1\nkey Esc\n");
+    Command("E", "text E1M2\nkey Enter\n" + kProbe + "key Esc\n");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].level, "E1M2");
     // Cancelled: no level.
@@ -154,12 +156,12 @@ TEST_F(RunEditorTest, EditAloneShowsThePicker) {
 }
 
 TEST_F(RunEditorTest, NewStartsAnEmptyMapAndNewAloneEditsAnExistingOne) {
-    Command("N 1 1", "key Shift+F1\nkey Esc\n");
+    Command("N 1 1", kProbe + "key Esc\n");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].level, "E1M1");
     EXPECT_EQ(seen[0].vertices, 0);
     seen.clear();
-    Command("N", "text E1M1\nkey Enter\nkey Shift+F1\nkey Esc\n");
+    Command("N", "text E1M1\nkey Enter\n" + kProbe + "key Esc\n");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].vertices, 4) << "NEW alone behaves like EDIT alone";
 }
@@ -171,8 +173,8 @@ TEST_F(RunEditorTest, ALevelNotInTheWadsIsNotEdited) {
 }
 
 TEST_F(RunEditorTest, EditLevelAndNewLevelGoOnToTheChosenLevel) {
-    Command("E 1 1", "key Shift+F1\nkey Shift+F2\ntext E1M2\nkey Enter\nkey Shift+F1\n"
-                     "key Shift+F3\ntext E1M1\nkey Enter\nkey Shift+F1\nkey Esc\n");
+    Command("E 1 1", kProbe + "key Shift+F2\ntext E1M2\nkey Enter\n" + kProbe +
+                     "key Shift+F3\ntext E1M1\nkey Enter\n" + kProbe + "key Esc\n");
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].level, "E1M1");
     EXPECT_EQ(seen[1].level, "E1M2");

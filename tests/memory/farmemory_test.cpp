@@ -132,12 +132,12 @@ TEST_F(FarMemoryTest, ASwapFailureLeavesOnlyLiveLevelArrays) {
         EXPECT_FATAL(ResizeFar(a.ptr[kThingArray], 80 * kRecordSizes[kThingArray]), "~Mavo.TMP");
         std::fclose(SwapFile);
         SwapFile = nullptr;
-        AppHooks.fatalTrap = ThrowFatalError;
+        FatalTrap = ThrowFatalError;
         for (void *&p : a.ptr) {
             EXPECT_NO_THROW(FreeFar(p));
             p = nullptr;
         }
-        AppHooks.fatalTrap = nullptr;
+        FatalTrap = nullptr;
         EXPECT_EQ(FarFreeBytes(), free0);
     }
     std::remove(path.c_str());

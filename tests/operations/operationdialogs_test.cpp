@@ -24,7 +24,7 @@ public:
         DialogTest::SetUp();
         ResetOperationDialogs();
         BuildEmptyTestLevel();
-        Settings.preferences[kPrefOverLapCheck] = 1;
+        OverLapCheck = 1;
     }
     void TearDown() override
     {

@@ -46,7 +46,7 @@ TEST_F(Overlaps, AVertexTwoUnitsBesideALineDefSplitsIt)
     };
     for (const auto &c : cases) {
         BuildEmptyTestLevel();
-        Settings.preferences[kPrefOverLapCheck] = 1;
+        OverLapCheck = 1;
         Script = DialogScript{};
         Script.answers.assign(c.answers.begin(), c.answers.end());
         int v = BuildVertexBeside(c.offset);
@@ -78,7 +78,7 @@ TEST_F(Overlaps, AVertexTwoUnitsBesideALineDefSplitsIt)
 
 TEST_F(Overlaps, NothingWhenAskingWithTheCheckOff)
 {
-    Settings.preferences[kPrefOverLapCheck] = 0;
+    OverLapCheck = 0;
     int v = BuildVertexBeside(1);
     ObjectSelection list = ListOf({v});
     VerifyOverlaps(&list, true);
@@ -99,7 +99,7 @@ TEST_F(Overlaps, AVertexSplitsEveryLineDefThroughItInNumberOrder)
     AddTestLineDef(0, 1);
     AddTestLineDef(2, 3);
     AddTestLineDef(4, 5);
-    Settings.preferences[kPrefOverLapCheck] = 1;
+    OverLapCheck = 1;
     Script.answers = {true}; // the first yes answers for the rest
     ObjectSelection list = ListOf({v});
     VerifyOverlaps(&list, true);
@@ -150,7 +150,7 @@ TEST_F(Overlaps, VerticesOnTheSameSpotAreMergedIntoTheOther)
     int b = AddTestVertex(64, 64); // 3, same spot
     AddTestLineDef(0, a);
     AddTestLineDef(b, 2);
-    Settings.preferences[kPrefOverLapCheck] = 1;
+    OverLapCheck = 1;
     Script.answers = {true};
     ObjectSelection list = ListOf({a});
     VerifyOverlaps(&list, true);
@@ -175,7 +175,7 @@ TEST_F(Overlaps, ANoToAMergeEndsTheWholeCheck)
     int a = AddTestVertex(50, 1);
     AddTestVertex(50, 1);
     AddTestLineDef(0, 1);
-    Settings.preferences[kPrefOverLapCheck] = 1;
+    OverLapCheck = 1;
     Script.answers = {false};
     ObjectSelection list = ListOf({a});
     VerifyOverlaps(&list, true);
@@ -199,7 +199,7 @@ TEST_F(Overlaps, ThreeSuperimposedLineDefsBecomeOne)
     AddTestLineDef(b, a, back); // reversed: its first side becomes the back
     AddTestLineDef(a, moved);
     AddTestLineDef(b, 3);
-    Settings.preferences[kPrefOverLapCheck] = 1;
+    OverLapCheck = 1;
     Script.answers = {true, true, true};
     ObjectSelection list = ListOf({moved});
     VerifyOverlaps(&list, true);
@@ -243,7 +243,7 @@ TEST_F(Overlaps, ANoToASuperimposedPairSkipsOnlyThatPair)
     AddTestLineDef(d, c);
     AddTestLineDef(f, g); // split by v, so that the last phase runs
     AddTestLineDef(v, e);
-    Settings.preferences[kPrefOverLapCheck] = 1;
+    OverLapCheck = 1;
     Script.answers = {true, false, true};
     ObjectSelection list = ListOf({v});
     VerifyOverlaps(&list, true);

@@ -51,3 +51,34 @@ TEST_F(Captured, KeysAndLinesFromScriptedInput) {
 }
 
 } // namespace
+
+namespace {
+
+// Names from WAD files and the file system, as a stranger could make them.
+TEST_F(Captured, ControlBytesFromOutsideTextShowAsQuestionMarks) {
+    struct Case {
+        const char *text, *shown;
+    } const cases[] = {
+        {"\x1b]0;owned\x07", "?]0;owned?"},
+        {"E1M1\x1b[2J", "E1M1?[2J"},
+        {"a\x7f" "b\x01\x1f", "a?b??"},
+        {"\xc2\x9b" "2J", "?2J"},            // CSI in UTF-8
+        {"\xc2\xa9 \xe2\x94\x82", "\xc2\xa9 \xe2\x94\x82"}, // printable UTF-8 stays
+        {"line\r\n\ttab\b", "line\r\n\ttab\b"},
+    };
+    for (const Case &c : cases) {
+        out.clear();
+        ConsoleWrite(c.text);
+        EXPECT_EQ(out, c.shown) << c.text;
+        out.clear();
+        ConsolePrintf("%s", c.text);
+        EXPECT_EQ(out, c.shown) << c.text;
+        EXPECT_EQ(ConsoleSafeText(c.text), c.shown);
+    }
+    out.clear();
+    ShowMessage(1, 25, 1, "Unable to open %s", "\x1b]2;x\x07.wad");
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+}
+
+} // namespace

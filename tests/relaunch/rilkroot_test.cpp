@@ -17,21 +17,23 @@ using scratch::Lines;
 using scratch::ReadFile;
 using Strings = std::vector<std::string>;
 
-// A run directory with the game, a return directory with the editor, and
-// the output of one run of the stub.
+// A run directory with the game, a return directory, a copy of the stub
+// with the editor beside it, and the output of one run of the stub.
 struct StubFixture : testing::Test {
     scratch::Dir run{"run"};
     scratch::Dir back{"back"};
     scratch::Dir rec{"rec"};
-    std::string stub = std::string(MAVO_BIN_DIR) + "/rilkroot";
+    scratch::Dir bin{"bin"};
+    std::string stub = bin / "rilkroot";
     std::string output;
 
     std::string Game() const { return rec / "game"; }
     std::string Editor() const { return rec / "editor"; }
 
     void SetUp() override {
+        std::filesystem::copy_file(std::string(MAVO_BIN_DIR) + "/rilkroot", stub);
         scratch::WriteRecorder(run / "heretic", Game(), 0, true);
-        scratch::WriteRecorder(back / "mavo", Editor(), 0);
+        scratch::WriteRecorder(bin / "mavo", Editor(), 0);
     }
 
     // Runs the stub with standard input at end of file; its exit code, -1
@@ -68,7 +70,7 @@ TEST_F(StubFixture, FewerThanFourArgumentsDoNothing) {
 TEST_F(StubFixture, RunsTheGameInItsDirectoryThenTheEditorInTheReturnDirectory) {
     scratch::WriteFile(back / "Rilk.RSP", "-devparm -warp 2 4\n-file /x/E2M4.WAD -skill 4\n");
     // The editor's exit code is the stub's: the stub has become the editor.
-    scratch::WriteRecorder(back / "mavo", Editor(), 9);
+    scratch::WriteRecorder(bin / "mavo", Editor(), 9);
     std::string rsp = "@" + back.str() + "/Rilk.RSP";
     EXPECT_EQ(Stub({run.str(), back.str(), "HERETIC", rsp}), 9);
     EXPECT_EQ(output, "");
@@ -84,7 +86,7 @@ TEST_F(StubFixture, RunsTheGameInItsDirectoryThenTheEditorInTheReturnDirectory) 
 }
 
 TEST_F(StubFixture, PassesTheProgramsArgumentsOnUnchangedWithoutAShell) {
-    scratch::WriteRecorder(back / "mavobsp", Game());
+    scratch::WriteRecorder(bin / "mavobsp", Game());
     Strings passed = {"~Rilk.WAD", "/levels/my level.wad", "", "$(touch " + (run / "x") + ")",
                       "a;b", "*", "-warp 2 4"};
     Strings args = {back.str(), back.str(), "Mavobsp"};
@@ -107,8 +109,9 @@ TEST_F(StubFixture, AProgramThatDoesNotRunWellIsReportedAndTheEditorStartsAllThe
     struct Case {
         std::string dir, program, report;
     } cases[] = {
-        {run.str(), "missing", "missing not found in " + run.str() + " nor beside rilkroot"},
-        {run.str(), "notaprogram", "notaprogram not found in " + run.str() + " nor beside rilkroot"},
+        {run.str(), "missing", "missing not found in " + run.str()},
+        {run.str(), "notaprogram", "notaprogram not found in " + run.str()},
+        {run.str(), "MAVOBSP", "MAVOBSP not found beside rilkroot (" + bin.str() + "/)"},
         {run.str(), "FAILS", "FAILS failed (exit 3)"},
         {run.str(), "crashes", "crashes was ended by signal " + std::to_string(SIGSEGV)},
         {run / "gone", "HERETIC", "cannot change to directory " + (run / "gone") + ", HERETIC not run"},
@@ -116,7 +119,7 @@ TEST_F(StubFixture, AProgramThatDoesNotRunWellIsReportedAndTheEditorStartsAllThe
     for (const Case &c : cases) {
         std::filesystem::remove(Editor() + ".cwd");
         EXPECT_EQ(Stub({c.dir, back.str(), c.program, "arg"}), 0) << c.program;
-        EXPECT_NE(output.find("rilkroot: " + c.report + "\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("rilkroot: " + c.report), std::string::npos) << output;
         // Nobody at a terminal: no waiting for Enter.
         EXPECT_EQ(output.find("Press Enter"), std::string::npos);
         ASSERT_TRUE(Ran(Editor())) << c.program;
@@ -154,53 +157,46 @@ TEST_F(StubFixture, DirectoriesAreFoundIgnoringCase) {
     EXPECT_TRUE(Ran(Editor()));
 }
 
-// An installed editor lives beside the stub, not in the user's directory.
-TEST_F(StubFixture, TheEditorIsLookedForInTheReturnDirectoryThenBesideTheStub) {
-    scratch::Dir bin("bin");
-    std::filesystem::copy_file(stub, bin / "rilkroot");
-    stub = bin / "rilkroot";
-    std::filesystem::remove(back / "mavo");
-
-    EXPECT_EQ(Stub({run.str(), back.str(), "HERETIC", "@x"}), 1);
-    EXPECT_NE(output.find("rilkroot: Mavo not found in " + back.str()), std::string::npos) << output;
-    EXPECT_TRUE(Ran(Game()));
-    EXPECT_FALSE(Ran(Editor()));
-
+// The project's programs come from beside the stub, never from the user's
+// directories, which may hold files of strangers under those names; the
+// game is found where the user put it, not beside the stub.
+TEST_F(StubFixture, OwnProgramsComeFromBesideTheStubAndTheGameFromItsDirectory) {
+    std::string planted = rec / "planted";
+    for (const char *name : {"MAVO.COM", "Mavo", "mavobsp", "MAVOBSP.EXE", "rilkroot"}) {
+        scratch::WriteRecorder(back / name, planted);
+        scratch::WriteRecorder(run / name, planted);
+    }
     std::string installed = rec / "installed";
-    scratch::WriteRecorder(bin / "MAVO.EXE", installed);
-    EXPECT_EQ(Stub({run.str(), back.str(), "HERETIC", "@x"}), 0);
-    EXPECT_EQ(output, "");
-    ASSERT_TRUE(Ran(installed));
-    EXPECT_EQ(Cwd(installed), back.str());
-
-    std::filesystem::remove(installed + ".cwd");
-    scratch::WriteRecorder(back / "Mavo", Editor());
-    EXPECT_EQ(Stub({run.str(), back.str(), "HERETIC", "@x"}), 0);
-    EXPECT_TRUE(Ran(Editor()));
-    EXPECT_FALSE(Ran(installed));
-}
-
-// The node builder runs in the user's directory but is installed beside the
-// stub; a program in the run directory comes first.
-TEST_F(StubFixture, TheProgramIsLookedForInTheRunDirectoryThenBesideTheStub) {
-    scratch::Dir bin("bin");
-    std::filesystem::copy_file(stub, bin / "rilkroot");
-    stub = bin / "rilkroot";
-    std::string installed = rec / "installed";
-    scratch::WriteRecorder(bin / "mavobsp", installed);
+    scratch::WriteRecorder(bin / "MAVOBSP.EXE", installed);
+    scratch::WriteRecorder(bin / "HERETIC", installed);
 
     EXPECT_EQ(Stub({back.str(), back.str(), "Mavobsp", "~Rilk.WAD", "E1M1.WAD"}), 0);
     EXPECT_EQ(output, "");
     ASSERT_TRUE(Ran(installed));
-    EXPECT_EQ(Cwd(installed), back.str());
+    EXPECT_EQ(Cwd(installed), back.str()) << "it runs in the user's directory";
     EXPECT_EQ(Args(installed), (Strings{"2", "~Rilk.WAD", "E1M1.WAD"}));
     EXPECT_TRUE(Ran(Editor()));
+    EXPECT_EQ(Cwd(Editor()), back.str());
 
     std::filesystem::remove(installed + ".cwd");
-    scratch::WriteRecorder(back / "MAVOBSP", Game());
-    EXPECT_EQ(Stub({back.str(), back.str(), "Mavobsp", "~Rilk.WAD", "E1M1.WAD"}), 0);
+    EXPECT_EQ(Stub({run.str(), back.str(), "HERETIC", "@x"}), 0);
     EXPECT_TRUE(Ran(Game()));
     EXPECT_FALSE(Ran(installed));
+    EXPECT_FALSE(Ran(planted));
+
+    std::filesystem::remove(bin / "mavo");
+    EXPECT_EQ(Stub({run.str(), back.str(), "HERETIC", "@x"}), 1);
+    EXPECT_NE(output.find("rilkroot: Mavo not found beside rilkroot (" + bin.str() + "/)"),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(Ran(planted));
+}
+
+TEST(IsOwnProgram, TheProjectsProgramNamesInAnySpelling) {
+    for (const char *name : {"Mavo", "MAVO.COM", "mavo.exe", "Mavobsp", "MAVOBSP.EXE", "rilkroot"})
+        EXPECT_TRUE(IsOwnProgram(name)) << name;
+    for (const char *name : {"HERETIC", "mavo.bat", "mavobsp2", "", "lp"})
+        EXPECT_FALSE(IsOwnProgram(name)) << name;
 }
 
 TEST_F(StubFixture, AReturnDirectoryThatIsGoneEndsTheStub) {

@@ -6,10 +6,13 @@ set -euo pipefail
 stub=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir "$tmp/run" "$tmp/back"
+mkdir "$tmp/run" "$tmp/back" "$tmp/bin"
+# The editor is found beside the stub.
+cp "$1" "$tmp/bin/rilkroot"
+stub=$tmp/bin/rilkroot
 printf '#!/bin/sh\nexit 3\n' > "$tmp/run/heretic"
-printf '#!/bin/sh\necho "editor in $(pwd -P)"\n' > "$tmp/back/mavo"
-chmod +x "$tmp/run/heretic" "$tmp/back/mavo"
+printf '#!/bin/sh\necho "editor in $(pwd -P)"\n' > "$tmp/bin/mavo"
+chmod +x "$tmp/run/heretic" "$tmp/bin/mavo"
 back=$(cd "$tmp/back" && pwd -P)
 printf '\n' | script -qec "'$stub' '$tmp/run' '$tmp/back' HERETIC @x" /dev/null > "$tmp/out" 2>&1
 out=$(tr -d '\r' < "$tmp/out")

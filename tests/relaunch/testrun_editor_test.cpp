@@ -81,8 +81,8 @@ struct TestRunFixture : DialogTest {
         SettingsRecord saved = Settings;
         ResetSettings();
         std::snprintf(Settings.main, sizeof Settings.main, "../game/%s", iwad.c_str());
-        Settings.preferences[kPrefAutoLoad] = 1;
-        Settings.preferences[kPrefAutoStart] = 1;
+        AutoLoad = 1;
+        AutoStart = 1;
         Settings.Episode = static_cast<int16_t>(episode);
         Settings.Mission = static_cast<int16_t>(mission);
         if (pwadInList)

@@ -235,11 +235,11 @@ TEST_F(Graphics, ClearingTheMapAreaUsesTheBackgroundColour) {
 
 TEST_F(Graphics, TermGraphicRestoresTheMouseSpeed) {
     MouseDriverSetSpeed(50, 50, 64);
-    Settings.preferences[kPrefMouseSensitivity] = 0;
+    MouseSensitivity = 0;
     Start("VGAONLY", 2);
     // A preference of 0 takes the driver's own speed and keeps it.
-    EXPECT_EQ(Settings.preferences[kPrefMouseSensitivity], 50);
-    Settings.preferences[kPrefMouseSensitivity] = 120;
+    EXPECT_EQ(MouseSensitivity, 50);
+    MouseSensitivity = 120;
     SetMouseSpeed();
     int16_t h, v, t;
     MouseDriverGetSpeed(&h, &v, &t);
@@ -249,7 +249,7 @@ TEST_F(Graphics, TermGraphicRestoresTheMouseSpeed) {
     MouseDriverGetSpeed(&h, &v, &t);
     EXPECT_EQ(h, 50);
     EXPECT_EQ(t, 64);
-    EXPECT_EQ(Settings.preferences[kPrefMouseSensitivity], 120);
+    EXPECT_EQ(MouseSensitivity, 120);
     EXPECT_FALSE(GraphIsOpen());
 }
 

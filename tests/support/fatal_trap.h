@@ -19,14 +19,14 @@ inline void ThrowFatalError(const char *message) { throw FatalErrorThrown{messag
 
 #define EXPECT_FATAL(statement, substring)                                                   \
     do {                                                                                     \
-        void (*savedTrap_)(const char *) = AppHooks.fatalTrap;                               \
-        AppHooks.fatalTrap = ThrowFatalError;                                                \
+        void (*savedTrap_)(const char *) = FatalTrap;                               \
+        FatalTrap = ThrowFatalError;                                                \
         try {                                                                                \
             statement;                                                                       \
-            AppHooks.fatalTrap = savedTrap_;                                                 \
+            FatalTrap = savedTrap_;                                                 \
             ADD_FAILURE() << "no fatal error from: " #statement;                             \
         } catch (const FatalErrorThrown &fatal_) {                                           \
-            AppHooks.fatalTrap = savedTrap_;                                                 \
+            FatalTrap = savedTrap_;                                                 \
             EXPECT_NE(fatal_.message.find(substring), std::string::npos)                     \
                 << "fatal error \"" << fatal_.message << "\" lacks \"" << (substring) << "\""; \
         }                                                                                    \

@@ -116,7 +116,7 @@ inline std::vector<uint8_t> BuildFlat(int base) {
 // A main WAD built from lumps, and a 640 x 480 screen of 256 colours with
 // the whole screen as viewport and a black background.
 struct TextureFixture : WadFixture {
-    AppHookTable savedHooks{};
+    GraphicsMessageRoute savedRoute{};
     void SetUp() override {
         WadFixture::SetUp();
         TermGraphic();
@@ -126,12 +126,12 @@ struct TextureFixture : WadFixture {
         FreeNameLists();
         PreviewScale = 1; // the pickers' zoom as at the start of a run
         // Messages go to the captured text screen, also in graphics mode.
-        savedHooks = AppHooks;
-        AppHooks.messageBox = nullptr;
+        savedRoute = GraphicsMessages;
+        GraphicsMessages.messageBox = nullptr;
     }
     void TearDown() override {
         FreeNameLists();
-        AppHooks.messageBox = savedHooks.messageBox;
+        GraphicsMessages.messageBox = savedRoute.messageBox;
         TermGraphic();
         ClearInputScript();
         WadFixture::TearDown();

@@ -1,4 +1,4 @@
-#include "level/testcommand.h"
+#include "mapedit/testcommand.h"
 
 #include <cstring>
 #include <vector>

@@ -8,10 +8,12 @@
 #include "dialogs/dialog_fixture.h"
 #include "level/levelmodel.h"
 #include "level/leveltest.h"
-#include "level/testcommand.h"
+#include "mapedit/testcommand.h"
 #include "platform/files.h"
 #include "relaunch/scratch.h"
 #include "wad/wadfiles.h"
+
+#include "platform/process.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ public:
     void InLevel(bool fromPwad, bool mapChanged, int naming = 1, int episode = 2, int mission = 4) {
         ASSERT_TRUE(ChangeDirectory(dir.str().c_str()));
         StartupDirectory = dir.str() + "/";
+        OwnProgramDirectoryForTests = dir.str() + "/";
         CurrentLevelWad = {};
         CurrentLevelWad.name = fromPwad ? pwad : MainWadFile.name;
         if (!fromPwad)

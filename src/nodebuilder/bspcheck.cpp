@@ -61,30 +61,18 @@ bool ReadLump(Checker &c, const std::vector<uint8_t> &wad, const DirEntry &e,
     return true;
 }
 
-bool Parse(Checker &c, const std::vector<uint8_t> &wad) {
-    if (wad.size() < sizeof(WadHeader)) {
-        Fail(c, "file shorter than a header");
-        return false;
-    }
-    WadHeader h;
-    std::memcpy(&h, wad.data(), sizeof h);
-    if (h.numEntries != 11 || h.dirOffset < 0 ||
-        int64_t{h.dirOffset} + 11 * 16 != static_cast<int64_t>(wad.size())) {
-        Fail(c, "header: %d entries at %d", h.numEntries, h.dirOffset);
-        return false;
-    }
-    DirEntry dir[11];
-    std::memcpy(dir, wad.data() + h.dirOffset, sizeof dir);
-    for (int i = 0; i < 10; i++)
-        if (!LumpNamesEqual(dir[i + 1].name, kLevelLumpNames[i]))
+bool ReadLevel(Checker &c, const std::vector<uint8_t> &wad,
+               const DirEntry (&dir)[kLevelLumpCount]) {
+    for (int i = 0; i < kLevelLumpCount; i++)
+        if (!LumpNamesEqual(dir[i].name, kLevelLumpNames[i]))
             Fail(c, "entry %d is not %s", i + 1, kLevelLumpNames[i]);
     Level &l = c.level;
     std::vector<Thing> things;
-    return ReadLump(c, wad, dir[1], things) && ReadLump(c, wad, dir[2], l.lineDefs) &&
-           ReadLump(c, wad, dir[3], l.sideDefs) && ReadLump(c, wad, dir[4], l.vertices) &&
-           ReadLump(c, wad, dir[5], l.segs) && ReadLump(c, wad, dir[6], l.subsectors) &&
-           ReadLump(c, wad, dir[7], l.nodes) && ReadLump(c, wad, dir[8], l.sectors) &&
-           ReadLump(c, wad, dir[9], l.reject) && ReadLump(c, wad, dir[10], l.blockmap);
+    return ReadLump(c, wad, dir[0], things) && ReadLump(c, wad, dir[1], l.lineDefs) &&
+           ReadLump(c, wad, dir[2], l.sideDefs) && ReadLump(c, wad, dir[3], l.vertices) &&
+           ReadLump(c, wad, dir[4], l.segs) && ReadLump(c, wad, dir[5], l.subsectors) &&
+           ReadLump(c, wad, dir[6], l.nodes) && ReadLump(c, wad, dir[7], l.sectors) &&
+           ReadLump(c, wad, dir[8], l.reject) && ReadLump(c, wad, dir[9], l.blockmap);
 }
 
 int SectorOfSeg(const Level &l, const SegRecord &s) {
@@ -391,13 +379,31 @@ void CheckBlockmap(Checker &c) {
 
 } // namespace
 
-std::vector<std::string> CheckBspWad(const std::vector<uint8_t> &wad) {
+std::vector<std::string> CheckBspLevel(const std::vector<uint8_t> &wad,
+                                       const DirEntry (&lumps)[kLevelLumpCount]) {
     Checker c;
-    if (!Parse(c, wad) || !CheckReferences(c))
+    if (!ReadLevel(c, wad, lumps) || !CheckReferences(c))
         return c.problems;
     CheckSegsOnLineDefs(c);
     CheckLineDefsCovered(c);
     CheckTree(c);
     CheckBlockmap(c);
     return c.problems;
+}
+
+std::vector<std::string> CheckBspWad(const std::vector<uint8_t> &wad) {
+    if (wad.size() < sizeof(WadHeader))
+        return {"file shorter than a header"};
+    WadHeader h;
+    std::memcpy(&h, wad.data(), sizeof h);
+    if (h.numEntries != 1 + kLevelLumpCount || h.dirOffset < 0 ||
+        int64_t{h.dirOffset} + (1 + kLevelLumpCount) * int64_t{sizeof(DirEntry)} !=
+            static_cast<int64_t>(wad.size())) {
+        char text[80];
+        std::snprintf(text, sizeof text, "header: %d entries at %d", h.numEntries, h.dirOffset);
+        return {text};
+    }
+    DirEntry lumps[kLevelLumpCount];
+    std::memcpy(lumps, wad.data() + h.dirOffset + sizeof(DirEntry), sizeof lumps);
+    return CheckBspLevel(wad, lumps);
 }
