@@ -16,6 +16,8 @@
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
 #include "mapedit/testcommand.h"
+#include "objects/infopanel.h"
+#include "objects/objectdialogs.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
@@ -70,6 +72,24 @@ int TabKey(const KeyContext &k) {
         i++;
     int step = k.key == kKeyShiftTab ? 3 : 1;
     return ChangeMode(kTabOrder[(i + step) % 4]);
+}
+
+// Enter: the dialog of the mode for the selection, or else for the current
+// object.
+int EditKey(const KeyContext &) {
+    if (InsertingLineDefs)
+        return kContinueEditing;
+    if (Selection) {
+        EditObjects(0, 0, Selection, 0);
+    } else if (CurrentObject >= 0) {
+        ObjectSelection one = nullptr;
+        SelectObject(&one, CurrentObject);
+        EditObjects(0, 0, one, 0);
+        ClearSelection(&one);
+    }
+    RepaintAll();
+    EndPointerActions();
+    return kContinueEditing;
 }
 
 int LeaveKey(const KeyContext &) {
@@ -187,6 +207,7 @@ int DeleteKey(const KeyContext &) {
 const KeyRow kKeyTable[] = {
     {kKeyTab, TabKey},
     {kKeyShiftTab, TabKey},
+    {kKeyEnter, EditKey},
     {kKeyEscape, LeaveKey},
     {kKeyAltF4, LeaveKey},
     {kKeyF1, HelpKey},
@@ -286,22 +307,13 @@ int ClearKey(const KeyContext &) {
     return kContinueEditing;
 }
 
-int AskNumberInABox(int x, int y, ObjectKind kind, int start) {
-    char title[48], label[32];
-    std::snprintf(title, sizeof title, "Enter %s number", GetObjectKindName(kind));
-    std::snprintf(label, sizeof label, "%s", GetObjectKindName(kind));
-    int16_t value = int16_t(start);
-    InputNumbers(x, y, title, {{label, 0, LastObjectNumber(kind), &value}});
-    return value;
-}
-
 int JumpKey(const KeyContext &) {
     ObjectKind kind = ModeKind(EditMode);
     int last = LastObjectNumber(kind);
     if (last < 0)
         return Beep();
     int start = CurrentObject >= 0 ? CurrentObject : 0;
-    int n = AskNumberInABox(-1, -1, kind, start);
+    int n = AskObjectNumber(-1, -1, kind, start);
     RepaintAll();
     if (n < 0 || n > last)
         return kContinueEditing;
@@ -454,7 +466,7 @@ void SwitchEditMode() {
     ObjectSelection converted = ConvertSelection(ModeKind(PreviousEditMode), ModeKind(EditMode), Selection);
     ClearSelection(&Selection);
     Selection = converted;
-    int shown = LastInfoObject(EditMode);
+    int shown = InfoPanelObject(EditMode);
     if (shown >= ModeObjectCount(EditMode))
         shown = -1;
     if (shown < 0 && ModeObjectCount(EditMode) > 0 && SelectObject0)

@@ -7,6 +7,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "objects/infopanel.h"
 #include "operations/hittests.h"
 #include "platform/display.h"
 #include "platform/graph.h"
@@ -43,8 +44,6 @@ struct LoopState {
     int16_t lastButtons = 0;
     int16_t mouseX = -1, mouseY = -1;
     int16_t keyMouseX = -1, keyMouseY = -1;
-    // The object shown in the info panel for each mode (index: mode bit).
-    int16_t shownObject[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     // Wheel steps not yet served, one zoom key per pass.
     int wheel = 0;
 };
@@ -193,7 +192,7 @@ void EraseHighlight() {
     ls.highlightDrawn = false;
 }
 
-// The highlight of the current object, and the info panel's memory of it.
+// The highlight of the current object, and the info panel for it.
 void ServeHighlight(bool mapRepainted) {
     bool changed = CurrentObject != ls.previousObject;
     if (!mapRepainted && !changed && !ls.highlightOwed)
@@ -215,8 +214,7 @@ void ServeHighlight(bool mapRepainted) {
         return;
     }
     ls.highlightOwed = false;
-    if (EditMode >= 0 && EditMode <= 8)
-        ls.shownObject[EditMode] = CurrentObject;
+    ShowObjectInfo(CurrentObject);
 }
 
 } // namespace
@@ -244,10 +242,6 @@ void EdgeScrollFrame(int minimumMs) {
 }
 
 
-int LastInfoObject(int16_t mode) {
-    return mode >= 0 && mode <= 8 ? ls.shownObject[mode] : -1;
-}
-
 void CancelOwedHighlight() { ls.highlightOwed = false; }
 
 void NoteMenuTravel(int item, int direction) {
@@ -262,6 +256,7 @@ void NoteMenuTravel(int item, int direction) {
 
 void StartEditLoop() {
     ls = LoopState{};
+    ResetInfoPanel();
     SetMapViewport(true);
     MouseMapYFromMapArea = true;
     StartEditBars();
@@ -312,6 +307,9 @@ int EditLoopPass() {
         barClick = true;
     }
 
+    // The info panel's pictures under the pointer.
+    OverInfoPanel = InfoPicture && InfoPanelAt(ls.mouseX, ls.mouseY) > 0;
+
     // Menu bar clicks.
     if (!PendingKey && MousePresent && !InsertingLineDefs && PointerInMenuBar(ls.mouseY) &&
         ((buttons & kLeftButton) || barClick || (ReadShiftFlags() & kScrollLockFlag))) {
@@ -347,6 +345,7 @@ int EditLoopPass() {
             KeepPointerInMapArea();
         DrawCrosshair(CrosshairVisible, -1);
         mapRepainted = true;
+        ForgetInfoPictures();
     }
 
     // The highlight.

@@ -332,7 +332,7 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
     EditMode = kLineDefsMode;
-    for (const char *key : {"F2", "F4", "F8", "F9", "F10", "Alt+C", "Alt+Q", "Ins", "Enter", "K", "M", "D", "O"}) {
+    for (const char *key : {"F2", "F4", "F8", "F9", "F10", "Alt+C", "Alt+Q", "Ins", "K", "M", "D", "O"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }
@@ -343,6 +343,31 @@ TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     EXPECT_EQ(EditMode, kLineDefsMode);
     Run("key T\n");
     EXPECT_EQ(EditMode, kThingsMode);
+}
+
+TEST_F(EditLoopTest, EnterEditsTheSelectionOrElseTheCurrentObject) {
+    EditMode = kSectorsMode;
+    AutoPick = 0;
+    Start();
+    ASSERT_EQ(CurrentObject, 0);
+    // The Sector dialog's light level, for the current object alone.
+    Run("key Enter\nkey 4\ntext 200\nkey Enter\nkey Esc\n");
+    EXPECT_EQ(SectorArray[0].lightLevel, 200);
+    EXPECT_NE(SectorArray[1].lightLevel, 200);
+    EXPECT_TRUE(LevelChanged);
+    EXPECT_EQ(Selection, nullptr) << "the one-entry list is gone";
+    SelectObject(&Selection, 2);
+    SelectObject(&Selection, 1);
+    Run("key Enter\nkey 4\ntext 99\nkey Enter\nkey Esc\n");
+    EXPECT_EQ(SectorArray[0].lightLevel, 200) << "not selected";
+    EXPECT_EQ(SectorArray[1].lightLevel, 99);
+    EXPECT_EQ(SectorArray[2].lightLevel, 99);
+    // Vertices have no dialog; with no current object Enter does nothing.
+    Run("key V\nkey Enter\n");
+    Run("key S\n");
+    CurrentObject = -1;
+    Run("key Enter\n");
+    EXPECT_EQ(EditMode, kSectorsMode);
 }
 
 TEST_F(EditLoopTest, OtherLevelCommandsAskAboutUnsavedChanges) {

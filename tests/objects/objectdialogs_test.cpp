@@ -345,8 +345,9 @@ TEST_F(DialogsTest, ReferencesToNoneDeleteOnlyUnusedSideDefs) {
         SetSideDefReference(c.lineDef, c.side, -1);
         EXPECT_EQ(c.side == 1 ? LineDefArray[c.lineDef].sideDef1 : LineDefArray[c.lineDef].sideDef2, -1) << c.name;
         EXPECT_EQ(SideDefCount, c.deleted ? count - 1 : count) << c.name;
-        if (c.deleted)
+        if (c.deleted) {
             EXPECT_EQ(LineDefArray[1].sideDef1, old) << "renumbered after the deletion";
+        }
         EXPECT_TRUE(MapChanged && LevelChanged) << c.name;
     }
 }
