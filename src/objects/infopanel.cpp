@@ -83,8 +83,13 @@ void BoxText(const TextBox &box, int x, int row, int colour, const char *format,
         room = 0;
     if (int(std::strlen(text)) > room)
         text[room] = 0;
+    int y = box.top + 3 + row * RowHeight();
+    // The title colour is the menus' highlight, which reads on their blue.
+    if (colour == HighlightColor)
+        FillBox(int16_t(box.x - CharWidth / 2 + 2), int16_t(y - 1), int16_t(box.right - 2), int16_t(y + CharHeight),
+                BLUE);
     UseColor(colour);
-    OutTextXY(x, box.top + 3 + row * RowHeight(), text);
+    OutTextXY(x, y, text);
 }
 
 TextBox RaisedBox(int x1, int y1, int x2, int y2) {
@@ -147,11 +152,10 @@ SideView ViewOfSide(int side) {
     return v;
 }
 
-void SideDefBox(int x1, int width, int bottom, int number, const SideView &v, bool missingUpper,
+// Four rows, from just below the texture previews.
+void SideDefBox(int x1, int width, int top, int bottom, int number, const SideView &v, bool missingUpper,
                 bool missingLower) {
-    int rh = RowHeight();
-    TextBox b = RaisedBox(x1, bottom - 4 * rh, x1 + width, bottom);
-    b.top -= 2;
+    TextBox b = RaisedBox(x1, top, x1 + width, bottom);
     if (v.side < 0) {
         BoxText(b, b.x, 2, RED, number == 1 ? "(No first SideDef)" : "(No second SideDef)");
         return;
@@ -176,6 +180,8 @@ void SideDefBox(int x1, int width, int bottom, int number, const SideView &v, bo
 
 void LineDefPanel(int l) {
     int cw = CharWidth, ch = CharHeight, ymax = ScreenMaxY, rh = RowHeight();
+    // Previews of 65 pixels in frames of 69 on a row above the SideDef
+    // boxes, which fill the rest down to the LineDef box's bottom.
     int side1X = 27 * cw + 4, sideWidth = 25 * cw + 9, side2X = side1X + 25 * cw + 10;
     int bottom = ymax - 2 * ch - 2;
     int previewTop = ymax - 3 * ch - kWallPreview - 4 * rh - 1;
@@ -204,8 +210,8 @@ void LineDefPanel(int l) {
             BoxText(b, 20 * cw, 6, BLACK, "  %d", LineDefLength(l));
         }
         MissingTextures missing = ld ? FindMissingTextures(l) : MissingTextures{};
-        SideDefBox(side1X, sideWidth, bottom, 1, one, missing.upper1, missing.lower1);
-        SideDefBox(side2X, sideWidth, bottom, 2, two, missing.upper2, missing.lower2);
+        SideDefBox(side1X, sideWidth, rowBottom + 1, bottom, 1, one, missing.upper1, missing.lower1);
+        SideDefBox(side2X, sideWidth, rowBottom + 1, bottom, 2, two, missing.upper2, missing.lower2);
     }
     if (InfoPicture && ld) {
         static const char *const kCaptions[3] = {"Upper", "Normal", "Lower"};

@@ -183,9 +183,10 @@ TEST_F(InfoPanelTest, SixWallTexturesAndTheMissingOnesInRed) {
     EXPECT_EQ(Pixel(two.left + 70 + 2, two.top + 2), SolidPixel(0, 0, 1));
     EXPECT_EQ(Pixel(two.left + 2, two.top + 2), SolidPixel(0, 0, 60));
     EXPECT_EQ(Pixel(one.left + 2, one.top + 2), 0) << "no upper texture on the first side";
-    int rowTop = GetMaxY() - 2 * CharHeight - 2 - 4 * (CharHeight + 2);
-    EXPECT_GT(Count(one.left, rowTop, one.left + 64, rowTop + CharHeight + 2, Colour(RED)), 0) << "\"Missing\"";
-    EXPECT_EQ(Count(two.left, rowTop, two.left + 64, rowTop + CharHeight + 2, Colour(RED)), 0);
+    // The names' row of the SideDef boxes, under the previews.
+    int rowTop = one.bottom + 1;
+    EXPECT_GT(Count(one.left, rowTop, one.left + 64, rowTop + CharHeight + 4, Colour(RED)), 0) << "\"Missing\"";
+    EXPECT_EQ(Count(two.left, rowTop, two.left + 64, rowTop + CharHeight + 4, Colour(RED)), 0);
 }
 
 TEST_F(InfoPanelTest, ObjectsThatDoNotExistShowAsNone) {

@@ -74,7 +74,7 @@ struct ObjectsTest : TextureFixture {
     static bool PictureDrawn(int16_t mode) {
         int ymax = GetMaxY();
         if (mode == kLineDefsMode)
-            return Painted(27 * CharWidth + 4, ymax - 140, GetMaxX(), ymax - 61) > 0;
+            return Painted(27 * CharWidth + 4, ymax - 140, GetMaxX(), ymax - 62) > 0;
         return Painted(33 * CharWidth + 2, ymax - 140, GetMaxX(), ymax - 10) > 0;
     }
     // The text boxes of the mode, by their LIGHTGRAY.
