@@ -1,6 +1,8 @@
 // The map editor's drawing on the largest Freedoom level, freedoom2 MAP12,
 // at 800 x 600 (headless): a full PaintMap in each edit mode and one frame
-// of edge scrolling (goal: each under 2 ms).
+// of edge scrolling (goal: each under 2 ms); one step of the drag outline
+// (the old outline erased, the new one drawn) with 500 and 5,000 selected
+// LineDefs (goal: under 2 ms and under 10 ms).
 //
 //     scripts/build.sh build-bench -DMAVO_BENCH=ON && build-bench/mapedit_bench
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "operations/selection.h"
 #include "screen/drawing.h"
 #include "screen/graphics.h"
 #include "screen/pointer.h"
@@ -90,11 +93,48 @@ void BM_EdgeScrollFrame(benchmark::State &state) {
     }
 }
 
+// The pointer moves one pixel a step, right and back, so that every step
+// erases and draws the whole outline as a drag does.
+void BM_DragOutlineStep(benchmark::State &state) {
+    if (!OpenEditor()) {
+        state.SkipWithError("freedoom2.wad is not installed");
+        return;
+    }
+    int selected = int(state.range(0));
+    if (selected > LineDefCount) {
+        state.SkipWithError("MAP12 has fewer LineDefs");
+        return;
+    }
+    EditMode = kLineDefsMode;
+    ClearSelection(&Selection);
+    for (int i = 0; i < selected; i++)
+        SelectObject(&Selection, i);
+    CentreViewOn(int16_t((LevelMinX + LevelMaxX) / 2), int16_t((LevelMinY + LevelMaxY) / 2));
+    PaintMap(false);
+    HidePointer();
+    StartDragOutline(PointerMapX(), PointerMapY());
+    DrawDragOutline(false);
+    int16_t x = MouseMapX, step = 1;
+    for (auto _ : state) {
+        DrawDragOutline(true);
+        MouseMapX = int16_t(x + step);
+        step = int16_t(-step);
+        DrawDragOutline(false);
+    }
+    DrawDragOutline(true);
+    MouseMapX = x;
+    state.counters["selected"] = selected;
+    state.counters["outline"] = SelectionLength(DragLineDefs);
+    ClearWorkLists();
+    ClearSelection(&Selection);
+}
+
 BENCHMARK(BM_PaintMapThings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintMapLineDefs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintMapVertices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintMapSectors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EdgeScrollFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragOutlineStep)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,10 +2,11 @@
 // and its handler in its own subsystem. The full order, for placing new rows:
 // ?, B BUILD, N NEW, E EDIT, G GROUP, H HELP, I INSERT, DUMPM, DUMPW, DIRA,
 // DIRM, DIRS, DIRF, DIRT, DIRW, Q QUIT, P PICTURE, R READ, S SAVE, V VIEW,
-// W WADS, X XTRACT.
+// W WADS, X XTRACT, RECOVER, DISCARD.
 #include "app/dumps.h"
 #include "app/listings.h"
 #include "app/prompt.h"
+#include "app/recoverycommands.h"
 #include "app/wadcommands.h"
 #include "mapedit/runeditor.h"
 #include "dialogs/helpview.h"
@@ -34,5 +35,7 @@ const PromptCommand CommandTable[] = {
     {"V", "VIEW", ViewCommand},
     {"W", "WADS", WadsCommand},
     {"X", "XTRACT", ExtractCommand},
+    {nullptr, "RECOVER", RecoverCommand},
+    {nullptr, "DISCARD", DiscardCommand},
     {nullptr, nullptr, nullptr},
 };

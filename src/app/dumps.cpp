@@ -151,7 +151,7 @@ int DumpEntry(ListOutput *out, const char *name, WadFile *wad) {
         // FindEntry reopens a closed PWAD; the directory was checked against
         // the file when it was opened.
         if (!wad->stream)
-            FindEntry(wad, entryName, 1);
+            FindEntry(wad, entryName);
         SeekWad(wad->stream, wad->name, entry.offset);
         int64_t shown = 0;
         bool skip = false;

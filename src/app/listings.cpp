@@ -3,12 +3,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/messages.h"
 #include "app/prompt.h"
 #include "app/wadcommands.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/timer.h"
 #include "wad/wadbuild.h"
 #include "wad/wadfiles.h"
@@ -34,29 +36,9 @@ int FormatNumber(const char *format, const void *value, char *out, int width) {
     }
     char style = format[0] ? format[1] : 0;
     bool negative = v < 0;
-    uint64_t magnitude = negative ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
-
-    // Digits from the right, commas between groups of three.
-    char digits[32];
-    int n = 0;
-    int inGroup = 0;
-    do {
-        if (style == ',' && inGroup == 3) {
-            digits[n++] = ',';
-            inGroup = 0;
-        }
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-        inGroup++;
-    } while (magnitude != 0);
-
-    char text[34];
-    int len = 0;
-    if (negative)
-        text[len++] = '-';
-    while (n > 0)
-        text[len++] = digits[--n];
-    text[len] = 0;
+    std::string number = style == ',' ? WithThousandsCommas(v) : std::to_string(v);
+    const char *text = number.c_str();
+    int len = static_cast<int>(number.size());
 
     if (width < 0)
         width = 0;

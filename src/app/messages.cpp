@@ -108,3 +108,5 @@ void PlayTone(int frequency, int milliseconds) {
     if (SoundSelection)
         SpeakerTone(frequency, milliseconds);
 }
+
+bool FatalErrorRunning() { return inFatal; }

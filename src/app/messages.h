@@ -31,6 +31,8 @@ extern void (*FatalTrap)(const char *message);
 
 // Ends the program: sounds the error beep, prints "\nError: " and the
 // message on the text screen, runs the exit handlers and exits with code 5.
+// True while FatalError cleans up (for exit handlers that save work first).
+bool FatalErrorRunning();
 [[noreturn]] void FatalError(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // A message on the text screen at column, row (from 1), in yellow on blue;

@@ -7,6 +7,7 @@
 
 #include "app/messages.h"
 #include "app/settings.h"
+#include "level/recovery.h"
 #include "platform/files.h"
 
 const OptionRow OptionTable[] = {
@@ -23,6 +24,7 @@ const OptionRow OptionTable[] = {
     {nullptr, "bgi", kOptionText, BgiDriver, sizeof BgiDriver},
     {"fc", "fakecursor", kOptionSwitch, &FakeCursor, 0},
     {"fm", "fakemouse", kOptionSwitch, &FakeMouse, 0},
+    {nullptr, "autosave", kOptionNumber, &AutosaveMinutes, 0},
     {nullptr, nullptr, kOptionSwitch, nullptr, 0},
 };
 

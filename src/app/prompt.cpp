@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "platform/console.h"
+#include "platform/text.h"
 #include "wad/wadfiles.h"
 
 char CommandLine[kCommandLineSize];
@@ -15,11 +16,6 @@ int QuitFlag = 0;
 namespace {
 
 char *argCursor = nullptr;
-
-void UpperCase(char *text) {
-    for (; *text; text++)
-        *text = static_cast<char>(std::toupper(static_cast<unsigned char>(*text)));
-}
 
 char *NextWord() {
     if (!argCursor)
@@ -98,7 +94,7 @@ void CommandPrompt() {
                 ShowMessage(1, 25, 1, "Command line longer than %d characters", kCommandLineSize - 1);
                 continue;
             }
-            UpperCase(line);
+            UpperCaseInPlace(line);
         }
         RunCommandLine(line);
     }
@@ -139,16 +135,20 @@ void ReadPwad() {
     char name[kPathField] = {};
     if (!GetNameArg(name, 12, "Wad File"))
         return;
+    ReadPwadFile(name);
+}
+
+int ReadPwadFile(const char *name) {
     int listSlot = FreePwadListSlot();
     char *path = Settings.PwadList[listSlot];
-    std::memcpy(path, name, sizeof name);
+    std::snprintf(path, kPathField, "%s", name);
     NormalizeWadPath(path);
     if (!path[0])
-        return;
+        return 0;
     int slot = LoadPwad(path);
     if (slot <= 0) {
         path[0] = 0;
-        return;
+        return 0;
     }
     // The same file read again keeps its first PwadList slot.
     if (WadTable[slot].name != path)
@@ -165,6 +165,7 @@ void ReadPwad() {
         }
         break;
     }
+    return slot;
 }
 
 void ForgetPwads() {

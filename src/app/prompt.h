@@ -45,6 +45,9 @@ int FreePwadListSlot();
 // READ: loads the PWAD named by the next argument and makes its first level
 // the current Episode and Mission.
 void ReadPwad();
+// READ of a named file: the file into a free PwadList slot and loaded, its
+// level made the last one edited; the WadTable slot, 0 when it failed.
+int ReadPwadFile(const char *name);
 // Forgets every PWAD: closes them, empties the PwadList and the levels they
 // supplied go back to the main WAD (levels only they supplied are dropped).
 void ForgetPwads();

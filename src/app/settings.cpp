@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include "level/recovery.h"
+
 #include <cstring>
 
 #include "memory/farmemory.h"
@@ -147,5 +149,6 @@ void ResetOptions() {
     std::strcpy(BgiDriver, "VESA");
     FakeCursor = 0;
     FakeMouse = 0;
+    AutosaveMinutes = kDefaultAutosaveMinutes;
     FreeFileList();
 }

@@ -6,12 +6,15 @@
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/prompt.h"
+#include "app/recoverycommands.h"
 #include "app/settings.h"
 #include "dialogs/boxes.h"
 #include "level/levelmodel.h"
 #include "memory/farmemory.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/signals.h"
+#include "platform/text.h"
 #include "screen/graphics.h"
 #include "textures/namelists.h"
 #include "wad/wadfiles.h"
@@ -40,10 +43,14 @@ void RegisterExitHandlers() {
     AtExit(FreeNameLists);
     AtExit(DiscardLevel);
     AtExit(LeaveGraphicsAtExit);
+    // First of all on a fatal error: the level being edited to a recovery file.
+    AtExit(SaveWorkOnFatalError);
 }
 
 int MavoMain(int argc, char **argv) {
     RegisterExitHandlers();
+    CatchTerminationSignals();
+    SetTerminationHandler(EndOnSignal);
     RouteMessagesToBoxes();
     // The free memory at the start and the start-up directory.
     int32_t initialFree = FarFreeBytes();
@@ -96,8 +103,7 @@ int MavoMain(int argc, char **argv) {
             continue;
         }
         std::strcpy(slot, FileList[i]);
-        for (char *p = slot; *p; p++)
-            *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        UpperCaseInPlace(slot);
         NormalizeWadPath(slot);
     }
     FreeFileList();
@@ -115,6 +121,8 @@ int MavoMain(int argc, char **argv) {
     // The memory figures, then the command prompt.
     ShowMessage(5, 2, 0, "Init %ld", static_cast<long>(initialFree));
     ShowMessage(66, 2, 0, "Free %ld", static_cast<long>(FarFreeBytes()));
+    AnnounceRecoveryFiles();
+    SessionStarted = true;
     CommandPrompt();
     // Leaving: "Rilk.cfg" written, every file closed, the title screen.
     SaveSettings();

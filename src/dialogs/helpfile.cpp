@@ -4,17 +4,12 @@
 #include <cstdio>
 
 #include "app/settings.h"
+#include "platform/text.h"
 
 namespace {
 
 constexpr int kWhite = 15;
 constexpr int kBlack = 0;
-
-std::string UpperCase(std::string s) {
-    for (char &c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool SameTopic(const std::string &a, const std::string &b) {
     return UpperCase(a) == UpperCase(b);

@@ -23,26 +23,6 @@ bool IsPrinterName(const char *name) {
     return std::strcmp(name, "PRN") == 0;
 }
 
-// The spooler program "lp" on the search path, or "".
-std::string FindSpooler() {
-    const char *path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty()) {
-            std::string found = FindProgram(dir, "lp");
-            if (!found.empty())
-                return found;
-        }
-        start = end + 1;
-    }
-    return std::string();
-}
-
 // The error box; a reason, when one is known, under the title.
 void PrintFileError(const char *reason = nullptr) {
     std::vector<TextLine> lines;
@@ -61,7 +41,7 @@ void PrintHelp(const char *topic, int mode) {
     bool spool = IsPrinterName(device);
     std::string spooler;
     if (spool) {
-        spooler = FindSpooler();
+        spooler = FindOnSearchPath("lp");
         if (spooler.empty()) {
             PrintFileError("No print spooler (lp) on this system.");
             return;

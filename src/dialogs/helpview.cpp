@@ -8,6 +8,7 @@
 #include "dialogs/editfields.h"
 #include "dialogs/inputs.h"
 #include "dialogs/ui.h"
+#include "platform/text.h"
 #include "screen/colors.h"
 #include "screen/graphics.h"
 #include "screen/drawing.h"
@@ -71,12 +72,6 @@ void DrawHelpPage(const HelpBox &b, const std::vector<std::string> &lines,
             DrawHelpRow(b, row, "", WHITE);
     }
     ShowPointer();
-}
-
-std::string UpperCase(std::string s) {
-    for (char &c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 #include "memory/farmemory.h"
 #include "wad/wadfiles.h"
 
-void (*ShowLevelLoadNotice)(const char *levelName) = nullptr;
-
 namespace {
 
 // Each kind's lump and the spare records it gets at load.
@@ -29,7 +27,7 @@ const int16_t kEmptyVertexCapacity = 1000;
 
 DirEntry *FindLevelLump(const char *lump)
 {
-    return FindEntry(&CurrentLevelWad, lump, 1);
+    return FindEntry(&CurrentLevelWad, lump);
 }
 
 void ReadLevelLump(const DirEntry *entry, const char *lump, void *destination, int32_t bytes)
@@ -123,11 +121,13 @@ void LoadUsedVertices()
         Vertex *all = static_cast<Vertex *>(AllocFar(n * static_cast<int32_t>(sizeof(Vertex))));
         ReadLevelLump(entry, kVertices.lump, all, n * static_cast<int32_t>(sizeof(Vertex)));
         int kept = 0;
+        VertexFileNumbers.reserve(static_cast<size_t>(VertexCount));
         for (int32_t v = 0; v < n; v++) {
             if (!use[v])
                 continue;
             const Vertex &p = all[v];
             VertexArray[kept] = p;
+            VertexFileNumbers.push_back(static_cast<int16_t>(v));
             use[v] = static_cast<int16_t>(kept + 1);
             kept++;
             WidenLevelBounds(p);
@@ -151,19 +151,9 @@ void LoadUsedVertices()
 // object.
 void CheckReferences()
 {
-    for (int i = 0; i < LineDefCount; i++) {
-        const LineDef &ld = LineDefArray[i];
-        for (int side : {ld.sideDef1, ld.sideDef2})
-            if (side < -1 || side >= SideDefCount)
-                FatalError("LineDef %d of level %s uses SideDef %d; SIDEDEFS holds %d", i,
-                           LevelName, side, SideDefCount);
-    }
-    for (int i = 0; i < SideDefCount; i++) {
-        int sector = SideDefArray[i].sector;
-        if (sector < 0 || sector >= SectorCount)
-            FatalError("SideDef %d of level %s faces Sector %d; SECTORS holds %d", i, LevelName,
-                       sector, SectorCount);
-    }
+    std::vector<std::string> faults = FindBrokenReferences(1);
+    if (!faults.empty())
+        FatalError("%s", faults[0].c_str());
 }
 
 } // namespace
@@ -171,19 +161,18 @@ void CheckReferences()
 void LoadLevel(bool newLevel)
 {
     CloseWads(kClosePwadsOnly, 0);
-    if (ShowLevelLoadNotice)
-        ShowLevelLoadNotice(LevelName);
     DiscardLevel();
     RegisterLevelModel();
     // The marker first: finding it may reopen the PWAD, which refreshes
     // CurrentLevelWad from its slot before the directory pointer moves.
-    CurrentLevelWad.directory = FindEntry(&CurrentLevelWad, LevelName, 1);
+    CurrentLevelWad.directory = FindEntry(&CurrentLevelWad, LevelName);
 
     if (newLevel) {
+        // The file's lumps of this name stay as they are (their directory
+        // is shared with every other user of the file); the save knows by
+        // the flag that none of them belongs to the new level.
         StartEmptyLevel();
-        // So that a later save copies nothing old for them (in memory only).
-        for (const char *lump : {"SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"})
-            FindLevelLump(lump)->size = 0;
+        LevelIsNew = true;
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "level/levelmodel.h"
 
+#include <cstdio>
+
 #include "app/messages.h"
 #include "memory/farmemory.h"
 
@@ -36,6 +38,8 @@ char LevelName[9] = "";
 
 bool LevelChanged = false;
 bool MapChanged = false;
+bool LevelIsNew = false;
+std::vector<int16_t> VertexFileNumbers;
 
 namespace {
 
@@ -91,6 +95,14 @@ void RegisterLevelModel()
                        sizeof(Vertex));
     RegisterLevelArray(kSectorArray, reinterpret_cast<void **>(&SectorArray), &SectorCapacity,
                        sizeof(Sector));
+}
+
+int SectorOfSide(int side)
+{
+    if (side < 0 || side >= SideDefCount)
+        return -1;
+    int s = SideDefArray[side].sector;
+    return s >= 0 && s < SectorCount ? s : -1;
 }
 
 void *AllocLevelArray(ObjectKind kind, int16_t capacity)
@@ -187,6 +199,8 @@ void DiscardLevel()
         FreeFar(SectorArray);
     SectorArray = nullptr;
     SectorCount = 0;
+    LevelIsNew = false;
+    VertexFileNumbers.clear();
 }
 
 void WidenLevelBounds(const Vertex &p)
@@ -199,4 +213,30 @@ void WidenLevelBounds(const Vertex &p)
         LevelMinY = p.y;
     if (p.y > LevelMaxY)
         LevelMaxY = p.y;
+}
+
+std::vector<std::string> FindBrokenReferences(int limit) {
+    std::vector<std::string> faults;
+    char text[160];
+    auto add = [&](const char *format, int a, int b, int c) {
+        if (static_cast<int>(faults.size()) >= limit)
+            return;
+        std::snprintf(text, sizeof text, format, a, LevelName, b, c);
+        faults.push_back(text);
+    };
+    for (int i = 0; i < LineDefCount; i++) {
+        const LineDef &ld = LineDefArray[i];
+        for (int v : {ld.startVertex, ld.endVertex})
+            if (v < 0 || v >= VertexCount)
+                add("LineDef %d of level %s uses Vertex %d; VERTEXES holds %d", i, v, VertexCount);
+        for (int side : {ld.sideDef1, ld.sideDef2})
+            if (side < -1 || side >= SideDefCount)
+                add("LineDef %d of level %s uses SideDef %d; SIDEDEFS holds %d", i, side, SideDefCount);
+    }
+    for (int i = 0; i < SideDefCount; i++) {
+        int sector = SideDefArray[i].sector;
+        if (sector < 0 || sector >= SectorCount)
+            add("SideDef %d of level %s faces Sector %d; SECTORS holds %d", i, sector, SectorCount);
+    }
+    return faults;
 }

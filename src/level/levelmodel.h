@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "level/records.h"
 
@@ -44,6 +46,10 @@ extern int16_t LevelMaxY;
 // Widens the bounding box to include the point.
 void WidenLevelBounds(const Vertex &p);
 
+// The Sector that SideDef side faces; -1 for no SideDef (-1), a SideDef
+// that does not exist or one whose Sector does not exist.
+int SectorOfSide(int side);
+
 // Name of the level being edited ("E1M1", "MAP01"), set by the level picker.
 extern char LevelName[9];
 
@@ -52,12 +58,18 @@ extern bool LevelChanged;
 // The geometry changed: the node lumps are stale.
 extern bool MapChanged;
 
+// The level was started empty (NEW): it has no node lumps of its own, and
+// the lumps of the level of that name in its file are not its own either.
+extern bool LevelIsNew;
+
+// For each Vertex of the model as loaded, its number in the file's VERTEXES
+// lump (loading drops the Vertices no LineDef uses). While MapChanged is
+// clear the Vertices are those of the file, and a save that copies the
+// file's VERTEXES writes LineDefs through this table. Empty for a new level.
+extern std::vector<int16_t> VertexFileNumbers;
+
 // The largest count of objects of one kind.
 inline constexpr int16_t kMaxObjectCount = 32767;
-
-// Shows the "Processing Level " notice with the level's name while a level
-// loads; set by the dialogs, none until then.
-extern void (*ShowLevelLoadNotice)(const char *levelName);
 
 // Reads the level named LevelName from CurrentLevelWad into the model, or
 // sets up an empty model with the new-level capacities. Leaves
@@ -85,6 +97,12 @@ bool ResizeObject(ObjectKind kind, int direction);
 
 // True when n more objects of the kind fit under the 32767 limit.
 bool HasRoomFor(ObjectKind kind, int n);
+
+// The references of the model that name no object, at most limit of them,
+// each as "LineDef 3 of level E1M1 uses SideDef 9; SIDEDEFS holds 5": a
+// LineDef's Vertices (-1 is none of them) and SideDefs (-1 is none), a
+// SideDef's Sector. Empty when every reference holds.
+std::vector<std::string> FindBrokenReferences(int limit);
 
 // Tells far memory where the five arrays are, so that ResizeFar moves them.
 void RegisterLevelModel();

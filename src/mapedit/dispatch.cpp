@@ -10,23 +10,31 @@
 #include "dialogs/helpview.h"
 #include "dialogs/inputs.h"
 #include "level/levelmodel.h"
+#include "level/leveltest.h"
+#include "level/savecommand.h"
 #include "mapedit/editloop.h"
 #include "mapedit/editmenus.h"
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/pointeractions.h"
+#include "mapedit/runeditor.h"
 #include "mapedit/testcommand.h"
+#include "mapedit/undo.h"
 #include "objects/infopanel.h"
 #include "objects/objectdialogs.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/repaint.h"
+#include "tools/checks.h"
 #include "tools/preferences.h"
+#include "wad/wadfiles.h"
 
 namespace {
 
@@ -74,11 +82,14 @@ int TabKey(const KeyContext &k) {
     return ChangeMode(kTabOrder[(i + step) % 4]);
 }
 
-// Enter: the dialog of the mode for the selection, or else for the current
-// object.
-int EditKey(const KeyContext &) {
-    if (InsertingLineDefs)
+// Enter: while LineDefs are drawn it adds a point as a left click does;
+// otherwise the dialog of the mode for the selection, or else for the
+// current object.
+int EnterKey(const KeyContext &) {
+    if (InsertingLineDefs) {
+        LineDefDrawingStep(kDrawEnter, 0);
         return kContinueEditing;
+    }
     if (Selection) {
         EditObjects(0, 0, Selection, 0);
     } else if (CurrentObject >= 0) {
@@ -93,6 +104,10 @@ int EditKey(const KeyContext &) {
 }
 
 int LeaveKey(const KeyContext &) {
+    if (InsertingLineDefs) {
+        LineDefDrawingStep(kDrawEsc, 0);
+        return kContinueEditing;
+    }
     RepaintAll();
     InsertingLineDefs = false;
     ClearWorkLists();
@@ -151,10 +166,43 @@ int DefaultsKey(const KeyContext &) {
 }
 
 
+// F2 and Alt-F2: the level under its own name.
+int SaveKey(const KeyContext &k) {
+    SaveCommand(Settings.Episode, Settings.Mission, k.key == kKeyAltF2);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+// F3 and Alt-F3: under the name of a level picked first. The picker leaves
+// the level's file as it is; a save that does not happen puts the level's
+// name and warp text back.
+int SaveAsKey(const KeyContext &k) {
+    WadFile levelWad = CurrentLevelWad;
+    char name[sizeof LevelName];
+    std::memcpy(name, LevelName, sizeof name);
+    std::string warp = WarpArgument;
+    int16_t episode = Settings.Episode, mission = Settings.Mission;
+    ChooseLevel(&episode, &mission, false);
+    CurrentLevelWad = levelWad;
+    RepaintAll();
+    if (episode > 0 && mission > 0 && SaveCommand(episode, mission, k.key == kKeyAltF3))
+        return kContinueEditing;
+    std::memcpy(LevelName, name, sizeof name);
+    WarpArgument = warp;
+    return kContinueEditing;
+}
+
 int TestKey(const KeyContext &) {
     TestLevel();
     RepaintAll();
     return kContinueEditing;
+}
+
+// F10: the check menu in the middle of the screen; Alt-C: below "Check".
+int ChecksKey(const KeyContext &k) {
+    EndPointerActions();
+    int result = k.key == kKeyAltC ? CheckLevelMenu(MenuTitleX(kMenuCheck), 0) : CheckLevelMenu(-1, -1);
+    return FollowMenuResult(kMenuCheck, result);
 }
 
 int LevelKey(const KeyContext &k) {
@@ -183,6 +231,14 @@ int ScrollKey(const KeyContext &k) {
     return kContinueEditing;
 }
 
+int InsertKey(const KeyContext &) {
+    if (InsertingLineDefs)
+        LineDefDrawingStep(kDrawIns, 0);
+    else
+        InsertObjectAtPointer();
+    return kContinueEditing;
+}
+
 int DeleteKey(const KeyContext &) {
     if (CurrentObject < 0)
         return kContinueEditing;
@@ -204,20 +260,28 @@ int DeleteKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+int UndoKey(const KeyContext &k) { return UndoCommand(k.key, k.shift); }
+
 const KeyRow kKeyTable[] = {
     {kKeyTab, TabKey},
     {kKeyShiftTab, TabKey},
-    {kKeyEnter, EditKey},
+    {kKeyEnter, EnterKey},
     {kKeyEscape, LeaveKey},
     {kKeyAltF4, LeaveKey},
     {kKeyF1, HelpKey},
     {kKeyCtrlF1, HelpKey},
     {kKeyCtrlF2, HelpKey},
+    {kKeyF2, SaveKey},
+    {kKeyAltF2, SaveKey},
+    {kKeyF3, SaveAsKey},
+    {kKeyAltF3, SaveAsKey},
     {kKeyF5, DefaultsKey},
     {kKeyAltF5, OptionsKey},
     {kKeyAltF6, ColoursKey},
     {kKeyAltF7, PaletteKey},
     {kKeyF6, PrintKey},
+    {kKeyF10, ChecksKey},
+    {kKeyAltC, ChecksKey},
     {kKeyShiftF1, TestKey},
     {kKeyShiftF2, LevelKey},
     {kKeyShiftF3, LevelKey},
@@ -231,7 +295,10 @@ const KeyRow kKeyTable[] = {
     {kKeyEnd, ScrollKey},
     {kKeyPgUp, ScrollKey},
     {kKeyPgDn, ScrollKey},
+    {kKeyInsert, InsertKey},
     {kKeyDelete, DeleteKey},
+    {kKeyCtrlZ, UndoKey},
+    {kKeyCtrlY, UndoKey},
 };
 
 // Letter commands.
@@ -307,6 +374,21 @@ int ClearKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+// "M" from the mouse carries no shift state: a Shift-click is read from
+// the keyboard's flags.
+int SelectKey(const KeyContext &k) {
+    ToggleOrBoxSelect(k.shifted() || (ReadShiftFlags() & (kRightShiftFlag | kLeftShiftFlag)));
+    return kContinueEditing;
+}
+int DragKey(const KeyContext &) {
+    StartOrEndDrag();
+    return kContinueEditing;
+}
+int CopyKey(const KeyContext &) {
+    CopyForDrag();
+    return kContinueEditing;
+}
+
 int JumpKey(const KeyContext &) {
     ObjectKind kind = ModeKind(EditMode);
     int last = LastObjectNumber(kind);
@@ -358,7 +440,8 @@ const KeyRow kLetterTable[] = {
     {'7', DigitKey},      {'8', DigitKey},      {'9', DigitKey},      {'/', SnapKey},
     {'G', GridStepKey},   {'H', GridShowKey},   {'[', SlowerKey},     {'{', SlowerKey},
     {']', FasterKey},     {'}', FasterKey},     {'\\', CentreKey},    {'@', ReadoutKey},
-    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'J', JumpKey},
+    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'M', SelectKey},
+    {'D', DragKey},       {'O', CopyKey},       {'J', JumpKey},
     {'N', NextPreviousKey}, {'P', NextPreviousKey}, {'T', ModeKey},   {'L', ModeKey},
     {'V', ModeKey},       {'S', ModeKey},       {'R', CrosshairKey},
 };
@@ -378,7 +461,7 @@ bool AltPassesThrough(uint16_t key) {
 // read, and what the key word itself tells (a script or a quick typist may
 // have let go of the modifier already).
 int16_t ShiftStateOf(uint16_t word) {
-    uint8_t flags = ReadShiftFlags();
+    uint8_t flags = ReadShiftFlags() | ShiftFlagsOfLastKey();
     int16_t shift = int16_t(flags & (kRightShiftFlag | kLeftShiftFlag | kAltFlag));
     if (IsAltKeyWord(word))
         shift |= kShiftAlt;
@@ -407,6 +490,7 @@ int RunTableKey(const KeyContext &k) {
 } // namespace
 
 int RunEditorKey(uint16_t key, int16_t shift) {
+    ForgetStaleObjects();
     if (InsertingLineDefs)
         shift = 0;
     if (shift & kShiftAlt) {
@@ -435,6 +519,7 @@ int RunEditorKey(uint16_t key, int16_t shift) {
     }
     if (key == 0 || key == 0xFFFF)
         return kContinueEditing;
+    NoteUndoCommand(key, shift);
     KeyContext k{key, shift};
     if (IsPrintable(key)) {
         char letter = char(std::toupper(key & 0xFF));
@@ -460,6 +545,18 @@ int DispatchKey() {
         shift = ShiftStateOf(key);
     }
     return RunEditorKey(key, shift);
+}
+
+void EditPanelObject(int panel, int x, int y) {
+    int shown = InfoPanelObject(EditMode);
+    if (panel < 1 || shown < 0 || shown >= ModeObjectCount(EditMode))
+        return;
+    ObjectSelection one = nullptr;
+    SelectObject(&one, shown);
+    EditObjects(x, y, one, panel);
+    ClearSelection(&one);
+    RepaintAll();
+    EndPointerActions();
 }
 
 void SwitchEditMode() {
@@ -490,18 +587,7 @@ int FollowMenuResult(int item, int result) {
 }
 
 void FormatObjectCount(int count, char *text, int size) {
-    char digits[16], grouped[24];
-    std::snprintf(digits, sizeof digits, "%d", count < 0 ? -count : count);
-    int n = int(std::strlen(digits)), g = 0;
-    if (count < 0)
-        grouped[g++] = '-';
-    for (int i = 0; i < n; i++) {
-        if (i > 0 && (n - i) % 3 == 0)
-            grouped[g++] = ',';
-        grouped[g++] = digits[i];
-    }
-    grouped[g] = 0;
-    std::snprintf(text, size_t(size), "%5s", grouped);
+    std::snprintf(text, size_t(size), "%5s", WithThousandsCommas(count).c_str());
 }
 
 void FormatDeleteQuestion(int count, char *text, int size) {

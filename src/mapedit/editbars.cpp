@@ -150,6 +150,8 @@ void DrawStatusLine() {
     });
 }
 
+int PointerReadoutX() { return bars.readoutX1; }
+
 void DrawPointerReadout() {
     OnWholeScreen([] {
         int ch = CharHeight;

@@ -21,6 +21,8 @@ int MenuButtonX(int button);
 uint16_t MenuAltKey(int item);
 // The key a button stands for.
 uint16_t MenuButtonKey(int button);
+// The left edge of the pointer readout box.
+int PointerReadoutX();
 
 void DrawMenuBar();
 void DrawStatusLine();

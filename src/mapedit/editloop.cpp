@@ -3,10 +3,13 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "level/levelmodel.h"
+#include "level/recovery.h"
 #include "mapedit/dispatch.h"
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
+#include "mapedit/pointeractions.h"
+#include "mapedit/undo.h"
 #include "objects/infopanel.h"
 #include "operations/hittests.h"
 #include "platform/display.h"
@@ -111,10 +114,12 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         int16_t x, y, again = 0;
         DelayMs(kRightButtonWaitMs);
         GetMouse(&x, &y, &again);
-        if (again == kRightButton)
-            MoveMouseTo(previousX, previousY);
-        else
+        // Only the left button joining it makes both; a right button let
+        // go within the wait was a quick right click.
+        if (again & kLeftButton)
             buttons = kLeftButton | kRightButton;
+        else
+            MoveMouseTo(previousX, previousY);
     }
     int16_t b = buttons;
     if (b == (kLeftButton | kMiddleButton))
@@ -133,8 +138,14 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         else if (Dragging)
             SetPendingKey('D', 0);
     }
-    if (PendingKey == 'M' && !OverInfoPanel)
+    if (PendingKey == 'M' && OverInfoPanel) {
+        // A click on a picture of the info panel is no key: it edits the
+        // object the panel shows.
+        PendingKey = 0;
+        EditPanelObject(InfoPanelAt(ls.mouseX, ls.mouseY), ls.mouseX, int16_t(ls.mouseY - 2 * CharHeight));
+    } else if (PendingKey == 'M') {
         ClickedObject = int16_t(PickObjectAtPointer(ModeKind(EditMode), Settings.selectRange));
+    }
 }
 
 // The wheel zooms about the pointer as "+" (away from the user) and "-".
@@ -262,19 +273,25 @@ void StartEditLoop() {
     StartEditBars();
     ScrollStep = MapScrollSpeed;
     ResetEditorState();
+    ResetPointerActions();
     PendingKey = 0;
     PendingShift = 0;
     AutoScrolling = false;
     CurrentObject = int16_t(ModeObjectCount(EditMode) > 0 && SelectObject0 ? 0 : -1);
     LevelChanged = false;
     MapChanged = false;
+    StartUndoHistory();
+    StartRecoveryWatch();
     CentreViewOn(int16_t((LevelMinX + LevelMaxX) / 2), int16_t((LevelMinY + LevelMaxY) / 2));
     VertexMarkColor = MapColor(LIGHTGREEN);
     RedrawMap = RedrawMenuBar = RedrawStatusLine = true;
 }
 
 int EditLoopPass() {
+    BeginUndoPass();
+    bool levelChangedBefore = LevelChanged;
     // The pointer.
+    ForgetStaleObjects();
     PendingKey = 0;
     PendingShift = 0;
     int16_t x = MouseMapX, y = int16_t(MouseMapY + 2 * CharHeight), buttons = ls.lastButtons;
@@ -323,6 +340,9 @@ int EditLoopPass() {
     ls.lastButtons = buttons;
     WheelKeys();
 
+    // The running pointer action.
+    ServePointerAction(buttons);
+
     // The current object, at the head of the selection.
     ChooseCurrentObject();
     if (CurrentObject >= 0 && Selection && Selection->objnum != CurrentObject &&
@@ -345,6 +365,7 @@ int EditLoopPass() {
             KeepPointerInMapArea();
         DrawCrosshair(CrosshairVisible, -1);
         mapRepainted = true;
+        PointerFeedbackRepainted();
         ForgetInfoPictures();
     }
 
@@ -360,17 +381,24 @@ int EditLoopPass() {
         RedrawStatusLine = false;
         DrawStatusLine();
     }
-    if (moved || PointerReadoutStale())
+    // While LineDefs are drawn the rubber line's length stands there.
+    if ((moved || PointerReadoutStale()) && !RubberLineShown())
         DrawPointerReadout();
 
     // The key.
     int result = kContinueEditing;
     if (PendingKey || KeyReady())
         result = DispatchKey();
+    DropTemporarySelection();
+    // Whatever the pass changed in the level is one step of the history.
+    RecordUndoStep();
+    ServeRecovery(levelChangedBefore);
     return result;
 }
 
 void FinishEditLoop() {
+    EndRecoveryWatch();
+    EndUndoHistory();
     ClearSelection(&Selection);
     ClearWorkLists();
     MouseMapYFromMapArea = false;

@@ -1,5 +1,6 @@
 #include "mapedit/editmenus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "mapedit/editstate.h"
 #include "mapedit/mapdraw.h"
 #include "mapedit/runeditor.h"
+#include "mapedit/undo.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/graph.h"
@@ -47,6 +49,27 @@ const std::vector<MenuItem> kEditMenu = {
     {"Texture Defaults    F5", kKeyF5, 'T', 1},     {"Options          altF5", kKeyAltF5, 'O', 1},
     {"Mouse/LineColors altF6", kKeyAltF6, 'M', 1},  {"Palette Colors   altF7", kKeyAltF7, 'P', 1},
 };
+
+// The Edit menu with the undo and redo items on top, naming their steps;
+// without a step the item is grey.
+std::vector<MenuItem> EditMenu() {
+    static std::string undo, redo;
+    auto item = [](const char *verb, const std::string &name, const char *key) {
+        std::string text = std::string(verb) + (name.empty() ? "" : " " + name);
+        if (text.size() > 30)
+            text = text.substr(0, 29) + "~";
+        text.resize(std::max<size_t>(text.size() + 2, 16), ' ');
+        return text + key;
+    };
+    undo = item("Undo", UndoStepName(), "ctl+Z");
+    redo = item("Redo", RedoStepName(), "ctl+Y");
+    std::vector<MenuItem> items = {
+        {undo.c_str(), kKeyCtrlZ, 'U', UndoStepCount() > 0 ? 1 : -1},
+        {redo.c_str(), kKeyCtrlY, 'R', RedoStepCount() > 0 ? 1 : -1},
+    };
+    items.insert(items.end(), kEditMenu.begin(), kEditMenu.end());
+    return items;
+}
 
 const std::vector<MenuItem> kSearchMenu = {
     {"Find/Change      F4", kKeyF4, 'F', 1},       {"Repeat last find F", 'F', 'F', 1},
@@ -78,27 +101,8 @@ void RepaintAll() {
     RedrawStatusLine = true;
 }
 
-// The directories of the PATH, in order.
-std::vector<std::string> SearchPath() {
-    std::vector<std::string> dirs;
-    const char *path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        if (end == std::string::npos)
-            end = all.size();
-        dirs.push_back(end > start ? all.substr(start, end - start) : ".");
-        start = end + 1;
-    }
-    return dirs;
-}
-
 void PrintToPrinter() {
-    std::string lp;
-    for (const std::string &dir : SearchPath())
-        if (!(lp = FindProgram(dir, "lp")).empty())
-            break;
+    std::string lp = FindOnSearchPath("lp");
     if (lp.empty()) {
         PressAnyKey(-1, -1, "Print to Printer", "No print spooler (lp) on this system.");
         return;
@@ -165,7 +169,7 @@ const char *ModeMenuText(int item, char *buffer, int size) {
 int RunAltMenu(uint16_t key, int *item) {
     switch (key & 0xFF00) {
     case kKeyAltF: *item = kMenuFile; return MenuAt(kMenuFile, "FILE", "FILE", kFileMenu);
-    case kKeyAltE: *item = kMenuEdit; return MenuAt(kMenuEdit, "EDIT", "EDIT", kEditMenu);
+    case kKeyAltE: *item = kMenuEdit; return MenuAt(kMenuEdit, "EDIT", "EDIT", EditMenu());
     case kKeyAltS: *item = kMenuSearch; return MenuAt(kMenuSearch, "SEARCH", "SEARCH", kSearchMenu);
     case kKeyAltM: {
         *item = kMenuModes;

@@ -1,6 +1,7 @@
 #include "mapedit/mapdraw.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "level/levelmodel.h"
@@ -37,7 +38,6 @@ int ScreenPointY(int16_t y) { return CenterY + int(Wrap16(ViewOriginY - y) * dou
 int PreferredThickness() { return Settings.lineThickness == kThickWidth ? kThickWidth : kNormalWidth; }
 void SetThickness(int thickness) { SetLineStyle(kSolidLine, 0, int16_t(thickness)); }
 
-int SideSector(int side) { return side >= 0 && side < SideDefCount ? SideDefArray[side].sector : -1; }
 bool ValidSector(int s) { return s >= 0 && s < SectorCount; }
 
 void DrawLineDef(const LineDef &ld) {
@@ -223,7 +223,7 @@ void MarkSector(int n, int16_t colour) {
     SetThickness(kThickWidth);
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
-        if (SideSector(ld.sideDef1) == n || SideSector(ld.sideDef2) == n)
+        if (SectorOfSide(ld.sideDef1) == n || SectorOfSide(ld.sideDef2) == n)
             DrawLineDef(ld);
     }
     int16_t tag = SectorArray[n].tag;
@@ -244,7 +244,7 @@ int16_t LineDefColor(int16_t mode, int n) {
         return ld.tag < 1 ? int16_t(LIGHTGREEN) : int16_t(LIGHTMAGENTA);
     case kSectorsMode: {
         int16_t colour;
-        int s1 = SideSector(ld.sideDef1);
+        int s1 = SectorOfSide(ld.sideDef1);
         if (ld.sideDef1 < 0 || !ValidSector(s1))
             colour = LIGHTRED;
         else if (SectorArray[s1].tag >= 1)
@@ -254,7 +254,7 @@ int16_t LineDefColor(int16_t mode, int n) {
         else
             colour = SidedColor(ld);
         if (ld.sideDef2 >= 0) {
-            int s2 = SideSector(ld.sideDef2);
+            int s2 = SectorOfSide(ld.sideDef2);
             if (!ValidSector(s2))
                 colour = LIGHTRED;
             else if (SectorArray[s2].tag > 0)
@@ -420,7 +420,7 @@ void DrawOutline(int16_t dx, int16_t dy) {
     case kSectorsMode: {
         if (!SectorLineDefs) {
             for (int i = 0; i < LineDefCount; i++) {
-                int s1 = SideSector(LineDefArray[i].sideDef1), s2 = SideSector(LineDefArray[i].sideDef2);
+                int s1 = SectorOfSide(LineDefArray[i].sideDef1), s2 = SectorOfSide(LineDefArray[i].sideDef2);
                 if ((s1 >= 0 && IsInSelection(Selection, s1)) || (s2 >= 0 && IsInSelection(Selection, s2)))
                     SelectObject(&SectorLineDefs, i);
             }
@@ -437,6 +437,8 @@ void DrawOutline(int16_t dx, int16_t dy) {
 
 } // namespace
 
+void ForgetDragOutlineImage() { outline.drawn = false; }
+
 void DrawDragOutline(bool erase) {
     if (erase && !outline.drawn)
         return;
@@ -445,11 +447,16 @@ void DrawDragOutline(bool erase) {
         outline.dy = Wrap16(PointerMapY() - DragAnchorY);
         outline.drawn = true;
     }
+    DrawInXor(DraggingColor, kSolidLine, GetLineThickness(), [] { DrawOutline(outline.dx, outline.dy); });
+}
+
+void DrawInXor(int16_t colour, int16_t lineStyle, int16_t lineThickness, const std::function<void()> &draw) {
     HidePointer();
     int16_t mode = GetWriteMode(), thickness = GetLineThickness(), previous = GetColor();
     SetWriteMode(kXorPut);
-    UseColor(DraggingColor);
-    DrawOutline(outline.dx, outline.dy);
+    UseColor(colour);
+    SetLineStyle(lineStyle, 0, lineThickness);
+    draw();
     SetThickness(thickness);
     SetWriteMode(mode);
     SetColor(previous);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/settings.h"
 #include "level/records.h"
@@ -42,3 +43,9 @@ void VertexMarkSize(float scale, int *width, int *height);
 extern int16_t DragAnchorX, DragAnchorY;
 void StartDragOutline(int16_t anchorX, int16_t anchorY);
 void DrawDragOutline(bool erase);
+// Runs draw in XOR mode in the colour and line style with the pointer
+// hidden; mode, colour and line style are put back afterwards.
+void DrawInXor(int16_t colour, int16_t lineStyle, int16_t lineThickness, const std::function<void()> &draw);
+// The map was repainted under the outline: nothing of it is on the screen,
+// so the next DrawDragOutline(true) has nothing to erase.
+void ForgetDragOutlineImage();

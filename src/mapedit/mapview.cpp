@@ -196,12 +196,11 @@ bool ScrollAtEdge(bool keyMoved) {
 
 namespace {
 
-int SideSector(int side) { return side >= 0 && side < SideDefCount ? SideDefArray[side].sector : -1; }
 
 // The first LineDef with a SideDef in Sector s, first SideDef tested first.
 int FirstLineDefOfSector(int s) {
     for (int i = 0; i < LineDefCount; i++)
-        if (SideSector(LineDefArray[i].sideDef1) == s || SideSector(LineDefArray[i].sideDef2) == s)
+        if (SectorOfSide(LineDefArray[i].sideDef1) == s || SectorOfSide(LineDefArray[i].sideDef2) == s)
             return i;
     return -1;
 }

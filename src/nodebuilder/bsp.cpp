@@ -35,19 +35,27 @@ void StatusText(NodeBuild &build, const char *text, long count) {
     WriteText(*build.screen, number);
 }
 
-void AddSide(int flags, int32_t &right, int32_t &left) {
-    if (flags & (kStartLeft | kEndLeft))
-        left++;
-    if (flags & (kStartRight | kEndRight))
-        right++;
-}
-
-bool IsCrossing(int flags) {
-    return flags == kCrossesRightToLeft || flags == kCrossesLeftToRight;
-}
-
 void SetNodeLineFromSeg(NodeLine &line, const WorkSeg &seg) {
     SetNodeLine(line, seg.x1, seg.y1, seg.x2, seg.y2);
+}
+
+void AddToShape(ListShape &shape, const WorkSeg &s) {
+    Bounds &b = shape.bounds;
+    b.minX = static_cast<int16_t>(std::min<int32_t>({b.minX, s.x1, s.x2}));
+    b.maxX = static_cast<int16_t>(std::max<int32_t>({b.maxX, s.x1, s.x2}));
+    b.minY = static_cast<int16_t>(std::min<int32_t>({b.minY, s.y1, s.y2}));
+    b.maxY = static_cast<int16_t>(std::max<int32_t>({b.maxY, s.y1, s.y2}));
+    if (shape.empty)
+        shape.sector = s.sector;
+    shape.oneSector = shape.oneSector && s.sector == shape.sector;
+    shape.empty = false;
+}
+
+ListShape ShapeOf(const NodeBuild &build, const SegList &list) {
+    ListShape shape;
+    for (int32_t i : list)
+        AddToShape(shape, build.segPool[i]);
+    return shape;
 }
 
 void BoxOf(const Bounds &b, int16_t box[4]) {
@@ -182,71 +190,24 @@ Bounds SegBounds(const NodeBuild &build, const SegList &list) {
             static_cast<int16_t>(maxY)};
 }
 
-int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
-    int32_t n = static_cast<int32_t>(list.size());
-    if (n == 0)
-        return -1;
-    // A seg of length 0 (a LineDef whose ends meet) has no direction: as a
-    // node line every seg would lie on it. It is never chosen, and the
-    // fallback is the first seg that has a length.
-    auto hasLength = [&](int32_t i) {
-        const WorkSeg &s = build.segPool[list[i]];
-        return s.x1 != s.x2 || s.y1 != s.y2;
+void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left,
+                   ListShape *rightShape, ListShape *leftShape) {
+    ListShape rightSeen, leftSeen;
+    auto toRight = [&](int32_t si) {
+        right.push_back(si);
+        AddToShape(rightSeen, build.segPool[si]);
     };
-    int32_t best = 0;
-    while (best < n - 1 && !hasLength(best))
-        best++;
-    int16_t bestScore = 32767;
-    NodeLine line{};
-    for (int32_t a = 0; a < n; a++) {
-        if (!hasLength(a))
-            continue;
-        const WorkSeg &segA = build.segPool[list[a]];
-        SetNodeLineFromSeg(line, segA);
-        int32_t right = 0, left = 0, splits = 0, seen = 0;
-        bool scored = false;
-        int16_t score = 0;
-        for (int32_t b = 0; b < n; b++) {
-            seen++;
-            if (b == a) {
-                right++;
-                continue;
-            }
-            const WorkSeg &segB = build.segPool[list[b]];
-            int f = SegSides(line, segB);
-            if (IsCrossing(f)) {
-                splits++;
-                left++;
-                right++;
-            } else if (f == kOnNodeLine) {
-                if (segB.side == segA.side)
-                    right++;
-                else
-                    left++;
-            } else {
-                AddSide(f, right, left);
-            }
-            score = static_cast<int16_t>(std::max(right, left) + 8 * splits - seen);
-            scored = true;
-            // The early stop decides the choice: once a score of 0 or less
-            // is accepted, later candidates stop at their first seg.
-            if (score >= bestScore)
-                break;
-        }
-        if (scored && score < bestScore && right > 0 && left > 0) {
-            best = a;
-            bestScore = score;
-        }
-    }
-    return best;
-}
-
-void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left) {
+    auto toLeft = [&](int32_t si) {
+        left.push_back(si);
+        AddToShape(leftSeen, build.segPool[si]);
+    };
     int32_t chosen = ChooseNodeline(build, list);
     if (chosen < 0)
         AbortBuild("No valid Nodeline ?");
     const WorkSeg c = build.segPool[list[chosen]];
     SetNodeLineFromSeg(build.line, c);
+    // The chosen candidate's walk left its side flags for every seg.
+    const uint8_t *known = build.scan.chosen == chosen ? build.scan.chosenFlags.data() : nullptr;
     right.clear();
     left.clear();
     int32_t chosenInRight = -1;
@@ -254,10 +215,10 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
         int32_t si = list[i];
         if (i == chosen) {
             chosenInRight = static_cast<int32_t>(right.size());
-            right.push_back(si);
+            toRight(si);
             continue;
         }
-        int f = SegSides(build.line, build.segPool[si]);
+        int f = known ? known[i] : SegSides(build.line, build.segPool[si]);
         if (IsCrossing(f)) {
             CrossingPoint p = NodelineCrossing(build.line, build.segPool[si]);
             if (static_cast<int32_t>(build.vertices.size()) >= kMaxVertices)
@@ -277,37 +238,66 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
             int32_t ni = static_cast<int32_t>(build.segPool.size());
             build.segPool.push_back(n);
             if (f == kCrossesRightToLeft) {
-                right.push_back(si);
-                left.push_back(ni);
+                toRight(si);
+                toLeft(ni);
             } else {
-                right.push_back(ni);
-                left.push_back(si);
+                toRight(ni);
+                toLeft(si);
             }
         } else if (f == kOnNodeLine) {
             if (build.segPool[si].side == c.side)
-                right.push_back(si);
+                toRight(si);
             else
-                left.push_back(si);
+                toLeft(si);
         } else if (f & (kStartLeft | kEndLeft)) {
-            left.push_back(si);
+            toLeft(si);
         } else {
-            right.push_back(si);
+            toRight(si);
         }
     }
     if (left.empty()) {
         left.push_back(right[chosenInRight]);
         right.erase(right.begin() + chosenInRight);
+        leftSeen = ShapeOf(build, left);
+        rightSeen = ShapeOf(build, right);
     }
     SegList().swap(list);
+    if (rightShape)
+        *rightShape = rightSeen;
+    if (leftShape)
+        *leftShape = leftSeen;
 }
 
 int NeedsNodeline(NodeBuild &build, const SegList &list) {
-    if (list.empty())
+    return NeedsNodeline(build, list, ShapeOf(build, list));
+}
+
+int NeedsNodeline(NodeBuild &build, const SegList &list, const ListShape &shape) {
+    if (shape.empty)
         return 0;
-    int16_t sector = build.segPool[list[0]].sector;
-    for (int32_t i : list)
-        if (build.segPool[i].sector != sector)
-            return 1;
+    if (!shape.oneSector)
+        return 1;
+    // Segs on one line have no point left of each other (pieces of a level
+    // squashed onto a line would otherwise be compared pair by pair).
+    const WorkSeg *withLength = nullptr;
+    for (int32_t i : list) {
+        const WorkSeg &s = build.segPool[i];
+        if (s.x1 != s.x2 || s.y1 != s.y2) {
+            withLength = &s;
+            break;
+        }
+    }
+    if (!withLength)
+        return 0;
+    int64_t ux = withLength->x2 - withLength->x1, uy = withLength->y2 - withLength->y1;
+    bool collinear = true;
+    for (size_t i = 0; i < list.size() && collinear; i++) {
+        const WorkSeg &s = build.segPool[list[i]];
+        collinear = (s.x1 - withLength->x1) * uy == (s.y1 - withLength->y1) * ux &&
+                    (s.x2 - withLength->x1) * uy == (s.y2 - withLength->y1) * ux;
+    }
+    if (collinear)
+        return 0;
     NodeLine line{};
     for (size_t a = 0; a < list.size(); a++) {
         SetNodeLineFromSeg(line, build.segPool[list[a]]);
@@ -348,7 +338,27 @@ struct NodeTask {
     int32_t node;   // kMakeNodeTask: the parent (-1 for the root); else the node
     bool leftChild; // kMakeNodeTask: which child of the parent it becomes
     SegList list;
+    ListShape shape; // kRightSideTask: the list's shape
 };
+
+// The node count and free memory as the last CountNode would have written
+// them.
+void ShowNodeCount(NodeBuild &build) {
+    if (!build.screen || build.nodeCount == 0)
+        return;
+    BuildScreen &screen = *build.screen;
+    ShowFreeMemory(screen);
+    char text[48];
+    std::snprintf(text, sizeof text, "Making Node ...%5lu ", static_cast<unsigned long>(build.nodeCount));
+    PrintAt(screen, 1, screen.statusRow, text);
+}
+
+// Brings the screen up to date when MakeNode ends, also by a failure.
+struct NodeCountShown {
+    NodeBuild &build;
+    ~NodeCountShown() { ShowNodeCount(build); }
+};
+
 
 void CountNode(NodeBuild &build) {
     build.nodeCount++;
@@ -358,31 +368,34 @@ void CountNode(NodeBuild &build) {
         build.expectedNodes = build.nodeCount;
     if (!build.screen)
         return;
+    // The screen is shown only when a bar grows, so the count and the free
+    // memory are written out only then (and once at the end, ShowNodeCount).
     BuildScreen &screen = *build.screen;
-    ShowBuildMemory(build);
-    char text[48];
-    std::snprintf(text, sizeof text, "Making Node ...%5lu ", static_cast<unsigned long>(build.nodeCount));
-    PrintAt(screen, 1, screen.statusRow, text);
-    ProgressBar(screen, kBarColumn, screen.statusRow,
-                static_cast<long>(int64_t{build.nodeCount} * 100 / build.expectedNodes));
+    screen.freeMemory = BudgetLeft(build);
+    long percent = static_cast<long>(int64_t{build.nodeCount} * 100 / build.expectedNodes);
+    if (BarGrows(screen, kBarColumn, screen.statusRow, percent)) {
+        ShowNodeCount(build);
+        ProgressBar(screen, kBarColumn, screen.statusRow, percent);
+    }
 }
 
 } // namespace
 
 int32_t MakeNode(NodeBuild &build, SegList list) {
+    NodeCountShown shown{build};
     int32_t root = -1;
     std::vector<NodeTask> stack;
-    stack.push_back({kMakeNodeTask, -1, false, std::move(list)});
+    stack.push_back({kMakeNodeTask, -1, false, std::move(list), {}});
     SegList right, left;
     while (!stack.empty()) {
         NodeTask task = std::move(stack.back());
         stack.pop_back();
         if (task.kind == kRightSideTask) {
             TreeNode &node = build.tree[task.node];
-            BoxOf(SegBounds(build, task.list), node.record.rightBox);
-            if (NeedsNodeline(build, task.list)) {
+            BoxOf(task.shape.bounds, node.record.rightBox);
+            if (NeedsNodeline(build, task.list, task.shape)) {
                 node.record.rightChild = 0;
-                stack.push_back({kMakeNodeTask, task.node, false, std::move(task.list)});
+                stack.push_back({kMakeNodeTask, task.node, false, std::move(task.list), {}});
             } else {
                 node.record.rightChild =
                     static_cast<uint16_t>(EmitSubsector(build, task.list) | kSubsectorBit);
@@ -398,19 +411,20 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
             build.tree[task.node].leftNode = t;
         else
             build.tree[task.node].rightNode = t;
-        PartitionSegs(build, task.list, right, left);
+        ListShape rightShape, leftShape;
+        PartitionSegs(build, task.list, right, left, &rightShape, &leftShape);
         TreeNode &node = build.tree[t];
         const NodeLine &nl = build.line;
         node.record.x = static_cast<int16_t>(nl.x1);
         node.record.y = static_cast<int16_t>(nl.y1);
         node.record.dx = static_cast<int16_t>(nl.x2 - nl.x1);
         node.record.dy = static_cast<int16_t>(nl.y2 - nl.y1);
-        BoxOf(SegBounds(build, left), node.record.leftBox);
+        BoxOf(leftShape.bounds, node.record.leftBox);
         // The right side waits until the whole left subtree is done.
-        stack.push_back({kRightSideTask, t, false, std::move(right)});
-        if (NeedsNodeline(build, left)) {
+        stack.push_back({kRightSideTask, t, false, std::move(right), rightShape});
+        if (NeedsNodeline(build, left, leftShape)) {
             node.record.leftChild = 0;
-            stack.push_back({kMakeNodeTask, t, true, std::move(left)});
+            stack.push_back({kMakeNodeTask, t, true, std::move(left), {}});
         } else {
             node.record.leftChild = static_cast<uint16_t>(EmitSubsector(build, left) | kSubsectorBit);
         }

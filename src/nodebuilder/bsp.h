@@ -18,6 +18,10 @@ inline constexpr int kCrossesRightToLeft = kStartRight | kEndLeft; // 0x42
 inline constexpr int kCrossesLeftToRight = kStartLeft | kEndRight; // 0x24
 inline constexpr int kOnNodeLine = kStartOn | kEndOn;              // 0x11
 
+inline bool IsCrossing(int flags) {
+    return flags == kCrossesRightToLeft || flags == kCrossesLeftToRight;
+}
+
 struct CrossingPoint {
     int16_t x, y;
 };
@@ -41,11 +45,23 @@ SegList MakeSegs(NodeBuild &build);
 Bounds SegBounds(const NodeBuild &build, const SegList &list);
 // Position in the list of the seg whose line divides it best; -1 when empty.
 int32_t ChooseNodeline(NodeBuild &build, const SegList &list);
+// What the division learns of each side's list while it makes it: the
+// bounds (as SegBounds gives them) and whether all its segs face one sector.
+struct ListShape {
+    Bounds bounds{32767, 32767, -32768, -32768};
+    int16_t sector = 0;
+    bool oneSector = true;
+    bool empty = true;
+};
 // Chooses the node line (left in build.line) and divides the list, splitting
-// segs that cross it; the input list is consumed.
-void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left);
+// segs that cross it; the input list is consumed. The shapes of the two
+// lists go to rightShape and leftShape when given.
+void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left,
+                   ListShape *rightShape = nullptr, ListShape *leftShape = nullptr);
 // 1 when the list must be divided further, 0 when it forms a subsector.
 int NeedsNodeline(NodeBuild &build, const SegList &list);
+// The same for a list whose shape is known.
+int NeedsNodeline(NodeBuild &build, const SegList &list, const ListShape &shape);
 // Appends the list's segs to SEGS and one SSECTORS record; its number.
 int32_t EmitSubsector(NodeBuild &build, const SegList &list);
 // Builds the tree for the list, left side first; returns the root's index

@@ -37,7 +37,7 @@ struct Checker {
 void Fail(Checker &c, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 void Fail(Checker &c, const char *format, ...) {
-    if (c.problems.size() >= 50)
+    if (c.problems.size() >= kMostBspProblems)
         return;
     char text[300];
     va_list args;
@@ -120,6 +120,17 @@ bool CheckReferences(Checker &c) {
     return c.problems.empty();
 }
 
+// The direction (dx, dy) in binary angle units, 0 to 65536.
+double BinaryAngle(double dx, double dy) {
+    double angle = std::atan2(dy, dx) / M_PI * 32768.0;
+    return angle < 0 ? angle + 65536 : angle;
+}
+
+double AngleDifference(double a, double b) {
+    double diff = std::fabs(a - b);
+    return std::min(diff, 65536 - diff);
+}
+
 void CheckSegsOnLineDefs(Checker &c) {
     const Level &l = c.level;
     for (size_t i = 0; i < l.segs.size(); i++) {
@@ -142,17 +153,18 @@ void CheckSegsOnLineDefs(Checker &c) {
         if ((s.side == 0 && dot < 0) || (s.side == 1 && dot > 0))
             Fail(c, "seg %zu: runs the wrong way for side %d of LineDef %d", i, s.side, s.lineDef);
         const Vertex &ref = s.side == 0 ? a : b;
-        int16_t offset = static_cast<int16_t>(
-            static_cast<int32_t>(std::hypot(p.x - ref.x, p.y - ref.y)));
-        if (s.offset != offset)
+        // Builders truncate or round, and measure from the split point before
+        // it was rounded to whole units: the offset only aligns the texture,
+        // so as much error is allowed as in the seg's end points.
+        double distance = std::hypot(p.x - ref.x, p.y - ref.y);
+        if (std::fabs(s.offset - distance) > 2.0)
             Fail(c, "seg %zu: offset %d, distance from the LineDef's %s is %d", i, s.offset,
-                   s.side == 0 ? "start" : "end", offset);
-        double angle = std::atan2(s.side == 0 ? ly : -ly, s.side == 0 ? lx : -lx) / M_PI * 32768.0;
-        if (angle < 0)
-            angle += 65536;
-        double diff = std::fabs(angle - s.angle);
-        diff = std::min(diff, 65536 - diff);
-        if (diff > 1.0)
+                   s.side == 0 ? "start" : "end", static_cast<int>(distance));
+        // The LineDef's direction, or the seg's own between its rounded end
+        // points, as other builders take it.
+        double angle = BinaryAngle(s.side == 0 ? lx : -lx, s.side == 0 ? ly : -ly);
+        double own = BinaryAngle(q.x - p.x, q.y - p.y);
+        if (AngleDifference(angle, s.angle) > 1.0 && AngleDifference(own, s.angle) > 1.0)
             Fail(c, "seg %zu: angle %u, LineDef direction gives %.1f", i, s.angle, angle);
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/timer.h"
+#include "relaunch/relaunch.h"
 
 namespace {
 
@@ -91,23 +92,31 @@ void StatusLine(BuildScreen &screen, const std::string &text) {
     PlainLine(screen, text);
 }
 
-bool ReadInputFile(const char *path, std::vector<uint8_t> &data) {
-    std::FILE *f = OpenFile(path, "rb");
-    if (!f)
+// Opens the input for reading lump by lump; false when it cannot be opened.
+bool OpenInput(const char *path, NodeBuild &build) {
+    build.inputFile = OpenFile(path, "rb");
+    if (!build.inputFile)
         return false;
-    int64_t length = FileLength(f);
-    bool ok = length >= 0 && length <= 0x7FFFFFFF;
-    if (ok) {
-        try {
-            data.resize(static_cast<size_t>(length));
-        } catch (const std::bad_alloc &) {
-            CloseFile(f);
-            AbortBuild("cannot allocate %lu bytes", static_cast<unsigned long>(length));
-        }
-        ok = ReadFile(f, data.data(), data.size()) == data.size();
-    }
-    CloseFile(f);
-    return ok;
+    build.inputSize = FileLength(build.inputFile);
+    return build.inputSize >= 0;
+}
+
+// The output goes to the safe write's stream; REJECT straight from the
+// input file.
+struct OutputFiles {
+    std::FILE *input;
+    SafeWrite *output;
+};
+
+OutputSink SinkTo(OutputFiles &files) {
+    return {&files,
+            [](void *context, const void *data, size_t size) {
+                return WriteSafely(static_cast<OutputFiles *>(context)->output, data, size);
+            },
+            [](void *context, int64_t offset, size_t size) {
+                auto *f = static_cast<OutputFiles *>(context);
+                return CopyFileBytes(f->input, offset, size, f->output->stream);
+            }};
 }
 
 // The failure text at column 1 of the error row.
@@ -116,13 +125,13 @@ void ShowFailure(BuildScreen &screen, const std::string &message) {
     std::string text = "Error: " + message + " :";
     WriteText(screen, text + "\n");
     PlainLine(screen, text);
+    // Run for the editor, the builder's message also goes back to it.
+    ReportToEditor("Mavobsp: " + message);
 }
 
-// Closes the swap file, shows the final screen and gives the terminal back
-// with its cursor on the line below the program's output.
-void EndRun(BuildScreen &screen, std::FILE *swap) {
-    if (swap)
-        CloseFile(swap);
+// Shows the final screen and gives the terminal back with its cursor on the
+// line below the program's output.
+void EndRun(BuildScreen &screen) {
     PresentScreen(screen);
     if (!screen.plain) {
         ShowConsoleCursor(true);
@@ -175,7 +184,6 @@ int RunMavobsp(int argc, char **argv) {
     build.screen = &screen;
     SafeWrite output{};
     bool writing = false;
-    std::FILE *swap = nullptr;
     int code = 0;
 
     SetTextColours(screen, kTextWhite, kTextBlack);
@@ -187,7 +195,7 @@ int RunMavobsp(int argc, char **argv) {
     try {
         if (argc < 2 || argc > 4) {
             ShowUsage(screen);
-            EndRun(screen, swap);
+            EndRun(screen);
             return 0;
         }
         const char *inputName = argv[1];
@@ -196,7 +204,7 @@ int RunMavobsp(int argc, char **argv) {
             AbortBuild("filenames are duplicated %s", outputName);
 
         build.inputName = inputName;
-        if (!ReadInputFile(inputName, build.input))
+        if (!OpenInput(inputName, build))
             AbortBuild("WAD file %s not found", inputName);
         ReadWadDirectory(build);
         char line[200];
@@ -207,15 +215,17 @@ int RunMavobsp(int argc, char **argv) {
 
         // The result goes to a temporary file beside the output, renamed over
         // it only once complete: a failed run leaves an existing file alone.
+        // One wait for the disk, not two: the file's contents are on disk
+        // before it takes the output's name, so after a crash the output is
+        // the old file or the complete new one, never a torn one. Only the
+        // replacement itself may be undone by a crash just after the run;
+        // the input stays and the build can be run again.
+        output.syncDirectory = false;
         if (!BeginSafeWrite(outputName, &output))
             AbortBuild("Output PWAD file %s", outputName);
         writing = true;
-        // The scratch file for enlarging arrays; memory here is plentiful, so
-        // the arrays grow in place and the file stays empty. It is left on
-        // disk, like the usage text says.
-        swap = OpenFile(kSwapFileName, "w+b");
-        if (!swap)
-            AbortBuild("Creating Swap file %s", kSwapFileName);
+        // Memory here is plentiful: the arrays grow in place, and no swap
+        // file is made.
         screen.cursorHidden = true;
         if (!screen.plain)
             ShowConsoleCursor(false);
@@ -235,8 +245,9 @@ int RunMavobsp(int argc, char **argv) {
         ShowBuildMemory(build);
         MoveCursor(screen, 1, kOverallRow);
 
-        std::vector<uint8_t> bytes = BuildOutputWad(build);
-        if (WriteFile(output.stream, bytes.data(), bytes.size()) != bytes.size()) {
+        OutputFiles files{build.inputFile, &output};
+        OutputSink sink = SinkTo(files);
+        if (!WriteOutputWad(build, sink)) {
             AbortSafeWrite(&output);
             writing = false;
             AbortBuild("Output PWAD file %s", outputName);
@@ -256,6 +267,8 @@ int RunMavobsp(int argc, char **argv) {
         ShowFailure(screen, "cannot allocate memory");
         code = kExitBuildFailed;
     }
-    EndRun(screen, swap);
+    if (build.inputFile)
+        CloseFile(build.inputFile);
+    EndRun(screen);
     return code;
 }

@@ -6,8 +6,6 @@
 #include <string>
 
 inline constexpr int kExitBuildFailed = 5;
-// The swap file, created in the current directory and left there.
-inline constexpr const char *kSwapFileName = "~Mavo.tmp";
 
 // Runs the whole program; returns its exit code (0, or 5 after AbortBuild).
 int RunMavobsp(int argc, char **argv);

@@ -1,5 +1,6 @@
 #include "nodebuilder/buildscreen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -89,6 +90,14 @@ void ProgressBar(BuildScreen &screen, int column, int row, long percent) {
     }
     if (grew && screen.present)
         screen.present(screen);
+}
+
+bool BarGrows(const BuildScreen &screen, int column, int row, long percent) {
+    int end = column + static_cast<int>(std::min(percent, 100L) / 2);
+    for (int c = screen.barStart; c < end; c++)
+        if (OnScreen(c, row) && screen.cells[row - 1][c - 1].ch != kBarFill)
+            return true;
+    return false;
 }
 
 void ShowFreeMemory(BuildScreen &screen) {

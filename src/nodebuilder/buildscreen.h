@@ -52,6 +52,8 @@ void PrintAt(BuildScreen &screen, int column, int row, const std::string &text);
 // A negative percent draws an empty bar of 50 light-shade cells and makes
 // column the bar's start; otherwise fills cells up to column + percent / 2.
 void ProgressBar(BuildScreen &screen, int column, int row, long percent);
+// Whether ProgressBar with this (non-negative) percent would fill a cell.
+bool BarGrows(const BuildScreen &screen, int column, int row, long percent);
 // "%6lu free" at column 66, row 1, in the current colours.
 void ShowFreeMemory(BuildScreen &screen);
 // A plain progress line (kept only when the output is not a terminal).

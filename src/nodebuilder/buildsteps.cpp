@@ -23,7 +23,7 @@ int64_t Held(const std::vector<T> &v) {
 
 unsigned long BudgetLeft(const NodeBuild &b) {
     int64_t held = Held(b.input) + Held(b.directory) + Held(b.things) + Held(b.lineDefs) +
-                   Held(b.sideDefs) + Held(b.vertices) + Held(b.sectors) + Held(b.reject) +
+                   Held(b.sideDefs) + Held(b.vertices) + Held(b.sectors) +
                    Held(b.segPool) + Held(b.tree) + Held(b.segs) + Held(b.subsectors) +
                    Held(b.nodes) + Held(b.blockmap);
     return static_cast<unsigned long>(std::max<int64_t>(kMemoryBudget - held, 0));

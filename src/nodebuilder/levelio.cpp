@@ -7,15 +7,29 @@
 
 #include "nodebuilder/buildfail.h"
 #include "nodebuilder/buildscreen.h"
+#include "platform/files.h"
 
 namespace {
 
-// Checks that the lump lies inside the file.
+// Reads size bytes of the input at offset (inside the file, checked by the
+// caller).
+void ReadInput(const NodeBuild &build, int64_t offset, void *destination, size_t size) {
+    if (size == 0)
+        return;
+    if (!build.inputFile) {
+        std::memcpy(destination, build.input.data() + offset, size);
+        return;
+    }
+    if (!SeekFile(build.inputFile, offset) || ReadFile(build.inputFile, destination, size) != size)
+        AbortBuild("%s cannot be read", build.inputName.c_str());
+}
+
+// Checks that the entry's lump lies inside the file.
 void CheckLumpFits(const NodeBuild &build, const DirEntry &entry) {
     if (entry.size == 0)
         return; // nothing is read, wherever it points
     int64_t end = int64_t{entry.offset} + entry.size;
-    if (entry.offset < 0 || entry.size < 0 || end > static_cast<int64_t>(build.input.size())) {
+    if (entry.offset < 0 || entry.size < 0 || end > build.inputSize) {
         char name[9];
         LumpNameString(entry.name, name);
         AbortBuild("Lump %s (offset %d, size %d) lies outside %s", name, entry.offset,
@@ -26,11 +40,29 @@ void CheckLumpFits(const NodeBuild &build, const DirEntry &entry) {
 template <typename Record>
 std::vector<Record> ReadRecords(const NodeBuild &build, const DirEntry &entry) {
     CheckLumpFits(build, entry);
-    std::vector<Record> records(static_cast<size_t>(entry.size) / sizeof(Record));
-    if (!records.empty())
-        std::memcpy(records.data(), build.input.data() + entry.offset,
-                    records.size() * sizeof(Record));
+    size_t count = static_cast<size_t>(entry.size) / sizeof(Record);
+    std::vector<Record> records;
+    try {
+        records.resize(count);
+    } catch (const std::bad_alloc &) {
+        AbortBuild("cannot allocate %lu bytes", static_cast<unsigned long>(count * sizeof(Record)));
+    }
+    ReadInput(build, entry.offset, records.data(), count * sizeof(Record));
     return records;
+}
+
+void CheckObjectCount(size_t count, const char *kind) {
+    if (count > static_cast<size_t>(kMaxInputObjects))
+        AbortBuild("Level has %lu %s, more than %d", static_cast<unsigned long>(count), kind,
+                   kMaxInputObjects);
+}
+
+// The records of a lump of level objects, at most kMaxInputObjects.
+template <typename Record>
+std::vector<Record> ReadObjects(const NodeBuild &build, const DirEntry &entry, const char *kind) {
+    CheckLumpFits(build, entry);
+    CheckObjectCount(static_cast<size_t>(entry.size) / sizeof(Record), kind);
+    return ReadRecords<Record>(build, entry);
 }
 
 void CheckSideDefNumber(const NodeBuild &build, int32_t lineDef, int16_t sideDef) {
@@ -48,34 +80,27 @@ void CheckSectorNumber(const NodeBuild &build, int16_t sideDef) {
                    static_cast<int>(build.sectors.size()));
 }
 
-void PutBytes(std::vector<uint8_t> &out, const void *data, size_t size) {
-    const uint8_t *p = static_cast<const uint8_t *>(data);
-    out.insert(out.end(), p, p + size);
-}
-
-template <typename Record>
-void PutRecords(std::vector<uint8_t> &out, const std::vector<Record> &records) {
-    if (!records.empty())
-        PutBytes(out, records.data(), records.size() * sizeof(Record));
-}
-
 } // namespace
 
 void ReadWadDirectory(NodeBuild &build) {
-    const std::vector<uint8_t> &in = build.input;
-    if (in.size() < sizeof(WadHeader))
+    if (!build.inputFile)
+        build.inputSize = static_cast<int64_t>(build.input.size());
+    if (build.inputSize < static_cast<int64_t>(sizeof(WadHeader)))
         AbortBuild("%s is not a WAD file: it is shorter than its 12-byte header",
                    build.inputName.c_str());
-    std::memcpy(&build.header, in.data(), sizeof(WadHeader));
+    ReadInput(build, 0, &build.header, sizeof(WadHeader));
     const WadHeader &h = build.header;
     int64_t dirEnd = int64_t{h.dirOffset} + int64_t{h.numEntries} * sizeof(DirEntry);
-    if (h.numEntries < 0 || h.dirOffset < 0 || dirEnd > static_cast<int64_t>(in.size()))
+    if (h.numEntries < 0 || h.dirOffset < 0 || dirEnd > build.inputSize)
         AbortBuild("%s has a damaged directory (%d entries at offset %d)", build.inputName.c_str(),
                    h.numEntries, h.dirOffset);
-    build.directory.resize(static_cast<size_t>(h.numEntries));
-    if (h.numEntries > 0)
-        std::memcpy(build.directory.data(), in.data() + h.dirOffset,
-                    build.directory.size() * sizeof(DirEntry));
+    try {
+        build.directory.resize(static_cast<size_t>(h.numEntries));
+    } catch (const std::bad_alloc &) {
+        AbortBuild("cannot allocate %lu bytes",
+                   static_cast<unsigned long>(h.numEntries) * static_cast<unsigned long>(sizeof(DirEntry)));
+    }
+    ReadInput(build, h.dirOffset, build.directory.data(), build.directory.size() * sizeof(DirEntry));
     std::memset(build.levelName, 0, sizeof build.levelName);
     if (!build.directory.empty())
         std::memcpy(build.levelName, build.directory[0].name, 5);
@@ -135,20 +160,17 @@ void ReadLevelLumps(NodeBuild &build) {
     const DirEntry &things = FindLump(build, "THINGS");
     if (things.size == 0)
         AbortBuild("No Things Found?");
-    build.things = ReadRecords<Thing>(build, things);
+    build.things = ReadObjects<Thing>(build, things, "Things");
 
     const DirEntry &lineDefs = FindLump(build, "LINEDEFS");
     if (lineDefs.size == 0)
         AbortBuild("No LineDefs found");
-    build.lineDefs = ReadRecords<LineDef>(build, lineDefs);
-    if (static_cast<int32_t>(build.lineDefs.size()) > kMaxLineDefs)
-        AbortBuild("Level has %d LineDefs, more than %d (LineDef numbers are 16-bit)",
-                   static_cast<int>(build.lineDefs.size()), kMaxLineDefs);
+    build.lineDefs = ReadObjects<LineDef>(build, lineDefs, "LineDefs");
 
     const DirEntry &sideDefs = FindLump(build, "SIDEDEFS");
     if (sideDefs.size == 0)
         AbortBuild("No SideDefs found");
-    build.sideDefs = ReadRecords<SideDef>(build, sideDefs);
+    build.sideDefs = ReadObjects<SideDef>(build, sideDefs, "SideDefs");
     for (int32_t i = 0; i < static_cast<int32_t>(build.lineDefs.size()); i++) {
         CheckSideDefNumber(build, i, build.lineDefs[i].sideDef1);
         CheckSideDefNumber(build, i, build.lineDefs[i].sideDef2);
@@ -166,26 +188,27 @@ void ReadLevelLumps(NodeBuild &build) {
                        ld.startVertex, ld.endVertex, n);
     }
     CompactVertices(build, input);
+    CheckObjectCount(build.vertices.size(), "Vertices in use");
 
     build.inputSegs = FindLump(build, "SEGS").size / kSegRecordSize;
     build.inputSubsectors = FindLump(build, "SSECTORS").size / kSSectorRecordSize;
     build.inputNodes = FindLump(build, "NODES").size / kNodeRecordSize;
 
-    build.sectors = ReadRecords<Sector>(build, FindLump(build, "SECTORS"));
-    if (static_cast<int32_t>(build.sectors.size()) > kMaxSectors)
-        AbortBuild("Level has %d Sectors, more than %d (Sector numbers are 16-bit)",
-                   static_cast<int>(build.sectors.size()), kMaxSectors);
+    const DirEntry &sectors = FindLump(build, "SECTORS");
+    build.sectors = ReadObjects<Sector>(build, sectors, "Sectors");
     for (const LineDef &ld : build.lineDefs) {
         CheckSectorNumber(build, ld.sideDef1);
         CheckSectorNumber(build, ld.sideDef2);
     }
 
     // The output directory is the input's first eleven entries, filled by
-    // position, so the input must have the level's layout.
+    // position, so the input must have the level's layout. The level marker
+    // is copied as it stands, so it must describe the file too.
     if (build.directory.size() < static_cast<size_t>(kOutputEntries))
         AbortBuild("%s is not a one-level WAD: it has %d directory entries, not %d",
                    build.inputName.c_str(), static_cast<int>(build.directory.size()),
                    kOutputEntries);
+    CheckLumpFits(build, build.directory[0]);
     for (int i = 0; i < kLevelLumpCount; i++) {
         char name[9];
         LumpNameString(build.directory[i + 1].name, name);
@@ -204,22 +227,15 @@ int32_t ExpectedNodeCount(const NodeBuild &build) {
 
 void ReadReject(NodeBuild &build) {
     int64_t sectors = static_cast<int64_t>(build.sectors.size());
-    size_t size = static_cast<size_t>((sectors * sectors + 7) / 8);
-    try {
-        build.reject.assign(size, 0);
-    } catch (const std::bad_alloc &) {
-        AbortBuild("cannot allocate %lu bytes", static_cast<unsigned long>(size));
-    }
+    build.rejectSize = static_cast<int32_t>((sectors * sectors + 7) / 8);
     const DirEntry &entry = build.directory[9];
     CheckLumpFits(build, entry);
-    size_t have = std::min(size, static_cast<size_t>(entry.size));
-    if (have > 0)
-        std::memcpy(build.reject.data(), build.input.data() + entry.offset, have);
+    build.rejectKept = std::min(build.rejectSize, entry.size);
 }
 
-std::vector<uint8_t> BuildOutputWad(const NodeBuild &build) {
-    DirEntry dir[kOutputEntries];
-    std::memcpy(dir, build.directory.data(), sizeof dir);
+OutputLayout LayOutOutput(const NodeBuild &build) {
+    OutputLayout out;
+    std::memcpy(out.directory, build.directory.data(), sizeof out.directory);
     int32_t sizes[kLevelLumpCount] = {
         static_cast<int32_t>(build.things.size() * sizeof(Thing)),
         static_cast<int32_t>(build.lineDefs.size() * sizeof(LineDef)),
@@ -229,33 +245,70 @@ std::vector<uint8_t> BuildOutputWad(const NodeBuild &build) {
         static_cast<int32_t>(build.subsectors.size() * sizeof(SSectorRecord)),
         static_cast<int32_t>(build.nodes.size() * sizeof(NodeRecord)),
         static_cast<int32_t>(build.sectors.size() * sizeof(Sector)),
-        static_cast<int32_t>(build.reject.size()),
+        build.rejectSize,
         static_cast<int32_t>(build.blockmap.size() * 2),
     };
     int32_t offset = sizeof(WadHeader);
     for (int i = 0; i < kLevelLumpCount; i++) {
-        dir[i + 1].offset = offset;
-        dir[i + 1].size = sizes[i];
+        out.directory[i + 1].offset = offset;
+        out.directory[i + 1].size = sizes[i];
         offset += sizes[i];
     }
-    WadHeader header;
-    std::memcpy(header.magic, build.header.magic, 4);
-    header.numEntries = kOutputEntries;
-    header.dirOffset = offset;
-
-    std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(offset) + sizeof dir);
-    PutBytes(out, &header, sizeof header);
-    PutRecords(out, build.things);
-    PutRecords(out, build.lineDefs);
-    PutRecords(out, build.sideDefs);
-    PutRecords(out, build.vertices);
-    PutRecords(out, build.segs);
-    PutRecords(out, build.subsectors);
-    PutRecords(out, build.nodes);
-    PutRecords(out, build.sectors);
-    PutRecords(out, build.reject);
-    PutRecords(out, build.blockmap);
-    PutBytes(out, dir, sizeof dir);
+    std::memcpy(out.header.magic, build.header.magic, 4);
+    out.header.numEntries = kOutputEntries;
+    out.header.dirOffset = offset;
     return out;
+}
+
+namespace {
+
+template <typename Record>
+bool PutRecords(OutputSink &sink, const std::vector<Record> &records) {
+    return records.empty() || sink.put(sink.context, records.data(), records.size() * sizeof(Record));
+}
+
+} // namespace
+
+bool WriteOutputWad(const NodeBuild &build, OutputSink &sink) {
+    static const uint8_t kZeros[4096] = {};
+    OutputLayout layout = LayOutOutput(build);
+    bool ok = sink.put(sink.context, &layout.header, sizeof layout.header) &&
+              PutRecords(sink, build.things) && PutRecords(sink, build.lineDefs) &&
+              PutRecords(sink, build.sideDefs) && PutRecords(sink, build.vertices) &&
+              PutRecords(sink, build.segs) && PutRecords(sink, build.subsectors) &&
+              PutRecords(sink, build.nodes) && PutRecords(sink, build.sectors);
+    ok = ok && (build.rejectKept == 0 ||
+                sink.copyInput(sink.context, build.directory[9].offset, static_cast<size_t>(build.rejectKept)));
+    for (int32_t left = build.rejectSize - build.rejectKept; ok && left > 0;) {
+        size_t piece = std::min(static_cast<size_t>(left), sizeof kZeros);
+        ok = sink.put(sink.context, kZeros, piece);
+        left -= static_cast<int32_t>(piece);
+    }
+    return ok && PutRecords(sink, build.blockmap) &&
+           sink.put(sink.context, layout.directory, sizeof layout.directory);
+}
+
+std::vector<uint8_t> BuildOutputWad(const NodeBuild &build) {
+    struct Memory {
+        const NodeBuild &build;
+        std::vector<uint8_t> bytes;
+    } memory{build, {}};
+    OutputLayout layout = LayOutOutput(build);
+    memory.bytes.reserve(static_cast<size_t>(layout.header.dirOffset) + sizeof layout.directory);
+    OutputSink sink{&memory,
+                    [](void *context, const void *data, size_t size) {
+                        auto &m = *static_cast<Memory *>(context);
+                        const uint8_t *p = static_cast<const uint8_t *>(data);
+                        m.bytes.insert(m.bytes.end(), p, p + size);
+                        return true;
+                    },
+                    [](void *context, int64_t offset, size_t size) {
+                        auto &m = *static_cast<Memory *>(context);
+                        size_t at = m.bytes.size();
+                        m.bytes.resize(at + size);
+                        ReadInput(m.build, offset, m.bytes.data() + at, size);
+                        return true;
+                    }};
+    WriteOutputWad(build, sink);
+    return memory.bytes;
 }

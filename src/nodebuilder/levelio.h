@@ -3,6 +3,7 @@
 // is checked against the file; bad input ends in AbortBuild.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,8 +24,27 @@ void ReadLevelLumps(NodeBuild &build);
 void CompactVertices(NodeBuild &build, const std::vector<Vertex> &input);
 // The expected node count for the "Making Node" percentage.
 int32_t ExpectedNodeCount(const NodeBuild &build);
-// Reads (sectors^2 + 7) / 8 bytes of REJECT from directory entry 9; a short
-// REJECT is padded with zero bytes.
+// REJECT: (sectors^2 + 7) / 8 bytes from directory entry 9, a short REJECT
+// padded with zero bytes. Only its size is taken here; the bytes go from the
+// input to the output when it is written.
 void ReadReject(NodeBuild &build);
-// The output file's bytes: header, the ten lumps, the directory.
+
+// The output file's header and directory: the ten lumps follow each other
+// from offset 12 without padding, the directory after them.
+struct OutputLayout {
+    WadHeader header;
+    DirEntry directory[kOutputEntries];
+};
+OutputLayout LayOutOutput(const NodeBuild &build);
+// Where the output goes: put writes bytes, copyInput writes bytes of the
+// input file (at offset, inside the file). Each returns false on failure.
+struct OutputSink {
+    void *context;
+    bool (*put)(void *context, const void *data, size_t size);
+    bool (*copyInput)(void *context, int64_t offset, size_t size);
+};
+// Writes the output file, header, lumps and directory, straight from the
+// build's arrays; false when the sink failed.
+bool WriteOutputWad(const NodeBuild &build, OutputSink &sink);
+// The output file's bytes.
 std::vector<uint8_t> BuildOutputWad(const NodeBuild &build);

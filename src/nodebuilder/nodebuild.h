@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ struct BuildScreen;
 
 // Format limits of the output lumps.
 inline constexpr int32_t kMaxVertices = 32768;   // signed 16-bit vertex numbers
-inline constexpr int32_t kMaxLineDefs = 32768;   // signed 16-bit LineDef numbers in SEGS
-inline constexpr int32_t kMaxSectors = 32768;    // signed 16-bit sector numbers
+// Objects of each kind in the input: as many as the editor's level model
+// holds, so the two programs accept the same levels.
+inline constexpr int32_t kMaxInputObjects = 32767;
 inline constexpr int32_t kMaxSegs = 65535;       // unsigned 16-bit seg numbers and counts
 inline constexpr int32_t kMaxSubsectors = 32768; // 15-bit subsector numbers
 inline constexpr int32_t kMaxNodes = 32768;      // 15-bit node numbers
@@ -60,10 +62,23 @@ struct Bounds {
     int16_t minX, minY, maxX, maxY;
 };
 
+// The candidate scan's copy of the list being divided (end points by
+// column, so a side test reads four arrays in step) and the side flags of
+// every seg against the chosen line, kept for the division.
+struct NodelineScan {
+    std::vector<int32_t> x1, y1, x2, y2;
+    std::vector<uint8_t> side; // the side field, 0 or 1
+    std::vector<uint8_t> flags, chosenFlags;
+    int32_t chosen = -1; // the list position chosenFlags belong to, -1: none
+};
+
 struct NodeBuild {
-    // Input file.
+    // Input file: its bytes (built from memory), or the open file, read
+    // lump by lump, so that REJECT (the largest lump) is never held.
     std::string inputName;
     std::vector<uint8_t> input;
+    std::FILE *inputFile = nullptr;
+    int64_t inputSize = 0;
     WadHeader header{};
     std::vector<DirEntry> directory;
     char levelName[6] = {};
@@ -75,7 +90,8 @@ struct NodeBuild {
     std::vector<SideDef> sideDefs;
     std::vector<Vertex> vertices; // compacted, then the split points
     std::vector<Sector> sectors;
-    std::vector<uint8_t> reject;
+    int32_t rejectSize = 0;  // (sectors^2 + 7) / 8
+    int32_t rejectKept = 0;  // of it, read from the input's REJECT; the rest is zero
     int32_t inputSegs = 0, inputSubsectors = 0, inputNodes = 0; // input record counts
 
     // BSP construction.
@@ -86,6 +102,7 @@ struct NodeBuild {
     int32_t expectedNodes = 1;
     NodeLine line{};
     Bounds levelBounds{};
+    NodelineScan scan;
 
     // Output.
     std::vector<SegRecord> segs;

@@ -349,7 +349,7 @@ void DrawSpriteFrame(const PanelRect &frame, const char *name, int fill) {
     DrawSunkenPanel(int16_t(frame.left), int16_t(frame.top), int16_t(frame.right), int16_t(frame.bottom),
                     int16_t(fill));
     PictureBox inside{frame.left + 2, frame.top + 2, frame.right - 2, frame.bottom - 2};
-    DirEntry *entry = SpriteWad ? FindEntry(SpriteWad, name, 0) : nullptr;
+    DirEntry *entry = SpriteWad ? CheckForEntry(SpriteWad, name) : nullptr;
     uint8_t header[4];
     if (!entry || !ReadLumpBytes(SpriteWad, entry, 0, header, 4)) {
         DrawSprite(inside, name, 0, 0, 1); // draws nothing, or the failure display

@@ -185,16 +185,23 @@ bool TurnAndScaleObjects(ObjectKind kind, ObjectSelection list, double angle, do
     return true;
 }
 
-int AddLineDefBetween(int a, int b)
+int LineDefBetween(int a, int b)
 {
-    if (a == b || a < 0 || b < 0 || a >= VertexCount || b >= VertexCount)
-        return -1;
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
         if ((ld.startVertex == a && ld.endVertex == b) ||
             (ld.startVertex == b && ld.endVertex == a))
-            return -1;
+            return i;
     }
+    return -1;
+}
+
+int AddLineDefBetween(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || a >= VertexCount || b >= VertexCount)
+        return -1;
+    if (LineDefBetween(a, b) >= 0)
+        return -1;
     int n = CreateObject(kLineDef, -1);
     if (n < 0)
         return -1;

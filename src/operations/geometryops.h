@@ -30,6 +30,8 @@ bool TurnAndScaleObjects(ObjectKind kind, ObjectSelection list, double angle, do
 // A new LineDef from b to a (flags 1, no SideDefs), unless a = b or a
 // LineDef already joins them; its number, or -1 when none was made.
 int AddLineDefBetween(int a, int b);
+// The first LineDef joining Vertices a and b in either direction, -1 none.
+int LineDefBetween(int a, int b);
 
 // The smallest tag from 1 up used by no LineDef and no Sector.
 int FirstFreeTag();

@@ -18,14 +18,6 @@ int16_t ClampToCoordinate(int32_t v)
     return static_cast<int16_t>(v);
 }
 
-int SectorOfSide(int side)
-{
-    if (side < 0 || side >= SideDefCount)
-        return -1;
-    int s = SideDefArray[side].sector;
-    return s >= 0 && s < SectorCount ? s : -1;
-}
-
 namespace {
 
 bool TruncatedToInt32(double v, int32_t *out)

@@ -1,5 +1,5 @@
 // Small helpers shared by the object operations: the map's coordinate
-// range, SideDef Sectors, texture fields, midpoints and LineDef splits,
+// range, texture fields, midpoints and LineDef splits,
 // distances, turns and polygons.
 #pragma once
 
@@ -10,10 +10,6 @@ inline constexpr int32_t kMaxCoordinate = 32767;
 
 inline bool IsCoordinate(int32_t v) { return v >= kMinCoordinate && v <= kMaxCoordinate; }
 int16_t ClampToCoordinate(int32_t v);
-
-// The Sector of SideDef side; -1 for no SideDef or a SideDef whose Sector
-// does not exist.
-int SectorOfSide(int side);
 
 // Turns (x, y) by angle radians about the origin and scales it by factor,
 // each result trunc(... + 0.5), as RotateScalePoint does, but in 32 bits

@@ -27,12 +27,6 @@ void OrderCorners(int *x1, int *y1, int *x2, int *y2)
     }
 }
 
-// The Sector a SideDef faces, -1 for no SideDef.
-int SideSector(int side)
-{
-    return side >= 0 ? SideDefArray[side].sector : -1;
-}
-
 // A screen point of the map area to a map point: the differences from the
 // view's centre are 16-bit, the division floating point, truncated.
 void ScreenToMapPoint(int sx, int sy, int *mx, int *my)
@@ -78,7 +72,7 @@ bool SectorReachesLeftOf(int s, int cx)
 {
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
-        if (SideSector(ld.sideDef1) != s && SideSector(ld.sideDef2) != s)
+        if (SectorOfSide(ld.sideDef1) != s && SectorOfSide(ld.sideDef2) != s)
             continue;
         if (VertexArray[ld.startVertex].x <= cx || VertexArray[ld.endVertex].x <= cx)
             return true;
@@ -108,7 +102,7 @@ int FindSectorAt(int cx, int cy)
         int side = ld.sideDef1;
         if (ey >= sy && ld.sideDef2 >= 0)
             side = ld.sideDef2;
-        int s = SideSector(side);
+        int s = SectorOfSide(side);
         if (s >= 0 && SectorReachesLeftOf(s, cx))
             answer = s;
         best = static_cast<int32_t>(u); // below 32767 here
@@ -203,7 +197,7 @@ void ObjectPosition(ObjectKind kind, int n, int16_t *x, int16_t *y)
             int32_t points = 0;
             for (int i = 0; i < LineDefCount; i++) {
                 const LineDef &ld = LineDefArray[i];
-                if (SideSector(ld.sideDef1) != n && SideSector(ld.sideDef2) != n)
+                if (SectorOfSide(ld.sideDef1) != n && SectorOfSide(ld.sideDef2) != n)
                     continue;
                 sumX += VertexArray[ld.startVertex].x + VertexArray[ld.endVertex].x;
                 sumY += VertexArray[ld.startVertex].y + VertexArray[ld.endVertex].y;
@@ -332,7 +326,7 @@ ObjectSelection CollectObjectsInBox(ObjectKind kind, int x1, int y1, int x2, int
             const LineDef &ld = LineDefArray[n];
             if (LineDefInside(ld, x1, y1, x2, y2))
                 continue;
-            for (int s : {SideSector(ld.sideDef1), SideSector(ld.sideDef2)})
+            for (int s : {SectorOfSide(ld.sideDef1), SectorOfSide(ld.sideDef2)})
                 if (s >= 0)
                     UnSelectObject(&list, s);
         }

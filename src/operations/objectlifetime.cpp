@@ -133,7 +133,7 @@ int CountLineDefVertices(ObjectSelection lineDefs)
 
 bool SectorListed(ObjectSelection sectors, int side)
 {
-    return side >= 0 && IsInSelection(sectors, SideDefArray[side].sector);
+    return side >= 0 && IsInSelection(sectors, SectorOfSide(side));
 }
 
 // The LineDefs with a SideDef in one of the listed Sectors, in two lists

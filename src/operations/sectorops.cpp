@@ -1,5 +1,6 @@
 #include "operations/sectorops.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,13 @@ bool InSector(int side, int sector) { return side >= 0 && SectorOfSide(side) == 
 
 } // namespace
 
-int FacingSectorOf(int n, int side)
+namespace {
+
+// The search of FacingSectorOf over the LineDefs that candidates(vertical,
+// visit) visits, in ascending order; they must include every LineDef the
+// ray's line crosses.
+template <typename Candidates>
+int FacingSectorSearch(int n, int side, Candidates candidates)
 {
     if (n < 0 || n >= LineDefCount)
         return -1;
@@ -71,25 +78,25 @@ int FacingSectorOf(int n, int side)
     int32_t best = positive ? 32767 : -32767;
     int32_t bestMid = 0;
     int hit = -1;
-    for (int i = 0; i < LineDefCount; i++) {
+    candidates(vertical, mx, my, [&](int i) {
         if (i == n)
-            continue;
+            return;
         Ends e = EndsOf(i);
         int32_t at, mid;
         if (vertical) {
             if ((mx < e.x1) == (mx < e.x2))
-                continue;
+                return;
             at = CrossingY(e, mx);
             mid = e.y1 + (e.y2 - e.y1) / 2;
             if (positive ? at <= my : at >= my)
-                continue;
+                return;
         } else {
             if ((my < e.y1) == (my < e.y2))
-                continue;
+                return;
             at = CrossingX(e, my);
             mid = e.x1 + (e.x2 - e.x1) / 2;
             if (positive ? at <= mx : at >= mx)
-                continue;
+                return;
         }
         bool nearer = positive ? at < best : at > best;
         bool tieWon = at == best && (hit < 0 || (positive ? mid < bestMid : mid > bestMid));
@@ -98,7 +105,7 @@ int FacingSectorOf(int n, int side)
             bestMid = mid;
             hit = i;
         }
-    }
+    });
     if (hit < 0)
         return -1;
     Ends e = EndsOf(hit);
@@ -106,6 +113,75 @@ int FacingSectorOf(int n, int side)
                            : (e.y1 < e.y2 && positive) || (e.y1 >= e.y2 && !positive);
     const LineDef &ld = LineDefArray[hit];
     return SectorOfSide(second ? ld.sideDef2 : ld.sideDef1);
+}
+
+int StripOf(int32_t value, int32_t base, int32_t width, size_t count)
+{
+    int32_t s = (value - base) / width;
+    return s < 0 ? 0 : s >= static_cast<int32_t>(count) ? static_cast<int>(count) - 1 : s;
+}
+
+// Puts each LineDef into the strips of its range [low, high) on one axis.
+void FillStrips(std::vector<std::vector<int16_t>> &strips, int32_t base, int32_t width, bool byX)
+{
+    for (int i = 0; i < LineDefCount; i++) {
+        Ends e = EndsOf(i);
+        int32_t a = byX ? e.x1 : e.y1, b = byX ? e.x2 : e.y2;
+        int32_t low = a < b ? a : b, high = a < b ? b : a;
+        if (low == high)
+            continue; // crosses no line of that axis
+        int first = StripOf(low, base, width, strips.size());
+        int last = StripOf(high - 1, base, width, strips.size());
+        for (int s = first; s <= last; s++)
+            strips[static_cast<size_t>(s)].push_back(static_cast<int16_t>(i));
+    }
+}
+
+} // namespace
+
+int FacingSectorOf(int n, int side)
+{
+    return FacingSectorSearch(n, side, [](bool, int32_t, int32_t, auto visit) {
+        for (int i = 0; i < LineDefCount; i++)
+            visit(i);
+    });
+}
+
+FacingIndex BuildFacingIndex()
+{
+    FacingIndex index;
+    int32_t minX = 32767, minY = 32767, maxX = -32768, maxY = -32768;
+    for (int v = 0; v < VertexCount; v++) {
+        minX = std::min<int32_t>(minX, VertexArray[v].x);
+        maxX = std::max<int32_t>(maxX, VertexArray[v].x);
+        minY = std::min<int32_t>(minY, VertexArray[v].y);
+        maxY = std::max<int32_t>(maxY, VertexArray[v].y);
+    }
+    if (VertexCount == 0)
+        minX = minY = maxX = maxY = 0;
+    // About as many strips as LineDefs on the longer side, so that a strip
+    // holds a few LineDefs of a real level.
+    int32_t span = std::max(maxX - minX, maxY - minY) + 1;
+    int32_t strips = std::clamp<int32_t>(LineDefCount / 4, 1, 4096);
+    index.width = std::max<int32_t>(1, (span + strips - 1) / strips);
+    index.minX = minX;
+    index.minY = minY;
+    index.byX.resize(static_cast<size_t>((maxX - minX) / index.width + 1));
+    index.byY.resize(static_cast<size_t>((maxY - minY) / index.width + 1));
+    FillStrips(index.byX, minX, index.width, true);
+    FillStrips(index.byY, minY, index.width, false);
+    return index;
+}
+
+int FacingSectorOf(int n, int side, const FacingIndex &index)
+{
+    return FacingSectorSearch(n, side, [&index](bool vertical, int32_t mx, int32_t my, auto visit) {
+        const std::vector<std::vector<int16_t>> &strips = vertical ? index.byX : index.byY;
+        int s = vertical ? StripOf(mx, index.minX, index.width, strips.size())
+                         : StripOf(my, index.minY, index.width, strips.size());
+        for (int16_t i : strips[static_cast<size_t>(s)])
+            visit(i);
+    });
 }
 
 int MakeSectorFromLineDefs(int mode, ObjectSelection lineDefs)

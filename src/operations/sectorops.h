@@ -5,11 +5,25 @@
 // message and changes nothing.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "operations/selection.h"
 
 // The Sector seen from the midpoint of LineDef n towards one side (1 the
 // first SideDef's side, 0 the second's), or -1.
 int FacingSectorOf(int n, int side);
+
+// The LineDefs sorted into strips by their x and by their y ranges, so
+// that many searches over a level that does not change meanwhile look only
+// at the LineDefs near each ray's line.
+struct FacingIndex {
+    int32_t minX = 0, minY = 0, width = 1;
+    std::vector<std::vector<int16_t>> byX, byY;
+};
+FacingIndex BuildFacingIndex();
+// FacingSectorOf through the index: the same result.
+int FacingSectorOf(int n, int side, const FacingIndex &index);
 
 // How MakeSectorFromLineDefs was started.
 enum SectorMakeMode {

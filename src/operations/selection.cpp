@@ -63,10 +63,9 @@ int SelectionLength(ObjectSelection list)
 
 ObjectSelection ConvertSelection(ObjectKind from, ObjectKind to, ObjectSelection list) {
     ObjectSelection result = nullptr;
-    auto sideSector = [](int side) { return side >= 0 && side < SideDefCount ? SideDefArray[side].sector : -1; };
     if (from == kSector && to == kLineDef) {
         for (int i = 0; i < LineDefCount; i++) {
-            int s1 = sideSector(LineDefArray[i].sideDef1), s2 = sideSector(LineDefArray[i].sideDef2);
+            int s1 = SectorOfSide(LineDefArray[i].sideDef1), s2 = SectorOfSide(LineDefArray[i].sideDef2);
             if ((s1 >= 0 && IsInSelection(list, s1)) || (s2 >= 0 && IsInSelection(list, s2)))
                 SelectObject(&result, i);
         }
@@ -84,7 +83,7 @@ ObjectSelection ConvertSelection(ObjectKind from, ObjectKind to, ObjectSelection
             if (IsInSelection(list, i))
                 continue;
             for (int side : {LineDefArray[i].sideDef1, LineDefArray[i].sideDef2}) {
-                int s = sideSector(side);
+                int s = SectorOfSide(side);
                 if (s >= 0 && s < SectorCount)
                     touched[size_t(s)] = true;
             }

@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "platform/signals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -140,9 +141,21 @@ int ReadByte(int timeoutMs) {
         console.scriptPos++;
         return c;
     }
+    // A request to end the program is served here; when the program goes
+    // on, the input ends (the prompt then quits as at the end of a script).
+    auto ended = [] {
+        ServeTerminationSignal();
+        ClearTerminationSignal();
+        console.inputEnded = true;
+        return -1;
+    };
+    if (PendingTerminationSignal())
+        return ended();
     if (timeoutMs >= 0) {
         struct pollfd p = {0, POLLIN, 0};
         int r = poll(&p, 1, timeoutMs);
+        if (r < 0 && errno == EINTR && PendingTerminationSignal())
+            return ended();
         if (r == 0)
             return -2;
     }
@@ -151,8 +164,11 @@ int ReadByte(int timeoutMs) {
         ssize_t n = read(0, &c, 1);
         if (n == 1)
             return c;
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
+            if (PendingTerminationSignal())
+                return ended();
             continue;
+        }
         console.inputEnded = true;
         return -1;
     }

@@ -1,7 +1,6 @@
 #include "platform/display.h"
 
 #include <SDL.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "platform/pngfile.h"
 #include "platform/sdlinput.h"
 
 namespace {
@@ -302,27 +302,11 @@ bool WriteScreenshotRegion(FILE *f, int16_t x, int16_t y, int16_t width, int16_t
         fprintf(stderr, "mavo: nothing of the screen to save\n");
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(x2 - x1), uint32_t(y2 - y1), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[256];
-    for (int i = 0; i < 256; i++) {
-        auto eight = [](uint8_t v) { return png_byte((v << 2) | (v >> 4)); };
-        colours[i] = {eight(fb.palette[i * 3]), eight(fb.palette[i * 3 + 1]), eight(fb.palette[i * 3 + 2])};
-    }
-    png_set_PLTE(png, info, colours, fb.colours);
-    png_write_info(png, info);
-    for (int row = y1; row < y2; row++)
-        png_write_row(png, const_cast<png_bytep>(fb.pixels + size_t(row) * size_t(fb.width) + size_t(x1)));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return fflush(f) == 0 && !ferror(f);
+    uint8_t palette[256 * 3];
+    for (int i = 0; i < 256 * 3; i++)
+        palette[i] = uint8_t((fb.palette[i] << 2) | (fb.palette[i] >> 4));
+    const uint8_t *first = fb.pixels + size_t(y1) * size_t(fb.width) + size_t(x1);
+    return WriteIndexedPng(f, x2 - x1, y2 - y1, first, size_t(fb.width), palette, fb.colours);
 }
 
 bool SaveScreenshotRegion(const char *path, int16_t x, int16_t y, int16_t width, int16_t height,

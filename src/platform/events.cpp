@@ -10,6 +10,7 @@
 #include "platform/inputscript.h"
 #include "platform/keyboard.h"
 #include "platform/sdlinput.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ void PumpEvents() {
     RunMouseHandler();
     PresentDisplay(false);
     p.pumping = false;
+    ServeTerminationSignal();
 }
 
 void NotePoll(bool gotInput) {

@@ -114,6 +114,32 @@ size_t WriteFile(std::FILE *stream, const void *buffer, size_t count) {
     return count ? std::fwrite(buffer, 1, count, stream) : 0;
 }
 
+bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to) {
+    if (std::fflush(to) != 0)
+        return false;
+    int in = fileno(from), out = fileno(to);
+    off_t at = static_cast<off_t>(offset);
+    size_t left = count;
+    while (left > 0) {
+        ssize_t n = copy_file_range(in, &at, out, nullptr, left, 0);
+        if (n <= 0)
+            break; // not between these files: through a buffer below
+        left -= static_cast<size_t>(n);
+    }
+    // The stream continues where the copy ended.
+    if (fseeko(to, 0, SEEK_END) != 0)
+        return false;
+    char buffer[65536];
+    while (left > 0) {
+        ssize_t n = pread(in, buffer, std::min(left, sizeof buffer), at);
+        if (n <= 0 || std::fwrite(buffer, 1, static_cast<size_t>(n), to) != static_cast<size_t>(n))
+            return false;
+        at += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool SeekFile(std::FILE *stream, int64_t offset) {
     if (offset < 0)
         return false;
@@ -331,7 +357,7 @@ void CloseTemp(SafeWrite *write) {
     if (write->stream)
         std::fclose(write->stream);
     write->stream = nullptr;
-    write->buffer = std::vector<char>();
+    write->buffer.reset();
     if (!write->temp.empty()) {
         unlink(write->temp.c_str());
         ForgetPendingTemp(write->temp);
@@ -344,7 +370,7 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
     write->stream = nullptr;
     write->target = ResolvePath(target);
     write->temp.clear();
-    write->buffer.clear();
+    write->buffer.reset();
     write->error = 0;
     if (write->target.empty()) {
         write->error = ENOENT;
@@ -406,8 +432,9 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
     }
     // Large writes: lump data arrives in many small pieces. (Without a
     // buffer of its own the stream would keep its default size.)
-    write->buffer.resize(kSafeWriteBuffer);
-    setvbuf(write->stream, write->buffer.data(), _IOFBF, write->buffer.size());
+    // (Not zero-filled: its pages are touched only as far as it is used.)
+    write->buffer.reset(new char[kSafeWriteBuffer]);
+    setvbuf(write->stream, write->buffer.get(), _IOFBF, kSafeWriteBuffer);
     return true;
 }
 
@@ -427,7 +454,7 @@ void StartWriteBack(std::FILE *stream) {
     sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-bool CommitSafeWrite(SafeWrite *write) {
+bool CommitSafeWrite(SafeWrite *write, const char *backup) {
     if (!write->stream) {
         Failed(write, EBADF);
         return false;
@@ -442,20 +469,34 @@ bool CommitSafeWrite(SafeWrite *write) {
         ok = Failed(write, errno) == 0;
     if (ok && write->temp.empty())
         ok = LinkUnnamedTemp(write);
+    // The file replaced keeps its contents under the backup name.
+    std::string kept = backup ? ResolvePath(backup) : std::string();
+    bool movedAside = false;
+    if (ok && !kept.empty() && PathExists(write->target)) {
+        if (std::rename(write->target.c_str(), kept.c_str()) != 0)
+            ok = Failed(write, errno) == 0;
+        else
+            movedAside = true;
+    }
     // Renamed while still open (and locked), so that no clean-up of another
     // write takes it for a left-over.
-    if (ok && std::rename(write->temp.c_str(), write->target.c_str()) != 0)
+    if (ok && std::rename(write->temp.c_str(), write->target.c_str()) != 0) {
         ok = Failed(write, errno) == 0;
+        if (movedAside)
+            std::rename(kept.c_str(), write->target.c_str());
+    }
     if (!ok) {
         CloseTemp(write);
         return false;
     }
     std::fclose(write->stream);
     write->stream = nullptr;
-    write->buffer = std::vector<char>();
+    write->buffer.reset();
     ForgetPendingTemp(write->temp);
     write->temp.clear();
     // The rename itself is durable once the directory is on disk.
+    if (!write->syncDirectory)
+        return true;
     std::string dir = SplitPath(write->target.c_str()).dir;
     int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ void CloseFile(std::FILE *stream);
 // Reads or writes up to count bytes; returns the number moved.
 size_t ReadFile(std::FILE *stream, void *buffer, size_t count);
 size_t WriteFile(std::FILE *stream, const void *buffer, size_t count);
+// Writes count bytes of from, starting at offset, to the end of to (in the
+// kernel where the system can); false when not all were copied.
+bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to);
 // Seeks from the start of the file; false on failure.
 bool SeekFile(std::FILE *stream, int64_t offset);
 int64_t TellFile(std::FILE *stream);
@@ -70,8 +74,14 @@ struct SafeWrite {
     std::FILE *stream;  // write the new contents here
     std::string target; // the resolved target path
     std::string temp;   // the named temporary file ("" while unnamed)
-    std::vector<char> buffer; // the stream's buffer, while it is open
+    std::unique_ptr<char[]> buffer; // the stream's buffer, while it is open
     int error;          // the system's error number of the first failure, 0 none
+    // Whether the commit also waits for the directory to reach the disk.
+    // The file's contents always do before it takes the target's name, so
+    // after a crash the target is the old file or the complete new one,
+    // never a mix; the directory sync adds that a commit that returned
+    // survives a crash (without it the old file may come back).
+    bool syncDirectory = true;
 };
 // Starts a safe write; returns false (nothing created, error set) on
 // failure. A target that is a directory or another kind of non-regular file,
@@ -86,8 +96,10 @@ bool WriteSafely(SafeWrite *write, const void *data, size_t count);
 void StartWriteBack(std::FILE *stream);
 // Flushes, closes and renames the temporary over the target; false (and the
 // temporary removed, the target untouched) when any step fails, or when a
-// write to the stream failed before.
-bool CommitSafeWrite(SafeWrite *write);
+// write to the stream failed before. With a backup name, an existing target
+// is renamed to it first (replacing an older file of that name); should the
+// last rename fail, the target is moved back.
+bool CommitSafeWrite(SafeWrite *write, const char *backup = nullptr);
 // Closes and removes the temporary file; the target stays as it was.
 void AbortSafeWrite(SafeWrite *write);
 // Whole file in one call through a safe write; the error number of a

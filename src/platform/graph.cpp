@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/font.h"
+#include "platform/text.h"
 #include "platform/timer.h"
 
 namespace {
@@ -104,9 +105,7 @@ bool NameIs(const std::string &given, const char *file) {
 }
 
 std::string UpperName(const std::string &given) {
-    std::string n;
-    for (char c : given)
-        n += char(toupper(static_cast<unsigned char>(c)));
+    std::string n = UpperCase(given);
     if (n.size() < 4 || n.compare(n.size() - 4, 4, ".BGI") != 0)
         n += ".BGI";
     return n;

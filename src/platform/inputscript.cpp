@@ -15,13 +15,13 @@
 
 namespace {
 
-enum class Act { KeyDown, KeyUp, Move, Press, Release, Wheel, Wait, Screenshot };
+enum class Act { KeyDown, KeyUp, Move, Press, Release, Tap, Wheel, Wait, Screenshot };
 
 struct Action {
     Act act;
     int line;
     SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
-    int x = 0, y = 0;  // Move: position; Press/Release: SDL button; Wheel: steps; Wait: ms
+    int x = 0, y = 0;  // Move: position; Press/Release/Tap: SDL button; Wheel: steps; Wait: ms
     std::string file; // Screenshot
 };
 
@@ -176,13 +176,15 @@ bool ParseLine(const std::string &text, int line, std::vector<Action> &out, std:
             return fail("move needs x and y");
         out.push_back(a);
     } else if (strcasecmp(c, "press") == 0 || strcasecmp(c, "release") == 0 ||
-               strcasecmp(c, "click") == 0) {
+               strcasecmp(c, "click") == 0 || strcasecmp(c, "tap") == 0) {
         int button;
         if (args.size() != 1 || !ParseButton(args[0], button))
             return fail(command + " needs left, right or middle");
-        if (strcasecmp(c, "release") != 0)
+        if (strcasecmp(c, "tap") == 0)
+            out.push_back(Make(Act::Tap, line, SDL_SCANCODE_UNKNOWN, button));
+        else if (strcasecmp(c, "release") != 0)
             out.push_back(Make(Act::Press, line, SDL_SCANCODE_UNKNOWN, button));
-        if (strcasecmp(c, "press") != 0)
+        if (strcasecmp(c, "press") != 0 && strcasecmp(c, "tap") != 0)
             out.push_back(Make(Act::Release, line, SDL_SCANCODE_UNKNOWN, button));
     } else if (strcasecmp(c, "wheel") == 0) {
         Action a = Make(Act::Wheel, line);
@@ -252,6 +254,15 @@ bool FlightTaken(uint32_t polls) {
 void Push(const Action &a) {
     SDL_Event e{};
     switch (a.act) {
+    case Act::Tap: {
+        // Both in the queue at once: the program sees them in one pump.
+        Action half = a;
+        half.act = Act::Press;
+        Push(half);
+        half.act = Act::Release;
+        Push(half);
+        return;
+    }
     case Act::KeyDown:
     case Act::KeyUp:
         e.type = a.act == Act::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;

@@ -11,6 +11,8 @@
 //   text TEXT          types the rest of the line
 //   move X Y           moves the mouse to screen pixel (X, Y)
 //   press BUTTON, release BUTTON, click BUTTON   left, right or middle
+//   tap BUTTON         press and release arriving together, between two
+//                      reads of the mouse (a fast click, a touchpad tap)
 //   wheel STEPS        turns the mouse wheel; positive away from the user
 //   wait MS            lets MS milliseconds pass before the next command
 //   screenshot FILE    writes the screen as a PNG

@@ -130,8 +130,14 @@ const AliasName kAliases[] = {
 
 constexpr size_t kBufferSize = 32;
 
+struct BufferedKey {
+    uint16_t word;
+    uint8_t flags; // the shift flags when the key went down
+};
+
 struct KeyboardState {
-    std::deque<uint16_t> buffer;
+    std::deque<BufferedKey> buffer;
+    uint8_t lastKeyFlags = 0;
     bool leftShift = false, rightShift = false;
     bool leftCtrl = false, rightCtrl = false;
     bool leftAlt = false, rightAlt = false;
@@ -140,6 +146,8 @@ struct KeyboardState {
 };
 
 KeyboardState k;
+
+uint8_t CurrentShiftFlags();
 
 const KeyRow *RowFor(SDL_Scancode code) {
     for (const KeyRow &row : kKeys)
@@ -201,7 +209,7 @@ void HandleKeyEvent(const SDL_KeyboardEvent &event) {
         k.insert = !k.insert;
     // A full buffer drops the key, as the BIOS does.
     if (k.buffer.size() < kBufferSize)
-        k.buffer.push_back(word);
+        k.buffer.push_back({word, CurrentShiftFlags()});
 }
 
 bool KeyBufferEmpty() { return k.buffer.empty(); }
@@ -256,7 +264,8 @@ uint16_t ReadKeyWord() {
     for (;;) {
         PumpEvents();
         if (!k.buffer.empty()) {
-            uint16_t word = k.buffer.front();
+            uint16_t word = k.buffer.front().word;
+            k.lastKeyFlags = k.buffer.front().flags;
             k.buffer.pop_front();
             NotePoll(true);
             return word;
@@ -268,6 +277,13 @@ uint16_t ReadKeyWord() {
 
 uint8_t ReadShiftFlags() {
     PumpEvents();
+    return CurrentShiftFlags();
+}
+
+uint8_t ShiftFlagsOfLastKey() { return k.lastKeyFlags; }
+
+namespace {
+uint8_t CurrentShiftFlags() {
     ReadLocksOnce();
     uint8_t f = 0;
     if (k.rightShift) f |= kRightShiftFlag;
@@ -280,3 +296,4 @@ uint8_t ReadShiftFlags() {
     if (k.insert) f |= kInsertFlag;
     return f;
 }
+} // namespace

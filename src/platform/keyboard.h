@@ -13,3 +13,7 @@ bool KeyReady();
 uint16_t ReadKeyWord();
 // The shift flags: which of Shift, Ctrl and Alt are held, and the locks.
 uint8_t ReadShiftFlags();
+// The shift flags as they were when the key last taken by ReadKeyWord went
+// down: a quick typist (or a script) may have let go of Ctrl-Shift by the
+// time the key is read.
+uint8_t ShiftFlagsOfLastKey();

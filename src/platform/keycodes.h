@@ -12,6 +12,9 @@ enum BiosKey : int {
     kKeyTab = 9,
     kKeyEnter = 13,
     kKeyEscape = 27,
+    // Ctrl with a letter gives the letter's control character.
+    kKeyCtrlY = 25,
+    kKeyCtrlZ = 26,
 
     // Function keys, alone and with Shift, Ctrl and Alt.
     kKeyF1 = 0x3B00, kKeyF2 = 0x3C00, kKeyF3 = 0x3D00, kKeyF4 = 0x3E00, kKeyF5 = 0x3F00,

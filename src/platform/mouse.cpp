@@ -14,11 +14,23 @@
 
 namespace {
 
+constexpr int kUnreadButtonStates = 16;
+
 struct MouseState {
     bool presentDecided = false;
     bool present = true;
     int16_t x = 0, y = 0;
     int16_t buttons = 0;
+    // Button states not yet read, oldest first, each with the position it
+    // came at: a press and its release that arrive between two reads (a
+    // fast click, a touchpad tap) are seen by two reads in turn, where they
+    // happened, as a program polling a DOS driver would have seen them,
+    // instead of the press being lost.
+    struct ButtonChange {
+        int16_t buttons, x, y;
+    };
+    ButtonChange unread[kUnreadButtonStates] = {};
+    int unreadCount = 0;
     int16_t minX = 0, maxX = 639, minY = 0, maxY = 479;
     // A DOS driver's defaults.
     int16_t speedH = 50, speedV = 50, threshold = 64;
@@ -98,8 +110,13 @@ void HandleMouseEvent(const SDL_Event &e) {
         m.buttons |= bit;
     else
         m.buttons &= int16_t(~bit);
-    if (m.buttons != old)
+    if (m.buttons != old) {
         m.readSinceChange = false;
+        // A full queue keeps its oldest states and the newest.
+        if (m.unreadCount == kUnreadButtonStates)
+            m.unreadCount--;
+        m.unread[m.unreadCount++] = {m.buttons, m.x, m.y};
+    }
 }
 
 void RunMouseHandler() {
@@ -116,6 +133,7 @@ bool MouseReadSinceChange() { return m.readSinceChange; }
 int16_t MouseButtons() { return m.buttons; }
 void ReleaseMouseButtons() {
     m.buttons = 0;
+    m.unreadCount = 0;
     m.wheel = 0;
     m.lastReadButtons = -1;
     m.readSinceChange = true;
@@ -144,14 +162,25 @@ int16_t MouseDriverReset() {
 
 void MouseDriverGetState(int16_t *x, int16_t *y, int16_t *buttons) {
     PumpEvents();
-    if (x) *x = m.x;
-    if (y) *y = m.y;
-    if (buttons) *buttons = m.buttons;
-    bool changed = m.x != m.lastReadX || m.y != m.lastReadY || m.buttons != m.lastReadButtons;
-    m.lastReadX = m.x;
-    m.lastReadY = m.y;
-    m.lastReadButtons = m.buttons;
-    m.readSinceChange = true;
+    // Only a reader of the buttons takes a state from the queue, with its
+    // position (the pointer's own drawing reads the live position alone).
+    int16_t reported = m.unreadCount > 0 ? m.unread[0].buttons : m.buttons;
+    int16_t px = m.x, py = m.y;
+    if (buttons && m.unreadCount > 0) {
+        px = m.unread[0].x;
+        py = m.unread[0].y;
+        for (int i = 1; i < m.unreadCount; i++)
+            m.unread[i - 1] = m.unread[i];
+        m.unreadCount--;
+    }
+    if (x) *x = px;
+    if (y) *y = py;
+    if (buttons) *buttons = reported;
+    bool changed = px != m.lastReadX || py != m.lastReadY || reported != m.lastReadButtons;
+    m.lastReadX = px;
+    m.lastReadY = py;
+    m.lastReadButtons = reported;
+    m.readSinceChange = m.unreadCount == 0;
     NotePoll(changed);
 }
 
@@ -201,7 +230,7 @@ int16_t MouseDriverTakeWheel() {
     PumpEvents();
     int16_t steps = int16_t(m.wheel);
     m.wheel = 0;
-    m.readSinceChange = true;
+    m.readSinceChange = m.unreadCount == 0;
     return steps;
 }
 

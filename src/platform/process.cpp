@@ -4,13 +4,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern char **environ;
@@ -89,6 +92,24 @@ std::string FindProgram(const std::string &dir, const std::string &name) {
     return found;
 }
 
+std::string FindOnSearchPath(const std::string &name) {
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        if (end > start) {
+            std::string found = FindProgram(dirs.substr(start, end - start), name);
+            if (!found.empty())
+                return found;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
 int ReplaceProgram(const std::string &path, const std::vector<std::string> &args) {
     std::vector<char *> argv = ArgumentVector(path, args);
     std::fflush(nullptr);
@@ -138,9 +159,11 @@ ChildResult RunProgram(const std::string &path, const std::vector<std::string> &
         result.started = true;
         int status = 0;
         pid_t w;
+        struct rusage usage = {};
         do {
-            w = waitpid(pid, &status, 0);
+            w = wait4(pid, &status, 0, &usage);
         } while (w < 0 && errno == EINTR);
+        result.peakKb = usage.ru_maxrss;
         if (w < 0) {
             result.error = errno;
         } else if (WIFEXITED(status)) {
@@ -193,6 +216,18 @@ std::string FindOwnProgram(const std::string &name) {
 
 bool InputIsTerminal() {
     return isatty(STDIN_FILENO) == 1;
+}
+
+void SetEnvironmentValue(const std::string &name, const std::string &value) {
+    if (value.empty())
+        unsetenv(name.c_str());
+    else
+        setenv(name.c_str(), value.c_str(), 1);
+}
+
+std::string EnvironmentValue(const std::string &name) {
+    const char *value = std::getenv(name.c_str());
+    return value ? value : "";
 }
 
 std::string SystemErrorText(int error) {

@@ -14,6 +14,7 @@ struct ChildResult {
     int exitCode = 0;
     int signal = 0;       // the signal that ended it when !exited
     int error = 0;        // the system's error number when !started
+    long peakKb = 0;      // its peak resident memory in KB, as the system counted it
 };
 
 // Where a child's standard streams go; an empty name keeps the parent's.
@@ -28,6 +29,11 @@ struct ChildStreams {
 // count; among case variants the exact spelling wins. Returns the full path,
 // or "" when there is none.
 std::string FindProgram(const std::string &dir, const std::string &name);
+// FindProgram over the directories of the PATH variable in their order
+// ("/usr/bin:/bin" when it is unset); "" when none holds it. Empty entries
+// are skipped: they would stand for the current directory, which may hold
+// downloaded files.
+std::string FindOnSearchPath(const std::string &name);
 
 // Replaces the running program by the program at `path`; `args` are its
 // arguments after argv[0], which is `path`. Pending output is flushed first.
@@ -56,6 +62,12 @@ extern std::string OwnProgramDirectoryForTests;
 
 // True when standard input is a terminal (a user who can press Enter).
 bool InputIsTerminal();
+
+// Sets (or, with an empty value, removes) a variable of the environment
+// that programs started from here inherit.
+void SetEnvironmentValue(const std::string &name, const std::string &value);
+// The value of an environment variable, "" when unset.
+std::string EnvironmentValue(const std::string &name);
 
 // The system's text for an error number.
 std::string SystemErrorText(int error);

@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 
 void Report(const std::string &text) {
     std::fprintf(stderr, "rilkroot: %s\n", text.c_str());
     std::fflush(stderr);
+    ReportToEditor(text);
 }
 
 // Reads up to the end of a line; a terminal left in raw mode by the child
@@ -57,6 +59,18 @@ bool RunInDirectory(const std::string &dir, const std::string &program,
 
 } // namespace
 
+void ReportToEditor(const std::string &line) {
+    std::string path = EnvironmentValue(kReportVariable);
+    if (path.empty())
+        return;
+    std::FILE *f = OpenFile(path.c_str(), "ab");
+    if (!f)
+        return;
+    std::string text = line + "\n";
+    WriteFile(f, text.data(), text.size());
+    CloseFile(f);
+}
+
 std::string ChildFailureText(const std::string &program, const ChildResult &result) {
     if (!result.started)
         return "cannot start " + program + ": " + SystemErrorText(result.error);
@@ -68,13 +82,9 @@ std::string ChildFailureText(const std::string &program, const ChildResult &resu
 }
 
 bool IsOwnProgram(const std::string &name) {
-    std::string upper;
-    for (char c : name)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string upper = UpperCase(name);
     for (const char *own : {kEditorProgram, kStubProgram, kNodeBuilderProgram}) {
-        std::string base;
-        for (const char *p = own; *p; p++)
-            base += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        std::string base = UpperCase(own);
         if (upper == base || upper == base + ".COM" || upper == base + ".EXE")
             return true;
     }

@@ -298,7 +298,7 @@ void LoadGamePalette(int16_t n) {
         return;
     if (!MainWadFile.stream)
         return;
-    DirEntry *entry = FindEntry(&MainWadFile, "PLAYPAL", 0);
+    DirEntry *entry = CheckForEntry(&MainWadFile, "PLAYPAL");
     int32_t bytes = int32_t(n + 1) * kPaletteBytes;
     // A PLAYPAL without palette n leaves the colours as they are.
     if (!entry || entry->size < bytes)

@@ -131,11 +131,12 @@ void InitMouse() {
 
 void GetMouse(int16_t *x, int16_t *y, int16_t *buttons) {
     if (MousePresent) {
-        int16_t mx, my, mb;
-        MouseDriverGetState(&mx, &my, &mb);
+        // The buttons are asked for only by a caller that wants them: that
+        // read takes a click made since the last one.
+        int16_t mx, my;
+        MouseDriverGetState(&mx, &my, buttons);
         if (x) *x = mx;
         if (y) *y = my;
-        if (buttons) *buttons = mb;
         return;
     }
     // The result is a screen position, also while the editor counts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/messages.h"
@@ -15,10 +16,6 @@ char **FlatList = nullptr;
 int16_t FlatCount = 0;
 
 namespace {
-
-int32_t Read32(const uint8_t *p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
 
 // The 8-byte slots behind each list.
 char *textureSlots = nullptr;
@@ -92,11 +89,11 @@ void BuildTextureList() {
     int32_t counts[2] = {0, 0};
     // Room for "-" and both lumps within the 16-bit count.
     int32_t room = kNameListMax - 1;
-    lumps[0] = ReadTextureLump(FindEntry(&MainWadFile, "TEXTURE1", 1), "TEXTURE1", room);
+    lumps[0] = ReadTextureLump(FindEntry(&MainWadFile, "TEXTURE1"), "TEXTURE1", room);
     if (!lumps[0].empty())
         counts[0] = Read32(lumps[0].data());
     if (LevelNaming == 1)
-        if (DirEntry *entry = FindEntry(&MainWadFile, "TEXTURE2", 0)) {
+        if (DirEntry *entry = CheckForEntry(&MainWadFile, "TEXTURE2")) {
             lumps[1] = ReadTextureLump(entry, "TEXTURE2", room - counts[0]);
             if (!lumps[1].empty())
                 counts[1] = Read32(lumps[1].data());
@@ -116,7 +113,7 @@ void BuildTextureList() {
 
 void BuildFlatList() {
     FreeNameList(&FlatList, &flatSlots, &FlatCount);
-    DirEntry *first = FindEntry(&MainWadFile, "F1_START", 1);
+    DirEntry *first = FindEntry(&MainWadFile, "F1_START");
     int32_t starts[3], ends[3];
     starts[0] = int32_t(first - MainWadFile.directory);
     const char *startNames[3] = {"F1_START", "F2_START", "F3_START"};
@@ -147,6 +144,67 @@ void BuildFlatList() {
             CopyName(FlatList[at++], MainWadFile.directory[i].name);
     FlatCount = int16_t(at);
     SortNameList(FlatList, FlatCount);
+}
+
+namespace {
+
+// The list with the names appended, sorted again.
+void AppendNames(char ***list, char **slots, int16_t *count, const std::vector<std::string> &names) {
+    if (names.empty())
+        return;
+    int total = std::min<int>(*count + static_cast<int>(names.size()), kNameListMax);
+    char *newSlots = nullptr;
+    char **grown = AllocNameList(total, &newSlots);
+    for (int i = 0; i < *count; i++)
+        std::memcpy(grown[i], (*list)[i], 8);
+    for (int i = *count; i < total; i++)
+        CopyName(grown[i], names[static_cast<size_t>(i - *count)].c_str());
+    FreeNameList(list, slots, count);
+    *list = grown;
+    *slots = newSlots;
+    *count = static_cast<int16_t>(total);
+    SortNameList(*list, *count);
+}
+
+// The name of an 8-character field, NUL padded or not.
+std::string NameOf(const char *field) {
+    return std::string(field, std::find(field, field + 8, '\0'));
+}
+
+} // namespace
+
+const char *AddResourceNames(WadFile *wad) {
+    std::vector<std::string> walls, flats;
+    for (const char *lumpName : {"TEXTURE1", "TEXTURE2"}) {
+        DirEntry *entry = CheckForEntry(wad, lumpName);
+        if (!entry)
+            continue;
+        int32_t size = 0;
+        void *lump = ReadLump(wad, entry, &size);
+        if (!lump)
+            return "a texture lump cannot be read";
+        const uint8_t *data = static_cast<const uint8_t *>(lump);
+        const char *fault = TextureLumpFault(data, size, kNameListMax);
+        if (!fault)
+            for (int32_t i = 0; i < Read32(data); i++)
+                walls.push_back(NameOf(reinterpret_cast<const char *>(data + Read32(data + 4 + 4 * i))));
+        FreeFar(lump);
+        if (fault)
+            return fault;
+    }
+    bool inFlats = false;
+    for (int32_t i = 0; i < wad->numEntries; i++) {
+        const DirEntry &e = wad->directory[i];
+        if (LumpNamesEqual(e.name, "F_START") || LumpNamesEqual(e.name, "FF_START"))
+            inFlats = true;
+        else if (LumpNamesEqual(e.name, "F_END") || LumpNamesEqual(e.name, "FF_END"))
+            inFlats = false;
+        else if (inFlats && e.size > 0)
+            flats.push_back(NameOf(e.name));
+    }
+    AppendNames(&TextureList, &textureSlots, &TextureCount, walls);
+    AppendNames(&FlatList, &flatSlots, &FlatCount, flats);
+    return nullptr;
 }
 
 void FreeNameLists() {

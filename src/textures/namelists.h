@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct WadFile;
+
 // TextureList[0] is "-" (no texture), then the names of TEXTURE1 and, with
 // LevelNaming 1, TEXTURE2, all sorted together.
 extern char **TextureList;
@@ -22,6 +24,11 @@ inline constexpr int kNameListMax = 32767;
 void BuildTextureList();
 // Fatal when F1_START is missing.
 void BuildFlatList();
+// Adds to the built lists the texture names of wad's TEXTURE1 and TEXTURE2
+// and the flats between its F_START (or FF_START) and F_END (or FF_END), so
+// that names a resource WAD supplies count as known. Returns null, or what
+// was wrong with the WAD (its names are then left out); shows nothing.
+const char *AddResourceNames(WadFile *wad);
 // Frees both lists (and the texture cache); safe when they are not built.
 void FreeNameLists();
 

@@ -14,11 +14,6 @@
 
 namespace {
 
-int16_t Read16(const uint8_t *p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-int32_t Read32(const uint8_t *p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
 // One pixel of a picture: a square of scale screen pixels.
 void PlotSquare(int x, int y, int scale, uint8_t colour) {
     if (scale == 1) {
@@ -239,7 +234,7 @@ void DrawPicture(const PictureBox &box, const char *name, WadFile *wad, int xOff
                  int scale) {
     if (DrawingInterrupted())
         return;
-    DirEntry *entry = FindEntry(wad, name, 0);
+    DirEntry *entry = CheckForEntry(wad, name);
     if (!entry)
         return;
     bool sizeRequest = xOffset == kSizeRequest;
@@ -281,7 +276,7 @@ void DrawFlat(const PictureBox &box, const char *name, int scale) {
         scale = 1;
     bool wasHidden = PointerHidden;
     HidePointer();
-    DirEntry *entry = FindEntry(FlatWad, name, 0);
+    DirEntry *entry = CheckForEntry(FlatWad, name);
     static uint8_t flat[kFlatBytes];
     // A flat shorter than 64 x 64 is as good as missing: never read past it.
     if (!entry || !ReadLumpBytes(FlatWad, entry, 0, flat, kFlatBytes)) {

@@ -109,8 +109,8 @@ int32_t IndexOf(const WadFile &wad, const DirEntry *entry) {
 } // namespace
 
 ViewerList SpriteNames() {
-    int32_t end = IndexOf(*SpriteWad, FindEntry(SpriteWad, "S_END", 1));
-    int32_t start = IndexOf(*SpriteWad, FindEntry(SpriteWad, "S_START", 1));
+    int32_t end = IndexOf(*SpriteWad, FindEntry(SpriteWad, "S_END"));
+    int32_t start = IndexOf(*SpriteWad, FindEntry(SpriteWad, "S_START"));
     ViewerList list = AllocViewerList(end - start - 1);
     for (int i = 0; i < list.count; i++)
         std::memcpy(list.names[i], SpriteWad->directory[start + 1 + i].name, kNameLength);
@@ -119,7 +119,7 @@ ViewerList SpriteNames() {
 }
 
 ViewerList PictureNames() {
-    int32_t start = IndexOf(MainWadFile, FindEntry(&MainWadFile, "TEXTURE1", 1));
+    int32_t start = IndexOf(MainWadFile, FindEntry(&MainWadFile, "TEXTURE1"));
     int32_t end = start;
     while (end < MainWadFile.numEntries && !LumpNamesEqual(MainWadFile.directory[end].name, "F_END"))
         end++;
@@ -143,8 +143,8 @@ ViewerList PictureNames() {
         uint8_t header[4];
         if (!ReadLumpBytes(&MainWadFile, &entry, 0, header, 4))
             continue;
-        int width = int16_t(header[0] | header[1] << 8);
-        int height = int16_t(header[2] | header[3] << 8);
+        int width = Read16(header);
+        int height = Read16(header + 2);
         if (width < 1 || width > kMaxPictureWidth || height < 1 || height > kMaxPictureHeight)
             continue;
         std::memcpy(list.names[listed++], entry.name, kNameLength);

@@ -14,22 +14,14 @@
 #include "screen/colors.h"
 #include "screen/drawing.h"
 #include "screen/graphics.h"
+#include "platform/text.h"
 #include "screen/pointer.h"
+#include "wad/wadformat.h"
 
 namespace {
 
-int16_t Read16(const uint8_t *p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-int32_t Read32(const uint8_t *p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
 // An 8-character name, upper-cased, as a map key.
-std::string NameKey(const char *name) {
-    std::string key;
-    for (int i = 0; i < 8 && name[i]; i++)
-        key.push_back(char(std::toupper(static_cast<unsigned char>(name[i]))));
-    return key;
-}
+std::string NameKey(const char *name) { return UpperCase(std::string(name, strnlen(name, 8))); }
 
 // The cache holds at most this much before it starts afresh.
 constexpr int64_t kCacheLimit = 48 * 1024 * 1024;
@@ -99,7 +91,9 @@ void LoadTextureLumps() {
     source.texturesLoaded = true;
     const char *names[2] = {"TEXTURE1", "TEXTURE2"};
     for (int lump = 0; lump < 2; lump++) {
-        DirEntry *entry = FindEntry(source.wad, names[lump], lump == 0);
+        // TEXTURE1 must be there; TEXTURE2 only where the game has one.
+        DirEntry *entry =
+            lump == 0 ? FindEntry(source.wad, names[0]) : CheckForEntry(source.wad, names[1]);
         if (lump == 1 && (LevelNaming != 1 || !entry))
             break;
         std::vector<uint8_t> &data = source.lumps[lump];
@@ -123,7 +117,7 @@ void LoadPatchNames() {
     if (source.patchesLoaded)
         return;
     source.patchesLoaded = true;
-    DirEntry *entry = FindEntry(source.wad, "PNAMES", 1);
+    DirEntry *entry = FindEntry(source.wad, "PNAMES");
     std::vector<uint8_t> data;
     if (!ReadWholeLump(source.wad, entry, &data))
         return;

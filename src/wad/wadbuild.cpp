@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/text.h"
 #include "platform/timer.h"
 #include "wad/wadfiles.h"
 
@@ -38,7 +39,7 @@ bool SlotInUse(int slot) {
 bool AddPwadLevel(std::vector<BuildLump> *plan, int slot, const char *levelName,
                   std::string *error) {
     WadFile &wad = WadTable[slot];
-    DirEntry *marker = FindEntry(&wad, levelName, 0);
+    DirEntry *marker = CheckForEntry(&wad, levelName);
     if (!marker) {
         *error = std::string(" Damaged ") + wad.name + " file " + levelName + " not found";
         return false;
@@ -74,7 +75,7 @@ std::FILE *SourceStream(const BuildLump &lump) {
         // FindEntry reopens a closed PWAD; any name the PWAD holds will do.
         char name[9];
         LumpNameString(lump.entry.name, name);
-        FindEntry(&wad, name, 1);
+        FindEntry(&wad, name);
     }
     return wad.stream;
 }
@@ -106,13 +107,7 @@ std::string AbsoluteForm(const char *path) {
 }
 
 bool SamePathIgnoringCase(const std::string &a, const std::string &b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return UpperCase(a) == UpperCase(b);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "memory/farmemory.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 WadFile WadTable[kWadSlots];
 WadFile SpriteWadRecord, TextureWadRecord, FlatWadRecord;
@@ -44,57 +45,13 @@ void RefuseDamaged(char *path, const char *reason) {
     path[0] = 0;
 }
 
-// Reads and checks the header and directory of an open WAD into record.
-// False (record untouched, nothing allocated) when the file is damaged.
+// ReadWadDirectory with the refusal shown to the user.
 bool ReadDirectory(std::FILE *stream, char *path, WadFile *record) {
-    int64_t length = FileLength(stream);
-    WadHeader header;
-    if (length < static_cast<int64_t>(sizeof header) || !SeekFile(stream, 0) ||
-        ReadFile(stream, &header, sizeof header) != sizeof header) {
-        RefuseDamaged(path, "truncated header");
-        return false;
-    }
-    if (header.numEntries < 0 || header.dirOffset < 0 ||
-        header.dirOffset + static_cast<int64_t>(header.numEntries) * 16 > length) {
-        RefuseDamaged(path, "directory past the end");
-        return false;
-    }
-    int64_t bytes = (static_cast<int64_t>(header.numEntries) + 1) * 16;
-    if (bytes + 64 > FarFreeBytes()) {
-        // Far more entries than any real WAD holds: refused, not fatal.
-        RefuseDamaged(path, "directory too large");
-        return false;
-    }
-    DirEntry *dir = static_cast<DirEntry *>(AllocFar(static_cast<int32_t>(bytes)));
-    size_t want = static_cast<size_t>(header.numEntries) * sizeof(DirEntry);
-    if (!SeekFile(stream, header.dirOffset) || ReadFile(stream, dir, want) != want) {
-        FreeFar(dir);
-        RefuseDamaged(path, "unreadable directory");
-        return false;
-    }
-    for (int32_t i = 0; i < header.numEntries; i++) {
-        const DirEntry &e = dir[i];
-        if (e.offset < 0 || e.size < 0 || e.offset + static_cast<int64_t>(e.size) > length) {
-            char name[9];
-            LumpNameString(e.name, name);
-            for (char *p = name; *p; p++)
-                if (!std::isprint(static_cast<unsigned char>(*p)))
-                    *p = '?';
-            FreeFar(dir);
-            char reason[40];
-            std::snprintf(reason, sizeof reason, "lump %s past the end", name);
-            RefuseDamaged(path, reason);
-            return false;
-        }
-    }
-    dir[header.numEntries].offset = -1;
-    dir[header.numEntries].size = 0;
-    std::memset(dir[header.numEntries].name, 0, 8);
-    record->numEntries = header.numEntries;
-    record->dirOffset = header.dirOffset;
-    record->directory = dir;
-    std::memset(record->tag, 0, sizeof record->tag);
-    return true;
+    char reason[kWadFaultSize];
+    if (ReadWadDirectory(stream, record, reason))
+        return true;
+    RefuseDamaged(path, reason);
+    return false;
 }
 
 // True when every entry of a kept directory still fits the file (it may have
@@ -211,10 +168,68 @@ bool IsResourceRecord(const WadFile *wad) {
 
 } // namespace
 
+bool ReadWadDirectory(std::FILE *stream, WadFile *record, char reason[kWadFaultSize]) {
+    int64_t length = FileLength(stream);
+    WadHeader header;
+    if (length < static_cast<int64_t>(sizeof header) || !SeekFile(stream, 0) ||
+        ReadFile(stream, &header, sizeof header) != sizeof header) {
+        std::snprintf(reason, kWadFaultSize, "truncated header");
+        return false;
+    }
+    if (header.numEntries < 0 || header.dirOffset < 0 ||
+        header.dirOffset + static_cast<int64_t>(header.numEntries) * 16 > length) {
+        std::snprintf(reason, kWadFaultSize, "directory past the end");
+        return false;
+    }
+    int64_t bytes = (static_cast<int64_t>(header.numEntries) + 1) * 16;
+    if (bytes + 64 > FarFreeBytes()) {
+        // Far more entries than any real WAD holds: refused, not fatal.
+        std::snprintf(reason, kWadFaultSize, "directory too large");
+        return false;
+    }
+    DirEntry *dir = static_cast<DirEntry *>(AllocFar(static_cast<int32_t>(bytes)));
+    size_t want = static_cast<size_t>(header.numEntries) * sizeof(DirEntry);
+    if (!SeekFile(stream, header.dirOffset) || ReadFile(stream, dir, want) != want) {
+        FreeFar(dir);
+        std::snprintf(reason, kWadFaultSize, "unreadable directory");
+        return false;
+    }
+    for (int32_t i = 0; i < header.numEntries; i++) {
+        const DirEntry &e = dir[i];
+        if (e.offset < 0 || e.size < 0 || e.offset + static_cast<int64_t>(e.size) > length) {
+            char name[9];
+            LumpNameString(e.name, name);
+            for (char *p = name; *p; p++)
+                if (!std::isprint(static_cast<unsigned char>(*p)))
+                    *p = '?';
+            FreeFar(dir);
+            std::snprintf(reason, kWadFaultSize, "lump %s past the end", name);
+            return false;
+        }
+    }
+    dir[header.numEntries].offset = -1;
+    dir[header.numEntries].size = 0;
+    std::memset(dir[header.numEntries].name, 0, 8);
+    record->numEntries = header.numEntries;
+    record->dirOffset = header.dirOffset;
+    record->directory = dir;
+    std::memset(record->tag, 0, sizeof record->tag);
+    return true;
+}
+
 void ResetLevelNameConversion() {
     convertEpisode = 1;
     convertMission = 1;
     convertMap = 1;
+}
+
+void FormatLevelName(char *name, int size, int16_t episode, int16_t mission) {
+    char full[32];
+    if (LevelNaming == 1)
+        std::snprintf(full, sizeof full, "E%dM%d", episode, mission);
+    else
+        std::snprintf(full, sizeof full, "MAP%02d", mission);
+    std::snprintf(name, size_t(size), "%.8s", full);
 }
 
 bool IsLevelMarkerNamed(const DirEntry &entry, int naming) {
@@ -455,26 +470,25 @@ int NormalizeWadPath(char *path) {
 }
 
 int CompareWadNames(const char *a, const char *b) {
-    std::string na = PathFileName(a), nb = PathFileName(b);
-    for (char &c : na)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char &c : nb)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return na.compare(nb);
+    return UpperCase(PathFileName(a)).compare(UpperCase(PathFileName(b)));
 }
 
-DirEntry *FindEntry(WadFile *wad, const char *name, int mustExist) {
+DirEntry *FindEntry(WadFile *wad, const char *name) {
+    DirEntry *found = CheckForEntry(wad, name);
+    if (!found)
+        FatalError(" Damaged %s file %s not found", wad->name ? wad->name : "?", name);
+    return found;
+}
+
+DirEntry *CheckForEntry(WadFile *wad, const char *name) {
     DirEntry *found = nullptr;
     for (DirEntry *e = wad->directory; e && e->offset != -1; e++)
         if (LumpNamesEqual(e->name, name)) {
             found = e;
             break;
         }
-    if (!found) {
-        if (mustExist)
-            FatalError(" Damaged %s file %s not found", wad->name ? wad->name : "?", name);
+    if (!found)
         return nullptr;
-    }
     if (IsResourceRecord(wad))
         return found;
     for (int i = 0; i < kWadSlots; i++) {

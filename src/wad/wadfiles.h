@@ -54,6 +54,10 @@ inline constexpr int kMaxLevels = 32767;
 // 1 for "E%dM%d" names, 2 for "MAP%02d" (the main WAD holds MAP01).
 extern int16_t LevelNaming;
 
+// The level name of the numbers under the current naming: "E%dM%d", or
+// "MAP%02d" of the mission; cut to 8 characters (and to size).
+void FormatLevelName(char *name, int size, int16_t episode, int16_t mission);
+
 // True for a level marker under the current naming: size 0 and E?M? or MAP??
 // (so E1M10 and MAP100 are not).
 bool IsLevelMarker(const DirEntry &entry);
@@ -85,9 +89,11 @@ int CheckWadMagic(char *path, const char *magic);
 int NormalizeWadPath(char *path);
 // Compares the file name and extension of two paths, upper-cased; 0 when equal.
 int CompareWadNames(const char *a, const char *b);
-// The directory entry of that name in wad, or null; with mustExist a missing
-// entry is fatal. Reopens a closed PWAD that supplies the entry.
-DirEntry *FindEntry(WadFile *wad, const char *name, int mustExist);
+// The directory entry of that name in wad; a missing entry is fatal
+// (" Damaged ... not found"). Reopens a closed PWAD that supplies the entry.
+DirEntry *FindEntry(WadFile *wad, const char *name);
+// The same for an entry that may be missing: null then.
+DirEntry *CheckForEntry(WadFile *wad, const char *name);
 
 enum CloseMode { kCloseAllFiles = 0, kClosePwadsOnly = 1 };
 // Closes the files (all: also the swap file, the help file and the resource
@@ -100,6 +106,13 @@ void DropBackupWads();
 // Empties every PWAD slot that no LevelTable entry refers to (its PwadList
 // slot empties with it).
 void DropUnusedPwads();
+
+// Reads and checks the header and directory of an open WAD into record
+// (the directory in far memory, ending with an entry of offset -1). False,
+// with the reason ("truncated header", "lump X past the end"), when the file
+// is damaged: record untouched, nothing allocated, nothing shown.
+inline constexpr int kWadFaultSize = 48;
+bool ReadWadDirectory(std::FILE *stream, WadFile *record, char reason[kWadFaultSize]);
 
 // Block I/O, 32-bit counts. SeekWad and failures to write are fatal.
 void SeekWad(std::FILE *stream, const char *path, int32_t offset);

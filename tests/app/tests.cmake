@@ -3,3 +3,7 @@ add_test(NAME mavo.ScriptedRun
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/scripted_run.sh $<TARGET_FILE:mavo> ${CMAKE_BINARY_DIR})
 set_tests_properties(mavo.ScriptedRun PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;MAVO_HEADLESS=1" SKIP_RETURN_CODE 77)
+add_test(NAME mavo.RecoveryAfterSignals
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/recovery_run.sh $<TARGET_FILE:mavo> ${CMAKE_BINARY_DIR})
+set_tests_properties(mavo.RecoveryAfterSignals PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;MAVO_HEADLESS=1" SKIP_RETURN_CODE 77)

@@ -150,23 +150,6 @@ TEST_F(LevelLoad, ReadsEveryLumpWithSpareCapacity)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-std::string noticeShown;
-
-TEST_F(LevelLoad, TheNoticeNamesTheLevelBeforeItLoads)
-{
-    OpenMainWad(Triangle());
-    std::snprintf(LevelName, sizeof LevelName, "E1M2");
-    noticeShown.clear();
-    ShowLevelLoadNotice = [](const char *name) {
-        noticeShown = name;
-        EXPECT_EQ(ThingArray, nullptr); // shown before anything is read
-    };
-    LoadLevel(false);
-    ShowLevelLoadNotice = nullptr;
-    EXPECT_EQ(noticeShown, "E1M2");
-    EXPECT_EQ(std::string(CurrentLevelWad.directory->name, 4), "E1M2");
-}
-
 TEST_F(LevelLoad, VerticesThatOnlyTheNodeLumpsUseAreDropped)
 {
     TestLevelData d = Triangle();
@@ -230,11 +213,14 @@ TEST_F(LevelLoad, NewLevelIsEmptyWithItsOwnCapacities)
     EXPECT_EQ(VertexCapacity, 1000);
     EXPECT_EQ(SectorCapacity, 300);
     EXPECT_EQ(SegCount + SSectorCount + NodeCount + RejectSize + BlockmapSize, 0);
-    // The old node lumps are forgotten in memory so that a save copies
-    // nothing of them; the level's other lumps are left alone.
-    for (const char *lump : {"SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"})
-        EXPECT_EQ(FindEntry(&CurrentLevelWad, lump, 1)->size, 0) << lump;
-    EXPECT_EQ(FindEntry(&CurrentLevelWad, "THINGS", 1)->size, 10);
+    // The new level is known as such (a save then copies nothing of the
+    // file's level); the file's directory, which others read, is left alone.
+    EXPECT_TRUE(LevelIsNew);
+    EXPECT_EQ(FindEntry(&CurrentLevelWad, "SEGS")->size, 120);
+    EXPECT_EQ(FindEntry(&CurrentLevelWad, "REJECT")->size, 9);
+    EXPECT_EQ(FindEntry(&CurrentLevelWad, "THINGS")->size, 10);
+    LoadLevel(false);
+    EXPECT_FALSE(LevelIsNew);
 }
 
 TEST_F(LevelLoad, NodeStatisticsKeepToTheirFields)

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "mapedit/editmenus.h"
+#include "objects/infopanel.h"
 #include "platform/files.h"
+#include "support/temp_dir.h"
 #include "wad/wadfiles.h"
 
 namespace {
@@ -223,10 +225,11 @@ TEST_F(EditLoopTest, MenuTravelGoesRoundTheBar) {
     EXPECT_EQ(Run("key Alt+H\nkey Right\nkey X\n"), kBackToPrompt) << "Help, right: File";
     Start();
     EXPECT_EQ(Run("key Alt+F\nkey Left\nkey Right\nkey X\n"), kBackToPrompt) << "File, left: Help";
-    // Help, left goes to Check, whose menu is not there: the travel stops
-    // with a beep and "X" is then no command.
+    // Help, left goes to the check menu and left again to Object, whose
+    // menu is not there: the travel stops with a beep and "X" is then no
+    // command.
     Start();
-    EXPECT_EQ(Run("key Alt+H\nkey Left\nkey X\n"), kContinueEditing);
+    EXPECT_EQ(Run("key Alt+H\nkey Left\nkey Left\nkey X\n"), kContinueEditing);
 }
 
 TEST_F(EditLoopTest, MenuChoicesRunTheirKeys) {
@@ -332,7 +335,7 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
     EditMode = kLineDefsMode;
-    for (const char *key : {"F2", "F4", "F8", "F9", "F10", "Alt+C", "Alt+Q", "Ins", "K", "M", "D", "O"}) {
+    for (const char *key : {"F4", "F8", "F9", "Alt+Q", "Ins", "K", "M", "D", "O"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }
@@ -368,6 +371,26 @@ TEST_F(EditLoopTest, EnterEditsTheSelectionOrElseTheCurrentObject) {
     CurrentObject = -1;
     Run("key Enter\n");
     EXPECT_EQ(EditMode, kSectorsMode);
+}
+
+TEST_F(EditLoopTest, AClickOnAPanelPictureEditsTheObjectItShows) {
+    EditMode = kThingsMode;
+    AutoPick = 0;
+    InfoPicture = 1; // a sprite box without a sprite: the WAD has none
+    Start();
+    ASSERT_EQ(CurrentObject, 0);
+    PanelRect sprite = InfoPanelRect(kThingsMode, 1);
+    std::string move = "move " + std::to_string(sprite.left + 20) + " " + std::to_string(sprite.top + 20) + "\n";
+    // The Thing dialog: the fifth radio button is "W ", then "Ok".
+    Run(move + "wait 30\n" + kClick + "key Tab Tab Tab Tab Enter Alt+O\n");
+    EXPECT_EQ(ThingArray[0].angle, 180);
+    EXPECT_EQ(ThingArray[1].angle, 0);
+    EXPECT_EQ(Selection, nullptr) << "neither selected by the click nor left selected";
+    EXPECT_EQ(CurrentObject, 0);
+    // Pictures off: the same click is an ordinary click on the map.
+    InfoPicture = 0;
+    Run(move + "wait 30\n" + kClick);
+    EXPECT_EQ(ThingArray[0].angle, 180);
 }
 
 TEST_F(EditLoopTest, OtherLevelCommandsAskAboutUnsavedChanges) {
@@ -440,11 +463,11 @@ TEST_F(EditLoopTest, PrintToFileRefusesAFileOpenAsAWad) {
 }
 
 TEST_F(EditLoopTest, PrintToPrinterHandsThePictureToTheSpooler) {
-    // A spooler of our own: it keeps a copy of what it was given.
-    std::string dir = ::testing::TempDir() + "mavo_lp_test";
-    std::filesystem::create_directories(dir);
+    // A spooler of our own: it keeps a copy of what it was given. Its
+    // directory is this run's own: runs in parallel must not share it.
+    TempDir temp = MakeTempDir();
+    std::string dir = temp.path.string();
     std::string copy = dir + "/printed.png";
-    std::remove(copy.c_str());
     {
         std::FILE *f = std::fopen((dir + "/lp").c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -464,7 +487,7 @@ TEST_F(EditLoopTest, PrintToPrinterHandsThePictureToTheSpooler) {
     EXPECT_EQ(std::fread(head, 1, 4, f), 4u);
     std::fclose(f);
     EXPECT_EQ(std::memcmp(head + 1, "PNG", 3), 0);
-    std::filesystem::remove_all(dir);
+    RemoveTempDir(temp);
 }
 
 } // namespace

@@ -21,8 +21,7 @@ struct RunResult {
     std::string output;
 };
 
-// Runs the program with the current directory at dir, where the swap file
-// goes.
+// Runs the program with the current directory at dir.
 RunResult RunProgram(const fs::path &dir, std::vector<std::string> args) {
     std::string before = CurrentDirectory();
     EXPECT_TRUE(ChangeDirectory(dir.string().c_str()));
@@ -90,10 +89,8 @@ TEST_F(MavobspRun, BuildsTheOutputAndAcceptsAThirdArgument) {
     std::vector<uint8_t> out = ReadWholeFile(Path("out.wad"));
     ASSERT_FALSE(out.empty());
     EXPECT_TRUE(CheckBspWad(out).empty());
-    // No temporary file is left behind; the swap file stays, empty.
-    EXPECT_EQ(FileCount(), 3u);
-    ASSERT_TRUE(fs::is_regular_file(Path("~Mavo.tmp")));
-    EXPECT_EQ(fs::file_size(Path("~Mavo.tmp")), 0u);
+    // Nothing else is left behind: no temporary file, no swap file.
+    EXPECT_EQ(FileCount(), 2u);
 }
 
 TEST_F(MavobspRun, OneArgumentWritesTmpWadInTheCurrentDirectory) {
@@ -107,7 +104,6 @@ struct FailCase {
     const char *what;
     std::vector<uint8_t> input;
     std::string message;
-    bool swapMade; // the failure comes after the swap file was created
 };
 
 TEST_F(MavobspRun, FailuresExitWithFiveAndLeaveTheOutputAsItWas) {
@@ -116,21 +112,19 @@ TEST_F(MavobspRun, FailuresExitWithFiveAndLeaveTheOutputAsItWas) {
     std::vector<WadLump> noThings = LevelLumps(Rooms());
     noThings[1].data.clear();
     const FailCase cases[] = {
-        {"missing SEGS", MakeWad(noSegs), "Error: Cannot find SEGS :", true},
-        {"empty THINGS", MakeWad(noThings), "Error: No Things Found? :", true},
-        {"not a WAD", {'P', 'W'}, "is not a WAD file", false},
+        {"missing SEGS", MakeWad(noSegs), "Error: Cannot find SEGS :"},
+        {"empty THINGS", MakeWad(noThings), "Error: No Things Found? :"},
+        {"not a WAD", {'P', 'W'}, "is not a WAD file"},
     };
     const std::vector<uint8_t> old = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
     for (const FailCase &c : cases) {
         Write("in.wad", c.input);
         Write("out.wad", old);
-        fs::remove(Path("~Mavo.tmp"));
         RunResult r = Run({Path("in.wad"), Path("out.wad")});
         EXPECT_EQ(r.code, kExitBuildFailed) << c.what;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ":\n" << r.output;
         EXPECT_EQ(ReadWholeFile(Path("out.wad")), old) << c.what;
-        EXPECT_EQ(fs::exists(Path("~Mavo.tmp")), c.swapMade) << c.what;
-        EXPECT_EQ(FileCount(), c.swapMade ? 3u : 2u) << c.what;
+        EXPECT_EQ(FileCount(), 2u) << c.what; // in.wad and out.wad: nothing left behind
         // Without an existing output, a failure creates none.
         fs::remove(Path("out.wad"));
         r = Run({Path("in.wad"), Path("out.wad")});
@@ -139,16 +133,15 @@ TEST_F(MavobspRun, FailuresExitWithFiveAndLeaveTheOutputAsItWas) {
     }
 }
 
-TEST_F(MavobspRun, SwapFileThatCannotBeCreatedStopsTheRun) {
+TEST_F(MavobspRun, NoSwapFileIsMadeOrNeeded) {
     Write("in.wad", MakeLevelWad(Rooms()));
-    const std::vector<uint8_t> old = {'o', 'l', 'd'};
-    Write("out.wad", old);
-    fs::create_directory(Path("~Mavo.tmp")); // a directory cannot be opened as a file
+    // A directory of the old swap file's name is no obstacle, and stays.
+    fs::create_directory(Path("~Mavo.tmp"));
     RunResult r = Run({Path("in.wad"), Path("out.wad")});
-    EXPECT_EQ(r.code, kExitBuildFailed);
-    EXPECT_NE(r.output.find("Error: Creating Swap file ~Mavo.tmp :"), std::string::npos) << r.output;
-    EXPECT_EQ(ReadWholeFile(Path("out.wad")), old);
-    EXPECT_EQ(FileCount(), 3u); // in.wad, out.wad and the directory: no temporary left
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(CheckBspWad(ReadWholeFile(Path("out.wad"))).empty());
+    EXPECT_TRUE(fs::is_directory(Path("~Mavo.tmp")));
+    EXPECT_EQ(FileCount(), 3u);
 }
 
 TEST_F(MavobspRun, DuplicatedNamesAndMissingInput) {

@@ -100,9 +100,28 @@ TEST(ReadReject, ShortRejectIsPaddedWithZeros) {
     std::vector<WadLump> lumps = LevelLumps(level);
     lumps[9].data = {0xA5};
     lumps[10].data = {0x11, 0x22, 0x33}; // must not be read as REJECT
-    NodeBuild build;
-    BuildWadBytes(MakeWad(lumps), "in.wad", &build);
-    EXPECT_EQ(build.reject, (std::vector<uint8_t>{0xA5, 0x00}));
+    std::vector<uint8_t> out = BuildWadBytes(MakeWad(lumps), "in.wad");
+    DirEntry reject;
+    int32_t dirOffset;
+    std::memcpy(&dirOffset, out.data() + 8, 4);
+    std::memcpy(&reject, out.data() + dirOffset + 9 * 16, sizeof reject);
+    ASSERT_EQ(reject.size, 2);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + reject.offset, out.begin() + reject.offset + 2),
+              (std::vector<uint8_t>{0xA5, 0x00}));
+}
+
+// The lump made count records long by repeating its first record.
+void Repeat(std::vector<uint8_t> &lump, size_t recordSize, int count) {
+    std::vector<uint8_t> one(lump.begin(), lump.begin() + static_cast<std::ptrdiff_t>(recordSize));
+    lump.clear();
+    for (int i = 0; i < count; i++)
+        lump.insert(lump.end(), one.begin(), one.end());
+}
+
+template <typename Record>
+void Append(std::vector<uint8_t> &lump, const Record &r) {
+    const uint8_t *p = reinterpret_cast<const uint8_t *>(&r);
+    lump.insert(lump.end(), p, p + sizeof r);
 }
 
 struct BadInput {
@@ -137,14 +156,30 @@ TEST(ReadLevelLumps, RefusesDamagedInputWithAClearMessage) {
          "it has 10 directory entries, not 11"},
         {"entries out of order", [](std::vector<WadLump> &l) { std::swap(l[9], l[10]); },
          "entry 9 is BLOCKMAP, not REJECT"},
-        {"too many LineDefs",
+        // The editor's level model holds at most 32767 objects of a kind.
+        {"32768 Things", [](std::vector<WadLump> &l) { Repeat(l[1].data, 10, 32768); },
+         "Level has 32768 Things, more than 32767"},
+        {"32768 LineDefs", [](std::vector<WadLump> &l) { Repeat(l[2].data, 14, 32768); },
+         "Level has 32768 LineDefs, more than 32767"},
+        {"32768 SideDefs", [](std::vector<WadLump> &l) { Repeat(l[3].data, 30, 32768); },
+         "Level has 32768 SideDefs, more than 32767"},
+        {"32768 Sectors", [](std::vector<WadLump> &l) { Repeat(l[8].data, 26, 32768); },
+         "Level has 32768 Sectors, more than 32767"},
+        {"32768 Vertices in use",
          [](std::vector<WadLump> &l) {
-             std::vector<uint8_t> one(l[2].data.begin(), l[2].data.begin() + 14);
              l[2].data.clear();
-             for (int i = 0; i < 32769; i++)
-                 l[2].data.insert(l[2].data.end(), one.begin(), one.end());
+             l[4].data.clear();
+             for (int i = 0; i < 16384; i++) {
+                 // LineDef i from vertex 2i to 2i + 1, right SideDef 0.
+                 LineDef ld{static_cast<int16_t>(2 * i), static_cast<int16_t>(2 * i + 1), 1, 0, 0, 0, -1};
+                 Vertex a{static_cast<int16_t>(i % 128 * 8), static_cast<int16_t>(i / 128 * 8)};
+                 Vertex b{static_cast<int16_t>(a.x + 4), a.y};
+                 Append(l[2].data, ld);
+                 Append(l[4].data, a);
+                 Append(l[4].data, b);
+             }
          },
-         "more than 32768"},
+         "Level has 32768 Vertices in use, more than 32767"},
     };
     for (const BadInput &c : cases) {
         std::vector<WadLump> lumps = LevelLumps(TwoRooms());
@@ -175,6 +210,9 @@ TEST(ReadWadDirectory, RefusesOffsetsAndSizesPastTheFile) {
          "lies outside"},
         {"negative THINGS offset", static_cast<size_t>(dirOffset) + 16, -5, "Lump THINGS"},
         {"REJECT past the end", static_cast<size_t>(dirOffset) + 9 * 16 + 4, 100000, "REJECT"},
+        // The marker's entry is copied as it stands, so it must fit too.
+        {"level marker size past the end", static_cast<size_t>(dirOffset) + 4, 100000,
+         "Lump MAP01 (offset 12, size 100000) lies outside"},
     };
     for (const Patch &p : patches) {
         std::vector<uint8_t> bad = good;

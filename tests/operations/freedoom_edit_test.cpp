@@ -24,14 +24,13 @@
 
 namespace {
 
-int SideSector(int side) { return side >= 0 ? SideDefArray[side].sector : -1; }
 
 // The LineDefs with a SideDef in Sector s.
 std::vector<int> LineDefsOf(int s)
 {
     std::vector<int> out;
     for (int i = 0; i < LineDefCount; i++)
-        if (SideSector(LineDefArray[i].sideDef1) == s || SideSector(LineDefArray[i].sideDef2) == s)
+        if (SectorOfSide(LineDefArray[i].sideDef1) == s || SectorOfSide(LineDefArray[i].sideDef2) == s)
             out.push_back(i);
     return out;
 }
@@ -61,7 +60,7 @@ int FindRectangularRoom(int *wallA, int *wallB)
             const LineDef &ld = LineDefArray[l];
             const Vertex &a = VertexArray[ld.startVertex];
             const Vertex &b = VertexArray[ld.endVertex];
-            rectangle = rectangle && SideSector(ld.sideDef1) != SideSector(ld.sideDef2) &&
+            rectangle = rectangle && SectorOfSide(ld.sideDef1) != SectorOfSide(ld.sideDef2) &&
                         ((a.x == b.x && (a.x == minX || a.x == maxX)) ||
                          (a.y == b.y && (a.y == minY || a.y == maxY)));
             if (a.x == b.x && a.x == minX && *wallA < 0)
@@ -89,9 +88,9 @@ int FindDoor(std::vector<int> *lines)
         int faces = 0, tracks = 0;
         for (int l : found) {
             const LineDef &ld = LineDefArray[l];
-            if (ld.sideDef2 >= 0 && SideSector(ld.sideDef2) == s && SideSector(ld.sideDef1) != s)
+            if (ld.sideDef2 >= 0 && SectorOfSide(ld.sideDef2) == s && SectorOfSide(ld.sideDef1) != s)
                 faces++;
-            if (ld.sideDef2 < 0 && SideSector(ld.sideDef1) == s)
+            if (ld.sideDef2 < 0 && SectorOfSide(ld.sideDef1) == s)
                 tracks++;
         }
         if (faces == 2 && tracks == 2) {
@@ -106,24 +105,12 @@ int FindDoor(std::vector<int> *lines)
 int FindLineDefBetweenOthers(const std::set<int> &avoid)
 {
     for (int i = 0; i < LineDefCount; i++) {
-        int s1 = SideSector(LineDefArray[i].sideDef1);
-        int s2 = SideSector(LineDefArray[i].sideDef2);
+        int s1 = SectorOfSide(LineDefArray[i].sideDef1);
+        int s2 = SectorOfSide(LineDefArray[i].sideDef2);
         if (s1 >= 0 && s2 >= 0 && s1 != s2 && !avoid.count(s1) && !avoid.count(s2))
             return i;
     }
     return -1;
-}
-
-// The level model as a one-level PWAD of the editor's layout.
-std::vector<uint8_t> LevelAsWad()
-{
-    TestLevel level;
-    level.things.assign(ThingArray, ThingArray + ThingCount);
-    level.lineDefs.assign(LineDefArray, LineDefArray + LineDefCount);
-    level.sideDefs.assign(SideDefArray, SideDefArray + SideDefCount);
-    level.vertices.assign(VertexArray, VertexArray + VertexCount);
-    level.sectors.assign(SectorArray, SectorArray + SectorCount);
-    return MakeWad(LevelLumps(level, LevelName));
 }
 
 struct FreedoomLevel {
@@ -175,8 +162,8 @@ TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
     ASSERT_EQ(part, sectors) << (Script.messages.empty() ? "" : Script.messages[0]);
     ASSERT_EQ(LineDefCount, lineDefs + 3);
     const LineDef &cut = LineDefArray[lineDefs + 2];
-    EXPECT_EQ(SideSector(cut.sideDef1), room);
-    EXPECT_EQ(SideSector(cut.sideDef2), part);
+    EXPECT_EQ(SectorOfSide(cut.sideDef1), room);
+    EXPECT_EQ(SectorOfSide(cut.sideDef2), part);
     EXPECT_GE(LineDefsOf(part).size(), 4u);
     ASSERT_TRUE(LevelIsConsistent()) << "after dividing Sector " << room;
 
@@ -230,15 +217,15 @@ TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
     std::set<int> avoid = {room, part, door};
     int between = FindLineDefBetweenOthers(avoid);
     ASSERT_GE(between, 0);
-    int kept = SideSector(LineDefArray[between].sideDef1);
-    int merged = SideSector(LineDefArray[between].sideDef2);
+    int kept = SectorOfSide(LineDefArray[between].sideDef1);
+    int merged = SectorOfSide(LineDefArray[between].sideDef2);
     SelectObject(&list, merged);
     SelectObject(&list, kept);
     sectors = SectorCount;
     UniteSectors(&list);
     ClearSelection(&list);
     EXPECT_EQ(SectorCount, sectors - 1);
-    EXPECT_EQ(SideSector(LineDefArray[between].sideDef1), SideSector(LineDefArray[between].sideDef2));
+    EXPECT_EQ(SectorOfSide(LineDefArray[between].sideDef1), SectorOfSide(LineDefArray[between].sideDef2));
     ASSERT_TRUE(LevelIsConsistent()) << "after uniting two Sectors";
 
     avoid.clear();
@@ -259,7 +246,7 @@ TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
     // Saved and built by the node builder as a user would run it.
     std::string input = (dir.path / "edited.wad").string();
     std::string output = (dir.path / "built.wad").string();
-    WriteBytes(input, LevelAsWad());
+    WriteBytes(input, LevelModelAsWad());
     std::vector<std::string> args = {"mavobsp", input, output};
     std::vector<char *> argv;
     for (std::string &a : args)

@@ -33,7 +33,6 @@ protected:
     char path[128] = "";
 };
 
-int SideSector(int side) { return side >= 0 ? SideDefArray[side].sector : -1; }
 
 // LineDefs, SideDefs and Vertices that duplicating the listed Sectors adds.
 struct SectorCopyCounts {
@@ -45,7 +44,7 @@ SectorCopyCounts CountSectorCopies(const std::set<int> &sectors)
     std::set<int> vertices;
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
-        if (!sectors.count(SideSector(ld.sideDef1)) && !sectors.count(SideSector(ld.sideDef2)))
+        if (!sectors.count(SectorOfSide(ld.sideDef1)) && !sectors.count(SectorOfSide(ld.sideDef2)))
             continue;
         c.lineDefs++;
         c.sideDefs += (ld.sideDef1 >= 0) + (ld.sideDef2 >= 0);
@@ -122,7 +121,7 @@ TEST_F(RealLevel, ScriptedDeletesAndDuplicatesKeepEveryReferenceInRange)
         std::vector<int> originals;
         for (int i = LineDefCount - 1; i >= 0; i--) {
             const LineDef &ld = LineDefArray[i];
-            int s1 = SideSector(ld.sideDef1), s2 = SideSector(ld.sideDef2);
+            int s1 = SectorOfSide(ld.sideDef1), s2 = SectorOfSide(ld.sideDef2);
             if (s1 == 0 || s1 == 1 || s2 == 0 || s2 == 1)
                 originals.push_back(i);
         }
@@ -147,11 +146,11 @@ TEST_F(RealLevel, ScriptedDeletesAndDuplicatesKeepEveryReferenceInRange)
             EXPECT_EQ(copy.sideDef2 >= 0, old.sideDef2 >= 0);
             // A side faces a copied Sector exactly where the original faced
             // a listed one.
-            int s1 = SideSector(old.sideDef1);
+            int s1 = SectorOfSide(old.sideDef1);
             if (s1 == 0 || s1 == 1)
-                EXPECT_GE(SideSector(copy.sideDef1), sectors);
+                EXPECT_GE(SectorOfSide(copy.sideDef1), sectors);
             else
-                EXPECT_EQ(SideSector(copy.sideDef1), s1);
+                EXPECT_EQ(SectorOfSide(copy.sideDef1), s1);
         }
         ASSERT_TRUE(LevelIsConsistent()) << "after duplicating two Sectors";
     }

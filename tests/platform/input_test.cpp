@@ -158,6 +158,44 @@ TEST_F(InputTest, AClickIsHeldUntilTheProgramWaitsAgain) {
     EXPECT_EQ(b, 0) << "released while the program waits";
 }
 
+// A press and its release that arrive together between two reads.
+struct TapCase {
+    const char *script;
+    std::vector<int> reads; // buttons of the reads until nothing changes
+};
+
+TEST_F(InputTest, AFastClickShowsAsDownForOneRead) {
+    const TapCase cases[] = {
+        {"tap left\n", {1, 0}},
+        {"tap right\n", {2, 0}},
+        {"tap middle\n", {4, 0}},
+        // Held right, a fast left click beside it: both once, then right.
+        {"press right\ntap left\n", {2, 3, 2}},
+        // A press released and pressed again unread stays one press.
+        {"press left\nrelease left\ntap left\n", {1, 0, 1, 0}},
+    };
+    for (const TapCase &c : cases) {
+        ResetInputDevices();
+        // The long wait at the end keeps a used-up script from ending the
+        // test while it reads on.
+        Script(std::string(c.script) + "wait 600000\n");
+        std::vector<int> reads;
+        int16_t x, y, b = 0, last = -1;
+        for (int i = 0; i < 400 && InputScriptWaitLeft() < 300000; i++) {
+            MouseDriverGetState(&x, &y, &b);
+            if (b != last)
+                reads.push_back(b);
+            last = b;
+        }
+        MouseDriverGetState(&x, &y, &b);
+        if (b != last)
+            reads.push_back(b);
+        if (!reads.empty() && reads[0] == 0)
+            reads.erase(reads.begin());
+        EXPECT_EQ(reads, c.reads) << c.script;
+    }
+}
+
 TEST_F(InputTest, MouseSpeedIsKept) {
     int16_t h, v, t;
     MouseDriverGetSpeed(&h, &v, &t);

@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,33 @@ TEST(FindProgram, LooksUpDosNamesIgnoringCase) {
         EXPECT_EQ(FindProgram(dir.str() + "/", c.name), expect) << c.name << " with a trailing /";
     }
     EXPECT_EQ(FindProgram(dir / "nowhere", "heretic"), "");
+}
+
+TEST(FindOnSearchPath, TakesTheFirstDirectoryAndNeverTheCurrentOne) {
+    scratch::Dir here("path-here"), first("path-first"), second("path-second");
+    scratch::WriteScript(here / "lp", "exit 0\n");
+    scratch::WriteScript(first / "PRINT.EXE", "exit 0\n");
+    scratch::WriteScript(second / "print", "exit 0\n");
+    scratch::WriteScript(second / "lp", "exit 0\n");
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(here.path);
+    const char *saved = std::getenv("PATH");
+    std::string savedPath = saved ? saved : "";
+    struct Case {
+        std::string path, name, found;
+    } cases[] = {
+        {":" + first.str() + "::" + second.str() + ":", "print", first / "PRINT.EXE"},
+        {second.str() + ":" + first.str(), "print", second / "print"},
+        {"::", "lp", ""},                      // empty entries: not the current directory
+        {first.str(), "lp", ""},
+        {":" + second.str(), "lp", second / "lp"},
+    };
+    for (const Case &c : cases) {
+        setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(FindOnSearchPath(c.name), c.found) << c.path << " " << c.name;
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+    std::filesystem::current_path(old);
 }
 
 TEST(RunProgram, PassesArgumentsVerbatimWithoutAShell) {

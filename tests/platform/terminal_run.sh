@@ -2,7 +2,8 @@
 # mavo on a terminal (a pseudo-terminal made by `script`): the prompt uses
 # escape codes, a key wait puts the terminal in raw mode, and the terminal
 # is back in its normal mode after the program ends, also when it is
-# interrupted (Ctrl-C) in the middle of a key wait and after a fatal error.
+# interrupted (Ctrl-C, which at the prompt ends it as QUIT does) in the
+# middle of a key wait and after a fatal error.
 # Arguments: the mavo program, the directory holding Mavo.HLP and Rilk.Ini.
 set -euo pipefail
 mavo=$1
@@ -64,7 +65,8 @@ session() {
 }
 
 session "" "wait:Rilk \[?=help\] >" 'r nothere\n' "wait:press a key" int
-grep -q "rc=130" out.txt || fail "SIGINT did not end the editor"
+grep -q "rc=0" out.txt || fail "SIGINT did not end the editor as QUIT does"
+grep -q "Rilk Ended" out.txt || fail "SIGINT at the prompt: no 'Rilk Ended'"
 grep -q -- "-icanon" out.txt && fail "terminal left in raw mode after Ctrl-C"
 grep -q "icanon" out.txt || fail "no terminal mode shown"
 grep -q $'\x1b\\[24;1H' out.txt || fail "no cursor positioning on a terminal"

@@ -92,7 +92,7 @@ TEST_F(Graphics, Driver256MapsTheLogicalColoursAndLoadsThePalette) {
         GTEST_SKIP() << "freedoom is not installed: palette not checked";
     }
     // Palette 0 and 1 of PLAYPAL, each byte divided by 4.
-    DirEntry *playpal = FindEntry(&MainWadFile, "PLAYPAL", 1);
+    DirEntry *playpal = FindEntry(&MainWadFile, "PLAYPAL");
     std::vector<uint8_t> raw(768 * 2);
     SeekWad(MainWadFile.stream, MainWadFile.name, playpal->offset);
     ASSERT_EQ(ReadBlock(MainWadFile.stream, raw.data(), 768 * 2), 768 * 2);

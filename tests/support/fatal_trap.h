@@ -2,7 +2,7 @@
 // FatalError trapped (it throws instead of cleaning up and exiting) and
 // checks that it failed with a message containing the given text.
 //
-//     EXPECT_FATAL(FindEntry(&wad, "NOPE", 1), "NOPE not found");
+//     EXPECT_FATAL(FindEntry(&wad, "NOPE"), "NOPE not found");
 #pragma once
 
 #include <string>

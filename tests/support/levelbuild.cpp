@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "level/levelmodel.h"
+#include "nodebuilder/testlevel.h"
 
 namespace {
 
@@ -84,4 +85,15 @@ int AddTestRoom(int x1, int y1, int x2, int y2, int sector)
     AddTestLineDef(c, d, AddTestSideDef(sector));
     AddTestLineDef(d, a, AddTestSideDef(sector));
     return first;
+}
+
+std::vector<uint8_t> LevelModelAsWad()
+{
+    TestLevel level;
+    level.things.assign(ThingArray, ThingArray + ThingCount);
+    level.lineDefs.assign(LineDefArray, LineDefArray + LineDefCount);
+    level.sideDefs.assign(SideDefArray, SideDefArray + SideDefCount);
+    level.vertices.assign(VertexArray, VertexArray + VertexCount);
+    level.sectors.assign(SectorArray, SectorArray + SectorCount);
+    return MakeWad(LevelLumps(level, LevelName));
 }

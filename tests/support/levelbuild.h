@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // An empty level with the new-level capacities; frees any level before.
 void BuildEmptyTestLevel();
@@ -17,3 +18,7 @@ int AddTestLineDef(int start, int end, int side1 = -1, int side2 = -1);
 // LineDefs, clockwise, each with a new SideDef facing inwards. Returns the
 // number of the first LineDef (the others follow).
 int AddTestRoom(int x1, int y1, int x2, int y2, int sector);
+
+// The level model as a one-level PWAD of the editor's layout, named by
+// LevelName (empty node lumps, a REJECT of the right size).
+std::vector<uint8_t> LevelModelAsWad();

@@ -46,22 +46,11 @@ std::string FindLevelFaults()
     CheckArray(&log, "Sectors", SectorArray, SectorCount, SectorCapacity);
     if (log.count > 0)
         return log.text;
-    for (int i = 0; i < LineDefCount; i++) {
-        const LineDef &ld = LineDefArray[i];
-        if (ld.startVertex < 0 || ld.startVertex >= VertexCount)
-            Fault(&log, "LineDef %d: start Vertex %d of %d", i, ld.startVertex, VertexCount);
-        if (ld.endVertex < 0 || ld.endVertex >= VertexCount)
-            Fault(&log, "LineDef %d: end Vertex %d of %d", i, ld.endVertex, VertexCount);
-        if (ld.sideDef1 < -1 || ld.sideDef1 >= SideDefCount)
-            Fault(&log, "LineDef %d: first SideDef %d of %d", i, ld.sideDef1, SideDefCount);
-        if (ld.sideDef2 < -1 || ld.sideDef2 >= SideDefCount)
-            Fault(&log, "LineDef %d: second SideDef %d of %d", i, ld.sideDef2, SideDefCount);
-    }
-    for (int i = 0; i < SideDefCount; i++) {
-        int s = SideDefArray[i].sector;
-        if (s < 0 || s >= SectorCount)
-            Fault(&log, "SideDef %d: Sector %d of %d", i, s, SectorCount);
-    }
+    // The rule of references is the level model's own.
+    std::vector<std::string> broken = FindBrokenReferences(kMaxObjectCount);
+    for (const std::string &fault : broken)
+        if (++log.count <= 8)
+            log.text += fault + "\n";
     if (log.count > 8)
         log.text += "... " + std::to_string(log.count - 8) + " more\n";
     return log.text;

@@ -1,6 +1,7 @@
 // A walk over the level model that checks every reference: counts within
-// capacities, LineDef Vertices and SideDefs, SideDef Sectors. Reusable by
-// any test that changes the model.
+// capacities, and LineDef Vertices and SideDefs and SideDef Sectors by the
+// level model's own FindBrokenReferences. Reusable by any test that changes
+// the model.
 #pragma once
 
 #include <string>

@@ -19,11 +19,6 @@ namespace {
 constexpr const char *kFreedoom1 = "/usr/share/games/doom/freedoom1.wad";
 constexpr const char *kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
-int Read16(const std::vector<uint8_t> &b, size_t at) { return int16_t(b[at] | b[at + 1] << 8); }
-int32_t Read32(const std::vector<uint8_t> &b, size_t at) {
-    return int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
-}
-
 struct FreedoomGraphics : TextureFixture {
     std::vector<uint8_t> file;
     bool OpenIwad(const char *path) {
@@ -44,7 +39,7 @@ struct FreedoomGraphics : TextureFixture {
     }
     // The lump's bytes, read from the file here.
     std::vector<uint8_t> Lump(const char *name) {
-        DirEntry *entry = FindEntry(&MainWadFile, name, 1);
+        DirEntry *entry = FindEntry(&MainWadFile, name);
         return std::vector<uint8_t>(file.begin() + entry->offset,
                                     file.begin() + entry->offset + entry->size);
     }
@@ -85,7 +80,7 @@ TEST_F(FreedoomGraphics, EverySpriteDecodes) {
         LumpNameString(sprites.names[i], name);
         PictureImage image;
         std::vector<uint8_t> lump = Lump(name);
-        bool fits = Read16(lump, 0) <= 320 && Read16(lump, 2) <= 200;
+        bool fits = Read16(lump.data()) <= 320 && Read16(lump.data() + 2) <= 200;
         EXPECT_EQ(DecodePicture(lump.data(), int32_t(lump.size()), &image),
                   fits ? kPictureOk : kPictureNotImage)
             << name;
@@ -109,10 +104,10 @@ TEST_F(FreedoomGraphics, ASpriteIsDrawnAsItsPostsSay) {
     Bar(0, 0, GetMaxX(), GetMaxY());
     const int left = 100, top = 50;
     DrawSprite({left, top, left + 399, top + 399}, "TROOA1", 0, 0, 1);
-    int width = Read16(lump, 0), height = Read16(lump, 2);
+    int width = Read16(lump.data()), height = Read16(lump.data() + 2);
     std::vector<int> expected(size_t(width * height), background);
     for (int c = 0; c < width; c++)
-        for (size_t p = size_t(Read32(lump, 8 + 4 * size_t(c))); lump[p] != 255; p += lump[p + 1] + 4)
+        for (size_t p = size_t(Read32(lump.data() + 8 + 4 * size_t(c))); lump[p] != 255; p += lump[p + 1] + 4)
             for (int i = 0; i < lump[p + 1]; i++)
                 expected[size_t((lump[p] + i) * width + c)] = lump[p + 3 + size_t(i)];
     int painted = 0;

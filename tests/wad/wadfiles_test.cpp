@@ -304,7 +304,7 @@ TEST_F(WadFiles, FindEntryReopensAClosedPwad) {
     ASSERT_EQ(WadTable[slot].state, kWadClosed);
     WadFile copy = WadTable[slot];
     copy.directory += 3; // moved forward, as while a level is loaded
-    DirEntry *e = FindEntry(&copy, "SECTORS", 1);
+    DirEntry *e = FindEntry(&copy, "SECTORS");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(WadTable[slot].state, kWadOpen);
     EXPECT_EQ(copy.directory, WadTable[slot].directory) << "the copy is the slot again";
@@ -314,9 +314,9 @@ TEST_F(WadFiles, FindEntryReopensAClosedPwad) {
     EXPECT_EQ(size, 4);
     EXPECT_EQ(static_cast<uint8_t *>(data)[0], 7); // SECTORS is lump 7 of the level
     FreeFar(data);
-    EXPECT_EQ(FindEntry(&copy, "NOSUCH", 0), nullptr);
-    EXPECT_FATAL(FindEntry(&copy, "NOSUCH", 1), "file NOSUCH not found");
-    EXPECT_FATAL(FindEntry(&copy, "NOSUCH", 1), " Damaged ");
+    EXPECT_EQ(CheckForEntry(&copy, "NOSUCH"), nullptr);
+    EXPECT_FATAL(FindEntry(&copy, "NOSUCH"), "file NOSUCH not found");
+    EXPECT_FATAL(FindEntry(&copy, "NOSUCH"), " Damaged ");
 }
 
 TEST_F(WadFiles, ResourceWadKeepsOnlyItsRange) {
@@ -332,8 +332,8 @@ TEST_F(WadFiles, ResourceWadKeepsOnlyItsRange) {
     std::vector<uint8_t> bytes = ReadBytes(path);
     int32_t dirOffset = bytes[8] | bytes[9] << 8;
     EXPECT_EQ(TextureWadRecord.dirOffset, dirOffset + 16);
-    EXPECT_EQ(FindEntry(&TextureWadRecord, "PLAYPAL", 0), nullptr);
-    EXPECT_NE(FindEntry(&TextureWadRecord, "wall1", 0), nullptr);
+    EXPECT_EQ(CheckForEntry(&TextureWadRecord, "PLAYPAL"), nullptr);
+    EXPECT_NE(CheckForEntry(&TextureWadRecord, "wall1"), nullptr);
 }
 
 TEST_F(WadFiles, TextureWadWithoutTexture1IsRefused) {
@@ -436,7 +436,7 @@ TEST_F(WadFiles, CloseModes) {
     LoadMain(EpisodicMain());
     int slot = LoadInto(0, Put("c.wad", BuildWad("PWAD", TestLevel("E1M1"))));
     WadFile copy = WadTable[slot];
-    FindEntry(&copy, "THINGS", 1);
+    FindEntry(&copy, "THINGS");
     ASSERT_EQ(WadTable[slot].state, kWadOpen);
     CloseWads(kClosePwadsOnly, 0);
     EXPECT_EQ(WadTable[slot].state, kWadClosed);
