@@ -74,9 +74,12 @@ inline constexpr int16_t kMaxObjectCount = 32767;
 // Reads the level named LevelName from CurrentLevelWad into the model, or
 // sets up an empty model with the new-level capacities. Leaves
 // CurrentLevelWad's directory pointer at the level's marker. Damaged input
-// (a lump that is missing or lies outside the file, a reference to an object
-// that does not exist, a count past 32767) ends the program with a message.
-void LoadLevel(bool newLevel);
+// (a level or lump that is missing or lies outside the file, a reference to
+// an object that does not exist, a count past 32767) is refused: false, no
+// level held, and the reason in LevelLoadError.
+bool LoadLevel(bool newLevel);
+// Why the last LoadLevel refused its level ("" when it did not).
+extern std::string LevelLoadError;
 
 // Sets up the model of a new level: every array allocated with the
 // new-level capacities (200 Things, 1500 LineDefs, 2000 SideDefs, 1000

@@ -122,7 +122,14 @@ int RunEditor(int16_t episode, int16_t mission, bool newLevel, bool levelGiven) 
         BuildTextureList();
         BuildFlatList();
         LevelLoadNotice(LevelName);
-        LoadLevel(newLevel);
+        if (!LoadLevel(newLevel)) {
+            // A damaged level is the file's fault: back to the prompt with
+            // the reason, the PWAD still listed and the session kept.
+            FreeNameLists();
+            TermGraphic();
+            ShowMessage(1, 25, 1, "%s", LevelLoadError.c_str());
+            return kBackToPrompt;
+        }
         Settings.Episode = episode;
         Settings.Mission = mission;
         ShowBuildReport();

@@ -89,13 +89,25 @@ std::FILE *OpenFile(const char *path, const char *mode) {
     std::string resolved = ResolvePath(path);
     if (resolved.empty())
         return nullptr;
+    // Only regular files: a directory opens for reading here but not on
+    // DOS, and its "data" would only fail later, in the middle of a copy; a
+    // FIFO or a device named as a file would block the program or never end.
+    // The check is made on the file itself, opened without waiting.
+    int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st;
+        bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        close(fd);
+        if (!regular) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return nullptr;
+        }
+    }
     std::FILE *f = std::fopen(resolved.c_str(), mode);
-    // A directory opens for reading here but not on DOS; its "data" would
-    // only fail later, in the middle of a copy.
     struct stat st;
-    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (f && fstat(fileno(f), &st) == 0 && !S_ISREG(st.st_mode)) {
         std::fclose(f);
-        errno = EISDIR;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return nullptr;
     }
     return f;

@@ -20,7 +20,9 @@ std::string NativePath(const char *path);
 std::string ResolvePath(const char *path);
 
 // Opens a file with an fopen mode ("rb", "r+b", "wb", "w+b", "rt", "wt"...),
-// resolving the name first. Returns null when it cannot be opened.
+// resolving the name first. Returns null when it cannot be opened, and when
+// the name is a directory, a FIFO or a device (errno EISDIR or EINVAL):
+// only regular files are files here.
 std::FILE *OpenFile(const char *path, const char *mode);
 void CloseFile(std::FILE *stream);
 // Reads or writes up to count bytes; returns the number moved.

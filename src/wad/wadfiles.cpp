@@ -246,7 +246,10 @@ bool IsLevelMarker(const DirEntry &entry) { return IsLevelMarkerNamed(entry, Lev
 int CheckWadMagic(char *path, const char *magic) {
     std::FILE *f = OpenFile(path, "rb");
     if (!f) {
-        ShowMessage(1, 25, 1, "file %s not found, press a key", path);
+        if (errno == EINVAL || errno == EISDIR)
+            ShowMessage(1, 25, 1, "file %s is not a regular file, press a key", path);
+        else
+            ShowMessage(1, 25, 1, "file %s not found, press a key", path);
         path[0] = 0;
         AwaitKey();
         return 0;

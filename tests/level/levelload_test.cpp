@@ -291,14 +291,15 @@ TEST_F(LevelLoad, DamagedLevelsAreRefusedNamingTheFault)
         c.damage(&d);
         OpenMainWad(d);
         int32_t farFree = FarFreeBytes();
-        EXPECT_FATAL(LoadLevel(false), c.message);
-        DiscardLevel();
+        EXPECT_FALSE(LoadLevel(false));
+        EXPECT_NE(LevelLoadError.find(c.message), std::string::npos) << LevelLoadError;
+        EXPECT_EQ(LineDefArray, nullptr) << "no part of the level is kept";
         EXPECT_EQ(FarFreeBytes(), farFree) << "far memory given back";
         CloseWads(kCloseAllFiles, 1);
     }
 }
 
-TEST_F(LevelLoad, AMissingLumpIsFatal)
+TEST_F(LevelLoad, AMissingLumpIsRefused)
 {
     // The lookup walks on from the marker to the end of the directory, so
     // the level lacking a lump is the WAD's last.
@@ -309,14 +310,16 @@ TEST_F(LevelLoad, AMissingLumpIsFatal)
     std::snprintf(mainPath, sizeof mainPath, "%s", path.c_str());
     LoadMainWad(mainPath);
     std::snprintf(LevelName, sizeof LevelName, "E1M1");
-    EXPECT_FATAL(LoadLevel(false), "SECTORS not found");
+    EXPECT_FALSE(LoadLevel(false));
+    EXPECT_NE(LevelLoadError.find("SECTORS of level E1M1 not found"), std::string::npos) << LevelLoadError;
 }
 
-TEST_F(LevelLoad, AMissingLevelIsFatal)
+TEST_F(LevelLoad, AMissingLevelIsRefused)
 {
     OpenMainWad(Triangle());
     std::snprintf(LevelName, sizeof LevelName, "E3M9");
-    EXPECT_FATAL(LoadLevel(false), "E3M9 not found");
+    EXPECT_FALSE(LoadLevel(false));
+    EXPECT_NE(LevelLoadError.find("level E3M9 not found"), std::string::npos) << LevelLoadError;
 }
 
 } // namespace
