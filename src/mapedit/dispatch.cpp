@@ -12,6 +12,7 @@
 #include "level/levelmodel.h"
 #include "level/leveltest.h"
 #include "level/savecommand.h"
+#include "mapedit/editbars.h"
 #include "mapedit/editloop.h"
 #include "mapedit/editmenus.h"
 #include "mapedit/editstate.h"
@@ -33,6 +34,7 @@
 #include "screen/pointer.h"
 #include "screen/repaint.h"
 #include "tools/checks.h"
+#include "tools/miscmenu.h"
 #include "tools/preferences.h"
 #include "wad/wadfiles.h"
 
@@ -239,6 +241,21 @@ int InsertKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+// F8: the menu below "Misc" on the editor's own selection; with nothing
+// selected the current object stands in for the call.
+int MiscKey(const KeyContext &) {
+    EndPointerActions();
+    bool temporary = !Selection && CurrentObject >= 0;
+    if (temporary)
+        SelectObject(&Selection, CurrentObject);
+    int result = MiscOperations(MenuTitleX(kMenuMisc), 0, EditMode, &Selection);
+    if (temporary)
+        ClearSelection(&Selection);
+    // The operation may have removed or renumbered objects.
+    ForgetStaleObjects();
+    return FollowMenuResult(kMenuMisc, result);
+}
+
 int DeleteKey(const KeyContext &) {
     if (CurrentObject < 0)
         return kContinueEditing;
@@ -297,6 +314,7 @@ const KeyRow kKeyTable[] = {
     {kKeyPgDn, ScrollKey},
     {kKeyInsert, InsertKey},
     {kKeyDelete, DeleteKey},
+    {kKeyF8, MiscKey},
     {kKeyCtrlZ, UndoKey},
     {kKeyCtrlY, UndoKey},
 };

@@ -335,7 +335,7 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
     EditMode = kLineDefsMode;
-    for (const char *key : {"F4", "F8", "F9", "Alt+Q", "Ins", "K", "M", "D", "O"}) {
+    for (const char *key : {"F4", "F9", "Alt+Q", "Ins", "K", "M", "D", "O"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }
