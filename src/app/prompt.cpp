@@ -64,6 +64,7 @@ bool RunCommandLine(const char *line) {
             return true;
         }
     }
+    ShowMessage(1, 25, 1, "Unknown command %s; type ? for the list", word);
     return false;
 }
 

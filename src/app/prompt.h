@@ -25,8 +25,8 @@ extern int QuitFlag;
 // Runs the prompt until QUIT.
 void CommandPrompt();
 // Splits line into the command word and its arguments and runs the first
-// matching command; nothing happens for an unknown word or an empty line.
-// Returns true when a command ran.
+// matching command. An unknown word gets "Unknown command %s; type ? for
+// the list"; an empty line does nothing. Returns true when a command ran.
 bool RunCommandLine(const char *line);
 // The "E" line that auto-start runs for the last level edited.
 void BuildAutoStartLine(char *line, int size);

@@ -460,6 +460,13 @@ bool ConsoleReadLine(char *buffer, int size) {
 
 bool ConsoleInputEnded() { return console.inputEnded && console.pushedBack < 0; }
 
+bool ConsoleCanPause() {
+    StartConsole();
+    if (console.script)
+        return true;
+    return console.inputIsTerminal && console.outputIsTerminal && !console.capture;
+}
+
 void RestoreConsole() {
     if (console.rawActive) {
         tcsetattr(0, TCSANOW, &console.saved);

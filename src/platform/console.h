@@ -58,6 +58,10 @@ bool ConsoleKeyPressed();
 bool ConsoleReadLine(char *buffer, int size);
 // True once the input has ended.
 bool ConsoleInputEnded();
+// True when a pause for a key can be seen and answered: standard input and
+// standard output are both a terminal (or test input is set). Into a pipe
+// or a file nothing pauses, and no pause takes a line of a script.
+bool ConsoleCanPause();
 
 // Puts the terminal back as it was found (cooked mode, normal colours,
 // visible cursor). Safe to call more than once and from a signal handler.

@@ -178,7 +178,8 @@ void ViewCommand(const char *) {
     char first[kNameLength + 1] = {};
     if (const char *arg = NextCommandArg())
         std::snprintf(first, sizeof first, "%.8s", arg);
-    InitGraphic();
+    if (!InitGraphic())
+        return;
     SpriteViewer("Sprite Viewer", first);
     TermGraphic();
 }
@@ -187,7 +188,8 @@ void PictureCommand(const char *) {
     char first[kNameLength + 1] = {};
     if (const char *arg = NextCommandArg())
         std::snprintf(first, sizeof first, "%.8s", arg);
-    InitGraphic();
+    if (!InitGraphic())
+        return;
     PictureViewer("Picture Viewer", first);
     TermGraphic();
 }

@@ -38,6 +38,28 @@ TEST_F(PromptTest, CommandsMatchWholeWordsOfShortOrLongName) {
     EXPECT_FALSE(RunCommandLine("READX A.WAD"));
 }
 
+TEST_F(PromptTest, AnUnknownWordSaysSoInOneLineAndAnEmptyLineSaysNothing) {
+    struct Case {
+        const char *line;
+        const char *said; // null: nothing at all
+    } cases[] = {
+        {"DIRMX", "Unknown command DIRMX; type ? for the list"},
+        {"  READX A.WAD", "Unknown command READX; type ? for the list"},
+        {"", nullptr},
+        {"    ", nullptr},
+    };
+    for (const Case &c : cases) {
+        out.clear();
+        EXPECT_FALSE(RunCommandLine(c.line));
+        if (c.said) {
+            EXPECT_NE(out.find(c.said), std::string::npos) << c.line << ": " << out;
+            EXPECT_EQ(out.find('\n', out.find(c.said)), std::string::npos) << "one line: " << out;
+        } else {
+            EXPECT_EQ(out, "") << "\"" << c.line << "\"";
+        }
+    }
+}
+
 TEST_F(PromptTest, TypedLinesAreUpperCasedAndEndOfInputQuits) {
     SetConsoleInputText("quit\n");
     CommandPrompt();

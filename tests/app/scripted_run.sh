@@ -5,20 +5,7 @@
 set -euo pipefail
 . "$(dirname "$0")/../support/prompt_run.sh"
 
-# A PWAD holding E1M1: a marker and ten empty lumps, directory at offset 12.
-le32() {
-  local bytes
-  bytes=$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
-          $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))
-  printf "$bytes"
-}
-entry() { le32 12; le32 0; printf "%s" "$1"; head -c $((8 - ${#1})) /dev/zero; }
-{
-  printf PWAD; le32 11; le32 12
-  for n in E1M1 THINGS LINEDEFS SIDEDEFS VERTEXES SEGS SSECTORS NODES SECTORS REJECT BLOCKMAP; do
-    entry "$n"
-  done
-} > mylevel.wad
+make_pwad mylevel.wad
 
 fail() { echo "FAILED: $*"; echo "--- output:"; cat out.txt; exit 1; }
 
