@@ -57,6 +57,13 @@ int MavoMain(int argc, char **argv) {
     StartupDirectory = WithTrailingSeparator(CurrentDirectory());
     // The settings: "Rilk.cfg", then the INI file, then the command line.
     LoadSettings();
+    if (!SettingsReset.empty()) {
+        std::string names;
+        for (const std::string &name : SettingsReset)
+            names += (names.empty() ? "" : ", ") + name;
+        ConsolePrintf("%s: values out of range, initial values taken: %s\n", kSettingsFileName, names.c_str());
+        SettingsReset.clear();
+    }
     FindConfigArgument(argc, argv);
     ParseIniFile(Settings.config);
     ParseOptions(argc - 1, argv + 1);

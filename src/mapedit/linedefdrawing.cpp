@@ -25,6 +25,8 @@
 
 namespace {
 
+void ShowDrawingNotice();
+
 struct Drawing {
     // Vertex numbers where the path began and where it stands, -1 none.
     int16_t first = -1, last = -1;
@@ -35,6 +37,9 @@ struct Drawing {
     bool rubberDrawn = false;
     int16_t lastButtons = -1;
     int16_t mouseX = -1, mouseY = -1;
+    // The notice waits for the map repaint already asked for, which would
+    // wipe it at once.
+    bool noticeOwed = false;
 };
 Drawing d;
 
@@ -154,6 +159,10 @@ void ClosePath(int mode) {
     StartLineDefDrawing();
 }
 
+void ShowDrawingNotice() {
+    NoticeBox(0, 0, true, nullptr, 0, nullptr, 0, "Press Ins to end a LineDef", {{"retrace for Door Creation!"}});
+}
+
 } // namespace
 
 int MapDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -174,7 +183,9 @@ void StartLineDefDrawing() {
     RedrawMenuBar = false;
     if (AutoInsertSector) {
         TitleMessage(" LeftButton=Insert, Right=Close/Quit, End=Quit ");
-        NoticeBox(0, 0, true, nullptr, 0, nullptr, 0, "Press Ins to end a LineDef", {{"retrace for Door Creation!"}});
+        d.noticeOwed = RedrawMap;
+        if (!d.noticeOwed)
+            ShowDrawingNotice();
     } else {
         TitleMessage(" Select LineDef+Ins to add SideDefs/Sectors ");
     }
@@ -217,6 +228,9 @@ void LineDefDrawingStep(int mode, int16_t buttons) {
 }
 
 void RubberLineRepainted() {
+    if (d.noticeOwed)
+        ShowDrawingNotice();
+    d.noticeOwed = false;
     d.rubberDrawn = false;
     if (d.points > 0)
         DrawRubberLine();

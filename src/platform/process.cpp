@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern char **environ;
@@ -215,6 +216,18 @@ std::string FindOwnProgram(const std::string &name) {
 
 bool InputIsTerminal() {
     return isatty(STDIN_FILENO) == 1;
+}
+
+void SetEnvironmentValue(const std::string &name, const std::string &value) {
+    if (value.empty())
+        unsetenv(name.c_str());
+    else
+        setenv(name.c_str(), value.c_str(), 1);
+}
+
+std::string EnvironmentValue(const std::string &name) {
+    const char *value = std::getenv(name.c_str());
+    return value ? value : "";
 }
 
 std::string SystemErrorText(int error) {

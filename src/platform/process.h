@@ -63,5 +63,11 @@ extern std::string OwnProgramDirectoryForTests;
 // True when standard input is a terminal (a user who can press Enter).
 bool InputIsTerminal();
 
+// Sets (or, with an empty value, removes) a variable of the environment
+// that programs started from here inherit.
+void SetEnvironmentValue(const std::string &name, const std::string &value);
+// The value of an environment variable, "" when unset.
+std::string EnvironmentValue(const std::string &name);
+
 // The system's text for an error number.
 std::string SystemErrorText(int error);

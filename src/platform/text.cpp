@@ -1,6 +1,17 @@
 #include "platform/text.h"
 
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
+
+std::string FormatText(const char *format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
 
 std::string UpperCase(std::string text) {
     for (char &c : text)

@@ -1,6 +1,7 @@
 // Small text helpers that every part of the program shares, from the
 // platform layer up: upper-casing (the DOS names and typed commands are
-// compared in upper case) and numbers with thousands commas.
+// compared in upper case), printf into a string and numbers with thousands
+// commas.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 std::string UpperCase(std::string text);
 // The same, in place, on a NUL-terminated text.
 void UpperCaseInPlace(char *text);
+
+// printf into a string (of at most 255 characters).
+std::string FormatText(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // The number in decimal with a comma between groups of three digits:
 // "-1,234,567".

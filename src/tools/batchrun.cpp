@@ -171,7 +171,10 @@ void CheckFile(Run &run, const std::string &file) {
         CurrentLevelWad = wad.record;
         CurrentLevelWad.directory = wad.record.directory + i;
         try {
-            LoadLevel(false);
+            if (!LoadLevel(false)) {
+                Unreadable(run, file + ":" + name, LevelLoadError);
+                continue;
+            }
         } catch (const ReadFailure &failure) {
             DiscardLevel();
             Unreadable(run, file + ":" + name, failure.message);

@@ -54,6 +54,10 @@ inline constexpr int kMaxLevels = 32767;
 // 1 for "E%dM%d" names, 2 for "MAP%02d" (the main WAD holds MAP01).
 extern int16_t LevelNaming;
 
+// The level name of the numbers under the current naming: "E%dM%d", or
+// "MAP%02d" of the mission; cut to 8 characters (and to size).
+void FormatLevelName(char *name, int size, int16_t episode, int16_t mission);
+
 // True for a level marker under the current naming: size 0 and E?M? or MAP??
 // (so E1M10 and MAP100 are not).
 bool IsLevelMarker(const DirEntry &entry);

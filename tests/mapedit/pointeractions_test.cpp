@@ -434,7 +434,17 @@ TEST_F(PointerActionTest, DrawingStartsAtTheSelectedVertex) {
     Start(1.0f);
     SelectObject(&Selection, 8);
     int lineDefs = LineDefCount;
-    Run(MoveTo(150, 200) + "key Ins\n" + Tap(96, 32));
+    std::vector<uint8_t> before = Snapshot();
+    Run(MoveTo(150, 200) + "key Ins\n");
+    // The notice at the top left of the map outlives the repaint Ins asks for.
+    std::vector<uint8_t> after = Snapshot();
+    Framebuffer f = CurrentFramebuffer();
+    int changed = 0;
+    for (int y = 2 * CharHeight; y < 4 * CharHeight; y++)
+        for (int x = 0; x < 20 * CharWidth; x++)
+            changed += before[size_t(y) * f.width + x] != after[size_t(y) * f.width + x];
+    EXPECT_GT(changed, 10 * CharWidth * CharHeight) << "\"Press Ins to end a LineDef\" is on the screen";
+    Run(Tap(96, 32));
     ASSERT_EQ(LineDefCount, lineDefs + 1);
     EXPECT_EQ(LineDefArray[lineDefs].startVertex, 8);
     // Enter adds a point as a left click does.
