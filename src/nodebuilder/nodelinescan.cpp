@@ -7,7 +7,10 @@
 // - a candidate whose line has every end point of the list on its right
 //   (or on it) can only gain left segs from segs on its line with the other
 //   side field; with none it is rejected, otherwise it is accepted with a
-//   score of -min(right, left), all without a walk;
+//   score of -min(right, left), all without a walk (such a line is one of
+//   the box's edges, and the segs along each edge are counted as the list
+//   is copied); a list whose end points all lie on one line is settled the
+//   same way;
 // - the exact crossing point, needed only for the 2-unit snap, is computed
 //   only for an end point that lies near the candidate's line.
 #include <algorithm>
