@@ -226,6 +226,11 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
     const uint8_t *known = build.scan.chosen == chosen ? build.scan.chosenFlags.data() : nullptr;
     right.clear();
     left.clear();
+    if (known) {
+        // The walk counted both sides, a split seg on each.
+        right.reserve(static_cast<size_t>(build.scan.chosenRight));
+        left.reserve(static_cast<size_t>(build.scan.chosenLeft));
+    }
     int32_t chosenInRight = -1;
     for (int32_t i = 0; i < static_cast<int32_t>(list.size()); i++) {
         int32_t si = list[i];

@@ -165,6 +165,8 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             best = a;
             bestScore = static_cast<int16_t>(-std::min(n - opposite, opposite));
             FlagsWithoutCrossings(scan, a);
+            scan.chosenRight = n - opposite;
+            scan.chosenLeft = opposite;
             continue;
         }
         SetNodeLine(line, scan.x1[a], scan.y1[a], scan.x2[a], scan.y2[a]);
@@ -223,6 +225,8 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             // An accepted walk went through the whole list.
             std::swap(scan.flags, scan.chosenFlags);
             scan.chosen = a;
+            scan.chosenRight = right;
+            scan.chosenLeft = left;
         }
     }
     if (scan.chosen != best)
