@@ -229,7 +229,15 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             scan.chosenLeft = left;
         }
     }
-    if (scan.chosen != best)
+    if (scan.chosen != best) {
         scan.chosen = -1;
+        // No candidate qualified. On a line all segs lie on it and none is
+        // split: the flags are known at once.
+        if (shape.collinear && hasLength(best)) {
+            FlagsWithoutCrossings(scan, best);
+            scan.chosenRight = shape.sides[scan.side[best]];
+            scan.chosenLeft = shape.sides[1 - scan.side[best]];
+        }
+    }
     return best;
 }
