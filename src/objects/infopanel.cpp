@@ -97,6 +97,14 @@ TextBox RaisedBox(int x1, int y1, int x2, int y2) {
     return {x1 + CharWidth / 2, y1, x2};
 }
 
+// A ceiling named "F_SKY1..." (6 characters compared, in any case).
+bool IsSkyCeiling(const Sector &s) {
+    char name[9];
+    LumpNameString(s.ceilingTexture, name);
+    name[6] = 0;
+    return LumpNamesEqual(name, "F_SKY1");
+}
+
 bool ValidSideDef(int side) { return side >= 0 && side < SideDefCount; }
 bool ValidSector(int sector) { return sector >= 0 && sector < SectorCount; }
 
@@ -425,8 +433,7 @@ MissingTextures FindMissingTextures(int lineDef) {
         return m;
     const SideDef &a = SideDefArray[ld.sideDef1], &b = SideDefArray[ld.sideDef2];
     const Sector &one = SectorArray[s1], &two = SectorArray[s2];
-    bool bothSky = std::strncmp(one.ceilingTexture, "F_SKY1", 6) == 0 &&
-                   std::strncmp(two.ceilingTexture, "F_SKY1", 6) == 0;
+    bool bothSky = IsSkyCeiling(one) && IsSkyCeiling(two);
     m.upper1 = two.ceilingHeight < one.ceilingHeight && a.upperTexture[0] == '-' && !bothSky;
     m.lower1 = one.floorHeight < two.floorHeight && a.lowerTexture[0] == '-';
     m.upper2 = one.ceilingHeight < two.ceilingHeight && b.upperTexture[0] == '-' && !bothSky;

@@ -127,7 +127,7 @@ void PickSideTexture(int x, int y, ObjectSelection sides, int which) {
 
 void SideDefMenu(int x, int y, ObjectSelection sides) {
     int last = 1;
-    int pickerX = x + 30 * CharWidth, pickerY = y + 2 * CharHeight;
+    int pickerX = x + 36 * CharWidth, pickerY = y + 2 * CharHeight;
     for (;;) {
         const SideDef &head = SideDefArray[sides->objnum];
         char title[32], offsets[48], sector[32];

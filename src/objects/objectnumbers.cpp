@@ -57,6 +57,9 @@ int AskObjectReference(int x, int y, ObjectKind kind, bool allowNone, int start)
     HidePointer();
     DrawRaisedPanel(int16_t(x), int16_t(y), int16_t(x + width), int16_t(y + height));
     int left = x + cw + cw / 2, row = y + CharHeight;
+    // The prompt in the menus' highlight colour, on their blue.
+    FillBox(int16_t(x + 4), int16_t(row - 3), int16_t(x + width - 4), int16_t(row + (allowNone ? lh : 0) + CharHeight + 1),
+            BLUE);
     PutText(left, row, HighlightColor, prompt);
     row += lh;
     if (allowNone) {

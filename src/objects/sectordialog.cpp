@@ -58,7 +58,7 @@ void EditSectors(int x, int y, ObjectSelection list, int entry) {
     if (!ListFits(list, SectorCount))
         return;
     ShowObjectInfo(list->objnum);
-    int pickerX = x + 30 * CharWidth, pickerY = y + 2 * CharHeight;
+    int pickerX = x + 36 * CharWidth, pickerY = y + 2 * CharHeight;
     if (entry == 1 || entry == 2) {
         PickSectorFlat(pickerX, pickerY, list, entry == 2);
         return;

@@ -8,6 +8,7 @@
 
 #include "app/settings.h"
 #include "level/levelmodel.h"
+#include "objects/infopanel.h"
 #include "operations/geometryutil.h"
 #include "textures/namelists.h"
 #include "tools/checkhelpers.h"
@@ -37,8 +38,6 @@ void WriteTexture(char field[8], DefaultTextureIndex which) {
     SetTextureField(field, DefaultTexture(which));
     LevelChanged = true;
 }
-
-bool SkyCeiling(const Sector &s) { return UpperName(s.ceilingTexture).starts_with("F_SKY1"); }
 
 // A Sector fault: fixed at once, or reported; false when the user stopped.
 bool SectorFault(const CheckUi &ui, const char *title, bool fixing, int i, int style,
@@ -131,24 +130,25 @@ int CheckWallTextures(const CheckUi &ui, bool fixing) {
             return 0;
         if (!s1 || !s2)
             continue;
-        bool sky = SkyCeiling(*s1) && SkyCeiling(*s2);
+        // The same rule as the info panel's "Missing".
+        MissingTextures missing = FindMissingTextures(i);
         SideDef &a = SideDefArray[d1], &b = SideDefArray[d2];
-        if (s2->ceilingHeight < s1->ceilingHeight && IsNoTexture(a.upperTexture) && !sky &&
+        if (missing.upper1 &&
             !WallTextureFault(ui, title, fixing, i, d1,
                               {"Linedef %d: SideDef1 %d has no upper texture",
                                "Fixed Upper Sidedef1 %d", a.upperTexture, kTexUpper}))
             return 0;
-        if (s1->ceilingHeight < s2->ceilingHeight && IsNoTexture(b.upperTexture) && !sky &&
+        if (missing.upper2 &&
             !WallTextureFault(ui, title, fixing, i, d2,
                               {"Linedef %d: SideDef2 %d has no upper texture",
                                "Fixed Upper Sidedef2 %d", b.upperTexture, kTexUpper}))
             return 0;
-        if (s1->floorHeight < s2->floorHeight && IsNoTexture(a.lowerTexture) &&
+        if (missing.lower1 &&
             !WallTextureFault(ui, title, fixing, i, d1,
                               {"Linedef %d: SideDef1 %d has no lower texture",
                                "Fixed Lower Sidedef1 %d", a.lowerTexture, kTexLower}))
             return 0;
-        if (s2->floorHeight < s1->floorHeight && IsNoTexture(b.lowerTexture) &&
+        if (missing.lower2 &&
             !WallTextureFault(ui, title, fixing, i, d2,
                               {"Linedef %d: SideDef2 %d has no lower texture",
                                "Fixed Lower Sidedef2 %d", b.lowerTexture, kTexLower}))

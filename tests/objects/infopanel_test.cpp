@@ -76,6 +76,7 @@ TEST_F(InfoPanelTest, MissingUpperAndLowerTextures) {
         {0, 128, 0, 96, "F_SKY1", "F_SKY1", "-", "-", {false, false, false, false}},
         {0, 128, 0, 96, "F_SKY1", "CEIL3_5", "-", "-", {true, false, false, false}},
         {0, 128, 0, 96, "F_SKY1", "F_SKY1X", "-", "-", {false, false, false, false}}, // 6 characters
+        {0, 128, 0, 96, "f_sky1", "F_SKY1", "-", "-", {false, false, false, false}},  // in any case
         {0, 128, 0, 96, "CEIL3_5", "CEIL3_5", "STARTAN3", "-", {false, false, false, false}},
         {0, 128, 16, 128, "CEIL3_5", "CEIL3_5", "-", "-", {false, true, false, false}},
         {16, 128, 0, 128, "CEIL3_5", "CEIL3_5", "-", "-", {false, false, false, true}},

@@ -65,6 +65,19 @@ TEST(AngleButtons, AnyAngleFallsOnOneOfTheEightButtons) {
         EXPECT_EQ(AngleButton(c.angle), c.button) << c.angle;
 }
 
+TEST(NameMenuTexts, ANameEndsAtItsEightCharacters) {
+    struct {
+        char field[8];
+        char next[8];
+    } record = {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, {'S', 'T', 'A', 'R', 'T', 'A', 'N', '3'}};
+    EXPECT_EQ(NameMenuText("Upper Texture   (%8s)", record.field), "Upper Texture   (ABCDEFGH)")
+        << "no terminator: the next field is not read";
+    char dash[8] = {'-'};
+    EXPECT_EQ(NameMenuText("Lower Texture   (%8s)", dash), "Lower Texture   (       -)");
+    char percent[8] = {'W', '%', 'D'};
+    EXPECT_EQ(NameMenuText("(%8s)", percent), "(     W%%D)") << "shown as it stands by the menu";
+}
+
 TEST_F(DialogsTest, ThingAnglesAndOptionsReachTheFirstThingUnlessChangeAll) {
     ThingArray[0].flags = 0x0027;
     list = ListOf({0, 1, 2});
