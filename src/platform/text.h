@@ -3,6 +3,7 @@
 // compared in upper case) and numbers with thousands commas.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -14,3 +15,6 @@ void UpperCaseInPlace(char *text);
 // The number in decimal with a comma between groups of three digits:
 // "-1,234,567".
 std::string WithThousandsCommas(int64_t value);
+
+// The text a printf format makes of its arguments, of any length.
+std::string FormatText(const char *format, va_list args);
