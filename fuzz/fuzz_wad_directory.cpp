@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         int slot = LoadPwad(path);
         if (slot > 0) {
             for (const char *name : {"THINGS", "PLAYPAL", "E1M1", "MAP01"})
-                FindEntry(&WadTable[slot], name, 0);
+                CheckForEntry(&WadTable[slot], name);
         }
     } catch (const FuzzRefused &) {
     }
