@@ -211,6 +211,7 @@ int main(int argc, char **argv) {
         Bytes level = BuildWad("PWAD", lumps, true);
         Put(out / "level_load", std::string(marker) + ".wad", level);
         Put(out / "mavobsp", std::string(marker) + ".wad", level);
+        Put(out / "mavodiff", std::string(marker) + ".wad", level);
         Put(out / "wad_directory", std::string(marker) + ".wad", level);
     }
     // Rooms of E1M1: small whole levels.
@@ -221,6 +222,7 @@ int main(int argc, char **argv) {
             std::string name = "E1M1-room" + std::to_string(sector) + ".wad";
             Put(out / "level_load", name, room);
             Put(out / "mavobsp", name, room);
+            Put(out / "mavodiff", name, room);
         }
     // A directory of many kinds of entry: markers, a palette, a few flats.
     std::vector<Lump> mixed;

@@ -12,7 +12,7 @@ shift || true
 dir=$top/build-fuzz
 "$top/scripts/build.sh" "$dir" -DMAVO_FUZZ=ON -DMAVO_TESTS=OFF \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-targets=(${MAVO_FUZZ_TARGETS:-wad_directory level_load picture texture settings ini mavobsp})
+targets=(${MAVO_FUZZ_TARGETS:-wad_directory level_load picture texture settings ini mavobsp mavodiff})
 seeds=$dir/seeds
 rm -rf "$seeds"
 "$dir/fuzz/make_seeds" "$seeds"
@@ -23,7 +23,7 @@ pids=()
 # on rooms of a level (the longer seeds are cut to their directory and first
 # lumps); the other inputs are small.
 max_len() {
-  case $1 in level_load|wad_directory|texture) echo 131072 ;; mavobsp) echo 8192 ;; *) echo 16384 ;; esac
+  case $1 in level_load|wad_directory|texture|mavodiff) echo 131072 ;; mavobsp) echo 8192 ;; *) echo 16384 ;; esac
 }
 for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$t" "$seeds/$t"

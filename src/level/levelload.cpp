@@ -26,7 +26,7 @@ struct LevelRefused {
 [[noreturn]] __attribute__((format(printf, 1, 2))) void RefuseLevel(const char *format, ...) {
     va_list args;
     va_start(args, format);
-    std::string message = FormatText(format, args);
+    std::string message = FormatTextList(format, args);
     va_end(args);
     throw LevelRefused{message};
 }

@@ -237,7 +237,7 @@ bool ChooseSaveFile(int16_t episode, int16_t mission, SaveTarget *t) {
     return true;
 }
 
-SaveResult SaveLevel(SaveTarget &t, bool forceNodeBuild) {
+SaveResult SaveLevel(const SaveTarget &t, bool forceNodeBuild) {
     char oldName[9];
     FormatLevelName(oldName, sizeof oldName, Settings.Episode, Settings.Mission);
     bool build = forceNodeBuild;

@@ -47,7 +47,7 @@ enum SaveResult { kSaveWritten, kSaveCancelled, kSaveFailed };
 // over to rilkroot, which runs mavobsp into the target: no return. A
 // failure shows its reason and returns kSaveFailed with every file and the
 // level model as they were.
-SaveResult SaveLevel(SaveTarget &target, bool forceNodeBuild);
+SaveResult SaveLevel(const SaveTarget &target, bool forceNodeBuild);
 
 // The parts of a save that need no dialog.
 

@@ -7,7 +7,7 @@
 void AbortBuild(const char *format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = FormatText(format, args);
+    std::string text = FormatTextList(format, args);
     va_end(args);
     throw BuildAbort{text};
 }

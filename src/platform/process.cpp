@@ -164,6 +164,8 @@ ChildResult RunProgram(const std::string &path, const std::vector<std::string> &
             w = wait4(pid, &status, 0, &usage);
         } while (w < 0 && errno == EINTR);
         result.peakKb = usage.ru_maxrss;
+        result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         if (w < 0) {
             result.error = errno;
         } else if (WIFEXITED(status)) {

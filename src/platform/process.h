@@ -15,6 +15,7 @@ struct ChildResult {
     int signal = 0;       // the signal that ended it when !exited
     int error = 0;        // the system's error number when !started
     long peakKb = 0;      // its peak resident memory in KB, as the system counted it
+    double cpuSeconds = 0; // the processor time it used (user and system)
 };
 
 // Where a child's standard streams go; an empty name keeps the parent's.

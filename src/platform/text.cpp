@@ -1,7 +1,16 @@
 #include "platform/text.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
+
+std::string FormatText(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatTextList(format, args);
+    va_end(args);
+    return text;
+}
 
 std::string UpperCase(std::string text) {
     for (char &c : text)
@@ -31,7 +40,7 @@ std::string WithThousandsCommas(int64_t value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-std::string FormatText(const char *format, va_list args) {
+std::string FormatTextList(const char *format, va_list args) {
     va_list again;
     va_copy(again, args);
     char small[256];

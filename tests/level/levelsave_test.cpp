@@ -241,6 +241,23 @@ TEST_F(LevelSaveTest, ASaveAsFromTheMainWadLeavesItsDirectoryForBuild) {
     EXPECT_EQ(out.LevelLump("E1M2", kThingsLump), main.LevelLump("E1M1", kThingsLump));
 }
 
+// E1M1 of the main WAD saved as E1M2 over the loaded E1M2.WAD: that file
+// becomes the backup, and the node lumps still come from the main WAD.
+TEST_F(LevelSaveTest, ASaveAsOverTheNewNamesPwadCopiesFromTheLevelsOwnFile) {
+    std::vector<uint8_t> other = MakeWad(FixtureLevel("E1M2", 13));
+    Put("E1M2.WAD", other);
+    Read("E1M2.WAD");
+    Edit(1, 1);
+    ASSERT_EQ(Save("key Enter\n", 1, 2), kSaveWritten);
+    EXPECT_EQ(Bytes("E1M2.BAK"), other);
+    WadImage saved(Bytes("E1M2.WAD")), main(mainBytes);
+    for (int lump : {kVertexesLump, kSegsLump, kSSectorsLump, kNodesLump, kRejectLump, kBlockmapLump})
+        EXPECT_EQ(saved.LevelLump("E1M2", lump), main.LevelLump("E1M1", lump)) << lump;
+    EXPECT_EQ(PwadListEntries(), std::vector<std::string>{dir / "E1M2.WAD"});
+    EXPECT_GT(LevelSlot("E1M2"), 0);
+    EXPECT_EQ(LevelSlot("E1M1"), 0);
+}
+
 // NEW on a level of the main WAD borrows nothing of it: the main WAD's node
 // lumps stay for BUILD, and the new level is saved with empty ones.
 TEST_F(LevelSaveTest, ANewLevelLeavesTheMainWadAloneAndIsSavedWithoutItsNodes) {
