@@ -93,10 +93,10 @@ std::vector<std::string> CheckSettings(SettingsRecord *r) {
     CheckField(&r->GridVisible, initial.GridVisible, "GridVisible", IsSwitch, &reset);
     CheckField(&r->GridSnap, initial.GridSnap, "GridSnap", IsSwitch, &reset);
     // The scales the zoom keys reach, 1/21 to 4 (NaN fails both tests).
-    // (The record is packed: the float at offset 22 is read by value, not
-    // through a pointer.)
+    // Checked in a copy: the packed record's float is not aligned.
     float scale = r->ViewScale;
-    CheckField(&scale, initial.ViewScale, "ViewScale", [](float v) { return v >= 0.04f && v <= 4.0f; }, &reset);
+    CheckField(&scale, initial.ViewScale, "ViewScale",
+               [](float v) { return v >= 0.04f && v <= 4.0f; }, &reset);
     r->ViewScale = scale;
     CheckField(&r->ScrollDelay, initial.ScrollDelay, "ScrollDelay", in(0, 500), &reset);
     struct Range {

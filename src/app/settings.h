@@ -17,6 +17,8 @@ inline constexpr int kDefaultTextureCount = 13;
 inline constexpr uint16_t kSettingsMagic = 0x6100;
 inline constexpr int16_t kSettingsLength = 2081;
 inline constexpr const char *kSettingsFileName = "Rilk.cfg";
+// The prompt's command history at a terminal, beside "Rilk.cfg".
+inline constexpr const char *kHistoryFileName = "Rilk.history";
 
 // The slots of SettingsRecord::preferences; the aliases that read them by
 // name follow the record below.

@@ -107,7 +107,8 @@ void ChooseLevel(int16_t *episode, int16_t *mission, bool skipDialog) {
 }
 
 int RunEditor(int16_t episode, int16_t mission, bool newLevel, bool levelGiven) {
-    InitGraphic();
+    if (!InitGraphic())
+        return kBackToPrompt;
     EnterPictureMode();
     bool first = editorEntries++ == 0;
     if (first && !levelGiven && Has256Colors()) {

@@ -452,6 +452,11 @@ int NormalizeWadPath(char *path) {
     if (parts.ext.empty())
         parts.ext = ".WAD";
     std::string joined = JoinPath(parts);
+    // A file that exists is named as it is on disk (look-up ignores case;
+    // messages and "Rilk.cfg" show the real name).
+    std::string onDisk = ResolvePath(joined.c_str());
+    if (FileExists(onDisk.c_str()))
+        joined = onDisk;
     if (joined.size() > kPathField - 1) {
         // Under the start-up directory the path is kept relative to it.
         std::string base = StartupDirectory.empty() ? WithTrailingSeparator(CurrentDirectory())

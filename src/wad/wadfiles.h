@@ -83,7 +83,8 @@ int OpenResourceWad(char *path, WadFile *record, char kind);
 // path's first character is set to NUL after a message and a key.
 int CheckWadMagic(char *path, const char *magic);
 // Completes a path (44-byte buffer) in place: directory from `patch` or the
-// start-up directory, extension ".WAD". 1 when its directory exists and it
+// start-up directory, extension ".WAD"; a file that exists gets its name as
+// on disk (found ignoring case). 1 when its directory exists and it
 // names a file. A result that does not fit the field is refused (0, with a
 // message), never cut.
 int NormalizeWadPath(char *path);

@@ -59,14 +59,14 @@ TEST_F(StartupTest, ScriptedReadIsSavedAndAutoLoadedNextTime) {
     EXPECT_NE(first.find("Rilk Ended"), std::string::npos);
     std::vector<uint8_t> cfg = Cfg();
     ASSERT_EQ(cfg.size(), 2081u);
-    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/MYLEVEL.WAD");
+    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/mylevel.wad");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "~Mavo.TMP")) << "scratch file removed at exit";
 
     std::string second = Run({}, "Q\n");
-    EXPECT_NE(second.find("Loading PWAD file: " + dir.path.string() + "/MYLEVEL.WAD"), std::string::npos)
+    EXPECT_NE(second.find("Loading PWAD file: " + dir.path.string() + "/mylevel.wad"), std::string::npos)
         << second;
     EXPECT_NE(second.find(" Contains level E1M1"), std::string::npos);
-    EXPECT_EQ(CfgSlot(Cfg(), 0), dir.path.string() + "/MYLEVEL.WAD");
+    EXPECT_EQ(CfgSlot(Cfg(), 0), dir.path.string() + "/mylevel.wad");
 }
 
 TEST_F(StartupTest, NoLoadIsRememberedAcrossRuns) {
@@ -90,8 +90,8 @@ TEST_F(StartupTest, FileOptionReplacesTheSavedList) {
     EXPECT_NE(run.find(" Contains level E2M1"), std::string::npos);
     EXPECT_EQ(run.find(" Contains level E1M2"), std::string::npos);
     std::vector<uint8_t> cfg = Cfg();
-    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/A.WAD");
-    EXPECT_EQ(CfgSlot(cfg, 1), dir.path.string() + "/B.WAD");
+    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/a.wad");
+    EXPECT_EQ(CfgSlot(cfg, 1), dir.path.string() + "/b.wad");
     EXPECT_EQ(CfgSlot(cfg, 2), "");
 }
 
