@@ -224,11 +224,11 @@ TEST_F(EditLoopTest, MenuTravelGoesRoundTheBar) {
     EXPECT_EQ(Run("key Alt+H\nkey Right\nkey X\n"), kBackToPrompt) << "Help, right: File";
     Start();
     EXPECT_EQ(Run("key Alt+F\nkey Left\nkey Right\nkey X\n"), kBackToPrompt) << "File, left: Help";
-    // Help, left goes to the check menu and left again to Object, whose
-    // menu is not there: the travel stops with a beep and "X" is then no
-    // command.
+    // Help, left goes to the check menu, left again to Object and on to
+    // Misc, whose menu is not there: the travel stops with a beep and "X"
+    // is then no command.
     Start();
-    EXPECT_EQ(Run("key Alt+H\nkey Left\nkey Left\nkey X\n"), kContinueEditing);
+    EXPECT_EQ(Run("key Alt+H\nkey Left\nkey Left\nkey Left\nkey X\n"), kContinueEditing);
 }
 
 TEST_F(EditLoopTest, MenuChoicesRunTheirKeys) {
@@ -334,7 +334,7 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
     EditMode = kLineDefsMode;
-    for (const char *key : {"F2", "F4", "F8", "F9", "Alt+Q", "Ins", "Enter", "K", "M", "D", "O"}) {
+    for (const char *key : {"F2", "F8", "Alt+Q", "Ins", "Enter", "K", "M", "D", "O"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }
