@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/events.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -128,6 +129,7 @@ bool InitGraphic() {
     // wanted graphics is refused, the session goes on at the prompt.
     if (!GraphicsCanStart())
         return NoGraphics();
+    DropWindowInput();
     RouteMessagesToGraphics();
     bool opened = false;
     if (!choice.chosen) {
@@ -204,6 +206,7 @@ void TermGraphic() {
         CloseGraph();
     GraphMode = Closed;
     MapViewportActive = false;
+    HideClosedWindow();
 }
 
 void LeaveGraphicsAtExit() {
