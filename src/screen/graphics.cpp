@@ -129,7 +129,6 @@ bool InitGraphic() {
     // wanted graphics is refused, the session goes on at the prompt.
     if (!GraphicsCanStart())
         return NoGraphics();
-    DropWindowInput();
     RouteMessagesToGraphics();
     bool opened = false;
     if (!choice.chosen) {
@@ -187,6 +186,8 @@ bool InitGraphic() {
     SetMouseRange();
     MoveMouseTo(int16_t(ScreenMaxX / 2), int16_t(ScreenMaxY / 2));
     ShowPointer();
+    // With the window up: what the window system still had for it goes too.
+    DropWindowInput();
     return true;
 }
 

@@ -19,6 +19,8 @@ mkfifo keys
 pid=$!
 exec 3> keys
 problem=
+# How many prompts mavo has shown.
+prompts() { grep -o 'Rilk \[?=help\] > ' out.txt | wc -l; }
 # The visible mavo window, or nothing.
 shown() { xdotool search --onlyvisible --name '^mavo$' 2>/dev/null | head -1; }
 wait_shown() {
@@ -35,8 +37,9 @@ if ! wait_shown; then
 else
   xdotool windowfocus --sync "$wid" 2>/dev/null
   sleep 0.3
-  # Esc ends the viewer; the second Esc, typed at once, lands after it.
-  xdotool key --window "$wid" Escape Escape
+  # Esc ends the viewer; the second Esc, typed at once (through the X
+  # server, which then knows both keys are up again), lands after it.
+  xdotool key Escape Escape
   wait_hidden || problem="the window stays up at the prompt"
 fi
 if [ -z "$problem" ]; then
@@ -44,13 +47,13 @@ if [ -z "$problem" ]; then
   if ! wait_shown; then
     problem="the second viewer's window never showed"
   else
-    # A viewer that got the stale Esc has ended and hidden its window.
+    # A viewer that got the stale Esc has ended: the prompt is back.
     sleep 1
-    [ -n "$(shown)" ] || problem="a key typed into the last viewer ended the next one"
+    [ "$(prompts)" = 2 ] || problem="a key typed into the last viewer ended the next one"
     xdotool windowfocus --sync "$wid" 2>/dev/null
     for _ in $(seq 40); do
       [ -z "$(shown)" ] && break
-      xdotool key --window "$wid" Escape
+      xdotool key Escape
       sleep 0.1
     done
   fi
