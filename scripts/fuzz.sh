@@ -10,8 +10,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 shift || true
 dir=$top/build-fuzz
-CC=clang CXX=clang++ "$top/scripts/build.sh" "$dir" -DMAVO_FUZZ=ON -DMAVO_TESTS=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+"$top/scripts/build.sh" "$dir" -DMAVO_FUZZ=ON -DMAVO_TESTS=OFF \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 targets=(${MAVO_FUZZ_TARGETS:-wad_directory level_load picture texture settings ini mavobsp mavodiff})
 seeds=$dir/seeds
 rm -rf "$seeds"

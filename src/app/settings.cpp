@@ -57,12 +57,15 @@ void TerminateFields(SettingsRecord *r) {
 bool IsSwitch(int v) { return v == 0 || v == 1; }
 
 // A range check of one field: out of it, the field takes the built-in
-// value and its name is noted.
+// value and its name is noted. The record is packed, so the field may lie
+// at a misaligned address: it is copied in and out byte for byte.
 template <typename T, typename Valid>
 void CheckField(T *field, T initial, const char *name, Valid valid, std::vector<std::string> *reset) {
-    if (valid(*field))
+    T value;
+    std::memcpy(&value, field, sizeof value);
+    if (valid(value))
         return;
-    *field = initial;
+    std::memcpy(field, &initial, sizeof initial);
     reset->push_back(name);
 }
 

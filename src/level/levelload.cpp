@@ -3,13 +3,13 @@
 #include "level/levelmodel.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "app/messages.h"
 #include "memory/farmemory.h"
+#include "platform/text.h"
 #include "wad/wadfiles.h"
 
 std::string LevelLoadError;
@@ -24,10 +24,9 @@ struct LevelRefused {
 };
 
 [[noreturn]] __attribute__((format(printf, 1, 2))) void RefuseLevel(const char *format, ...) {
-    char message[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    std::string message = FormatTextList(format, args);
     va_end(args);
     throw LevelRefused{message};
 }

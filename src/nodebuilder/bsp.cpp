@@ -197,6 +197,14 @@ Bounds SegBounds(const NodeBuild &build, const SegList &list) {
 
 void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left,
                    ListShape *rightShape, ListShape *leftShape) {
+    int32_t chosen = ChooseNodeline(build, list);
+    if (chosen < 0)
+        AbortBuild("No valid Nodeline ?");
+    const WorkSeg c = build.segPool[list[chosen]];
+    SetNodeLineFromSeg(build.line, c);
+    // The scan left the chosen line's side flags for every seg (its walk, or
+    // a shortcut that knew them).
+    const uint8_t *known = build.scan.chosen == chosen ? build.scan.chosenFlags.data() : nullptr;
     // Segs that stay whole are taken from the scan's copy of the list
     // (ChooseNodeline made it), read in order.
     const NodelineScan &scan = build.scan;
@@ -205,9 +213,13 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
     auto whole = [&](ListShape &shape) {
         AddToShape(shape, scan.x1[at], scan.y1[at], scan.x2[at], scan.y2[at], scan.sector[at]);
     };
+    // When the walk found nothing on the left, the chosen seg is peeled off
+    // below and the shapes are made there.
+    const bool peel = known && build.scan.chosenLeft == 0;
     auto toRight = [&](int32_t si) {
         right.push_back(si);
-        whole(rightSeen);
+        if (!peel)
+            whole(rightSeen);
     };
     auto toLeft = [&](int32_t si) {
         left.push_back(si);
@@ -217,15 +229,13 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
         side.push_back(si);
         AddToShape(shape, build.segPool[si]);
     };
-    int32_t chosen = ChooseNodeline(build, list);
-    if (chosen < 0)
-        AbortBuild("No valid Nodeline ?");
-    const WorkSeg c = build.segPool[list[chosen]];
-    SetNodeLineFromSeg(build.line, c);
-    // The chosen candidate's walk left its side flags for every seg.
-    const uint8_t *known = build.scan.chosen == chosen ? build.scan.chosenFlags.data() : nullptr;
     right.clear();
     left.clear();
+    if (known) {
+        // The walk counted both sides, a split seg on each.
+        right.reserve(static_cast<size_t>(build.scan.chosenRight));
+        left.reserve(static_cast<size_t>(build.scan.chosenLeft));
+    }
     int32_t chosenInRight = -1;
     for (int32_t i = 0; i < static_cast<int32_t>(list.size()); i++) {
         int32_t si = list[i];
@@ -275,8 +285,11 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
     if (left.empty()) {
         left.push_back(right[chosenInRight]);
         right.erase(right.begin() + chosenInRight);
-        leftSeen = ShapeOf(build, left);
-        rightSeen = ShapeOf(build, right);
+        // Nothing crossed (a crossing leaves a piece on the left), so every
+        // seg is whole and in the scan's copy, in list order.
+        leftSeen = rightSeen = ListShape{};
+        for (at = 0; at < static_cast<int32_t>(list.size()); at++)
+            whole(at == chosen ? leftSeen : rightSeen);
     }
     SegList().swap(list);
     if (rightShape)

@@ -72,6 +72,7 @@ struct NodelineScan {
     std::vector<int16_t> sector;
     std::vector<uint8_t> flags, chosenFlags;
     int32_t chosen = -1; // the list position chosenFlags belong to, -1: none
+    int32_t chosenRight = 0, chosenLeft = 0; // the sizes of its two sides
 };
 
 struct NodeBuild {

@@ -7,7 +7,10 @@
 // - a candidate whose line has every end point of the list on its right
 //   (or on it) can only gain left segs from segs on its line with the other
 //   side field; with none it is rejected, otherwise it is accepted with a
-//   score of -min(right, left), all without a walk;
+//   score of -min(right, left), all without a walk (such a line is one of
+//   the box's edges, and the segs along each edge are counted as the list
+//   is copied); a list whose end points all lie on one line is settled the
+//   same way;
 // - the exact crossing point, needed only for the 2-unit snap, is computed
 //   only for an end point that lies near the candidate's line.
 #include <algorithm>
@@ -162,6 +165,8 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             best = a;
             bestScore = static_cast<int16_t>(-std::min(n - opposite, opposite));
             FlagsWithoutCrossings(scan, a);
+            scan.chosenRight = n - opposite;
+            scan.chosenLeft = opposite;
             continue;
         }
         SetNodeLine(line, scan.x1[a], scan.y1[a], scan.x2[a], scan.y2[a]);
@@ -220,9 +225,19 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             // An accepted walk went through the whole list.
             std::swap(scan.flags, scan.chosenFlags);
             scan.chosen = a;
+            scan.chosenRight = right;
+            scan.chosenLeft = left;
         }
     }
-    if (scan.chosen != best)
+    if (scan.chosen != best) {
         scan.chosen = -1;
+        // No candidate qualified. On a line all segs lie on it and none is
+        // split: the flags are known at once.
+        if (shape.collinear && hasLength(best)) {
+            FlagsWithoutCrossings(scan, best);
+            scan.chosenRight = shape.sides[scan.side[best]];
+            scan.chosenLeft = shape.sides[1 - scan.side[best]];
+        }
+    }
     return best;
 }

@@ -4,6 +4,7 @@
 // commas.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -12,8 +13,10 @@ std::string UpperCase(std::string text);
 // The same, in place, on a NUL-terminated text.
 void UpperCaseInPlace(char *text);
 
-// printf into a string (of at most 255 characters).
+// printf into a string, of any length.
 std::string FormatText(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The same for the arguments of a variadic caller.
+std::string FormatTextList(const char *format, va_list args);
 
 // The number in decimal with a comma between groups of three digits:
 // "-1,234,567".
