@@ -1,6 +1,7 @@
 // Node builder benchmark: extracts every level of the given IWADs into
 // one-level PWADs, builds each with mavobsp and with a peer node builder
-// (both as separate programs; the system reports their peak memory),
+// (both as separate programs, once more through /usr/bin/time for the peak
+// memory),
 // and prints per-level and total wall time, peak memory, the time ratio
 // mavobsp / peer, and the output sizes side by side. Then the same for
 // levels made by code: grids and brick grids of growing size, with the
@@ -34,6 +35,7 @@ struct Options {
 
 struct RunFigures {
     double bestMs = 1e30;
+    double bestCpuMs = 1e30; // processor time: less disturbed by a busy machine
     long peakKb = 0;
     bool ok = true;
 };
@@ -53,9 +55,12 @@ bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
     return static_cast<bool>(out);
 }
 
-// Runs the program `repeats` times (directly, no shell between); the best
-// wall time and the largest peak resident size.
-RunFigures Measure(const std::string &program, const std::vector<std::string> &args, int repeats) {
+// Runs the program `repeats` times directly (no shell between) for the best
+// wall time, then once more under /usr/bin/time for its peak resident size
+// (a child started by this large process would count this one's memory
+// until it starts the program).
+RunFigures Measure(const std::string &program, const std::vector<std::string> &args, int repeats,
+                   const std::string &memFile) {
     RunFigures f;
     for (int i = 0; i < repeats; i++) {
         auto start = std::chrono::steady_clock::now();
@@ -64,8 +69,18 @@ RunFigures Measure(const std::string &program, const std::vector<std::string> &a
         if (!r.exited || r.exitCode != 0)
             f.ok = false;
         f.bestMs = std::min(f.bestMs, std::chrono::duration<double, std::milli>(end - start).count());
-        f.peakKb = std::max(f.peakKb, r.peakKb);
+        f.bestCpuMs = std::min(f.bestCpuMs, r.cpuSeconds * 1000);
     }
+    std::vector<std::string> timed = {"-f", "%M", "-o", memFile, program};
+    timed.insert(timed.end(), args.begin(), args.end());
+    RunProgram("/usr/bin/time", timed, {"/dev/null", "/dev/null"});
+    std::ifstream mem(memFile);
+    // GNU time writes a "Command exited with non-zero status" line first on
+    // failure; the number is on the last line.
+    std::string text;
+    while (std::getline(mem, text))
+        if (!text.empty() && text[0] >= '0' && text[0] <= '9')
+            f.peakKb = std::atol(text.c_str());
     return f;
 }
 
@@ -127,11 +142,11 @@ struct Row {
     bool written = false;
 };
 
-const char *kHeading = "%-22s %6s | %8s %8s %6s | %7s %7s | %11s %11s %11s %13s\n";
+const char *kHeading = "%-22s %6s | %8s %8s %6s | %7s %7s %6s | %7s %7s | %11s %11s %11s %13s\n";
 
 void PrintHeading() {
-    std::printf(kHeading, "level", "lines", "mavobsp", "zdbsp", "ratio", "mav KB", "zdb KB",
-                "segs m/z", "ssect m/z", "nodes m/z", "blockmap m/z");
+    std::printf(kHeading, "level", "lines", "mavobsp", "zdbsp", "ratio", "m cpu", "z cpu", "ratio",
+                "mav KB", "zdb KB", "segs m/z", "ssect m/z", "nodes m/z", "blockmap m/z");
 }
 
 // Writes the level, builds it with both programs and prints its row.
@@ -146,17 +161,17 @@ Row BenchLevel(const Options &o, const std::string &file, const char *name,
     }
     row.written = true;
     RunFigures &m = row.m, &z = row.z;
-    m = Measure(o.mavobsp, {in, outM}, o.repeats);
-    z = Measure(o.peer, {"-o", outZ, in}, o.repeats);
+    m = Measure(o.mavobsp, {in, outM}, o.repeats, stem + ".mem");
+    z = Measure(o.peer, {"-o", outZ, in}, o.repeats, stem + ".mem");
     LumpSizes sm = SizesIn(outM), sz = SizesIn(outZ);
     char segs[24], subs[24], nodes[24], bm[24];
     std::snprintf(segs, sizeof segs, "%d/%d", sm.segs, sz.segs);
     std::snprintf(subs, sizeof subs, "%d/%d", sm.subsectors, sz.subsectors);
     std::snprintf(nodes, sizeof nodes, "%d/%d", sm.nodes, sz.nodes);
     std::snprintf(bm, sizeof bm, "%d/%d", sm.blockmap, sz.blockmap);
-    std::printf("%-22s %6d | %8.1f %8.1f %6.2f | %7ld %7ld | %11s %11s %11s %13s%s\n", name,
-                LineDefCount(wad), m.bestMs, z.bestMs, m.bestMs / z.bestMs, m.peakKb, z.peakKb,
-                segs, subs, nodes, bm,
+    std::printf("%-22s %6d | %8.1f %8.1f %6.2f | %7.1f %7.1f %6.2f | %7ld %7ld | %11s %11s %11s %13s%s\n",
+                name, LineDefCount(wad), m.bestMs, z.bestMs, m.bestMs / z.bestMs, m.bestCpuMs,
+                z.bestCpuMs, m.bestCpuMs / z.bestCpuMs, m.peakKb, z.peakKb, segs, subs, nodes, bm,
                 m.ok && z.ok ? "" : (m.ok ? "  zdbsp FAILED" : "  mavobsp FAILED"));
     std::fflush(stdout);
     return row;
@@ -182,7 +197,7 @@ int BenchMadeLevels(const Options &o) {
     PrintHeading();
     int failures = 0, slower = 0, overRatio = 0, moreMemory = 0;
     for (const char *family : {"grid", "brick"}) {
-        std::vector<std::pair<double, double>> mavo, peer;
+        std::vector<std::pair<double, double>> mavo, peer, mavoCpu, peerCpu;
         for (const std::string &name : ScaleCaseNames()) {
             if (name.rfind(family, 0) != 0)
                 continue;
@@ -199,10 +214,14 @@ int BenchMadeLevels(const Options &o) {
             if (lines >= 8000) {
                 mavo.push_back({lines, row.m.bestMs});
                 peer.push_back({lines, row.z.bestMs});
+                mavoCpu.push_back({lines, row.m.bestCpuMs});
+                peerCpu.push_back({lines, row.z.bestCpuMs});
             }
         }
-        std::printf("%s growth exponent from 8,000 LineDefs: mavobsp %.2f, zdbsp %.2f\n\n", family,
-                    GrowthExponent(mavo), GrowthExponent(peer));
+        std::printf("%s growth exponent from 8,000 LineDefs: mavobsp %.2f, zdbsp %.2f (processor "
+                    "time: %.2f, %.2f)\n\n",
+                    family, GrowthExponent(mavo), GrowthExponent(peer), GrowthExponent(mavoCpu),
+                    GrowthExponent(peerCpu));
     }
     std::printf("Degenerate levels (goal: at most 2 s each; a refusal is a result too)\n\n");
     PrintHeading();
@@ -238,7 +257,7 @@ int main(int argc, char **argv) {
                 "resident memory in KB\n\n",
                 o.repeats);
     PrintHeading();
-    double totalMavo = 0, totalPeer = 0;
+    double totalMavo = 0, totalPeer = 0, cpuMavo = 0, cpuPeer = 0;
     long peakMavo = 0, peakPeer = 0;
     int levels = 0, failures = 0, slower = 0, moreMemory = 0;
     for (const std::string &iwadPath : o.wads) {
@@ -256,6 +275,8 @@ int main(int argc, char **argv) {
                 return 1;
             totalMavo += row.m.bestMs;
             totalPeer += row.z.bestMs;
+            cpuMavo += row.m.bestCpuMs;
+            cpuPeer += row.z.bestCpuMs;
             peakMavo = std::max(peakMavo, row.m.peakKb);
             peakPeer = std::max(peakPeer, row.z.peakKb);
             failures += !row.m.ok;
@@ -264,11 +285,12 @@ int main(int argc, char **argv) {
             levels++;
         }
     }
-    std::printf("\n%d levels: total mavobsp %.1f ms, zdbsp %.1f ms, ratio %.2f; largest peak "
-                "memory mavobsp %ld KB, zdbsp %ld KB; mavobsp failures %d, slower than zdbsp %d, "
-                "more peak memory %d\n",
-                levels, totalMavo, totalPeer, totalPeer > 0 ? totalMavo / totalPeer : 0.0,
-                peakMavo, peakPeer, failures, slower, moreMemory);
+    std::printf("\n%d levels: total mavobsp %.1f ms, zdbsp %.1f ms, ratio %.2f (processor time "
+                "%.1f ms, %.1f ms, ratio %.2f); largest peak memory mavobsp %ld KB, zdbsp %ld KB; "
+                "mavobsp failures %d, slower than zdbsp %d, more peak memory %d\n",
+                levels, totalMavo, totalPeer, totalPeer > 0 ? totalMavo / totalPeer : 0.0, cpuMavo,
+                cpuPeer, cpuPeer > 0 ? cpuMavo / cpuPeer : 0.0, peakMavo, peakPeer, failures, slower,
+                moreMemory);
     if (!o.wadsOnly && BenchMadeLevels(o) != 0)
         return 1;
     return failures ? 1 : 0;

@@ -13,12 +13,15 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
-# The peer is needed only here, not for building or testing.
-if ! command -v zdbsp >/dev/null; then
+# The peer and the timer are needed only here, not for building or testing.
+need=()
+command -v zdbsp >/dev/null || need+=(zdbsp)
+[ -x /usr/bin/time ] || need+=(time)
+if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq zdbsp >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 "$top/scripts/build.sh" "$top/build-bench" -DMAVO_BENCH=ON -DMAVO_TESTS=OFF >/dev/null
 work="$top/bench/out"
@@ -29,6 +32,10 @@ echo "Output comparison with the recorded fingerprints"
   --program "$top/build-bench/mavobsp" --work "$work" small | tail -1
 "$top/build-bench/nodebuilder_compare" check --sums "$data/large.sums" \
   --program "$top/build-bench/mavobsp" --work "$work" large
+# Every Freedoom level squashed onto a line (the previous builder took up
+# to half an hour on one of them).
+"$top/build-bench/nodebuilder_compare" check --sums "$data/flat.sums" \
+  --program "$top/build-bench/mavobsp" --work "$work" flat | tail -1
 echo
 exec "$top/build-bench/nodebuilder_bench" --mavobsp "$top/build-bench/mavobsp" \
   --zdbsp "$(command -v zdbsp)" --work "$work" --repeats "${1:-5}" \

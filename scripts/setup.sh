@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need (Debian packages).
+# Installs what building, running and testing need (Debian packages; clang
+# and its runtime libraries of the same version for the fuzz targets).
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
       libgtest-dev libbenchmark-dev console-setup-linux freedoom chocolate-doom
-      xvfb xauth xdotool ccache)
+      xvfb xauth xdotool ccache clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,3 +13,5 @@ jobs=$(nproc)
    LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" \
    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
    ctest --output-on-failure -j "$jobs" --timeout 900)
+# Every fuzz target for a short run under the sanitizers, all at once.
+"$top/scripts/fuzz.sh" "${MAVO_FUZZ_SECONDS:-20}"

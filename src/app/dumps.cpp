@@ -106,6 +106,8 @@ bool WadHoldsEntry(const WadFile *wad, const char *name) {
 
 // The pause of a screen dump: 'S' to skip the entry, Esc to end, else go on.
 int DumpPause(int64_t shown, int64_t size) {
+    if (!ConsoleCanPause())
+        return 0;
     char prompt[64];
     std::snprintf(prompt, sizeof prompt, "[%d%% - Esc to abort, S(kip) entry ]",
                   static_cast<int>(size > 0 ? shown * 100 / size : 100));

@@ -83,7 +83,7 @@ void ListWrite(ListOutput *out, const char *text) {
 }
 
 bool CountScreenLine(ListOutput *out) {
-    if (out->file)
+    if (out->file || !ConsoleCanPause())
         return true;
     if (++out->lineCount <= 23)
         return true;

@@ -96,6 +96,8 @@ void ShowMessage(int column, int row, int clear, const char *format, ...) {
 int AwaitKey() {
     if (GraphicsUp() && GraphicsMessages.waitKey)
         return GraphicsMessages.waitKey();
+    if (!ConsoleCanPause())
+        return 0;
     return ConsoleWaitKey();
 }
 

@@ -45,7 +45,8 @@ void SetTextColors(int foreground, int background);
 int TextForeground();
 int TextBackground();
 // Waits for one key, from the graphics input when graphics mode is up, else
-// from the console; -1 at end of input.
+// from the console; -1 at end of input. A text-screen wait that nobody could
+// answer (input or output not a terminal) does not wait and returns 0.
 int AwaitKey();
 
 // A 1200 Hz tone of 50 ms when "Sound Errors" is on.

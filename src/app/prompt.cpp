@@ -64,6 +64,7 @@ bool RunCommandLine(const char *line) {
             return true;
         }
     }
+    ShowMessage(1, 25, 1, "Unknown command %s; type ? for the list", word);
     return false;
 }
 
@@ -94,7 +95,11 @@ void CommandPrompt() {
                 ShowMessage(1, 25, 1, "Command line longer than %d characters", kCommandLineSize - 1);
                 continue;
             }
-            UpperCaseInPlace(line);
+            // The command word in upper case; file names keep the case
+            // typed (entry names are upper-cased where they are taken).
+            char *word = line + std::strspn(line, " ");
+            for (char *c = word; *c && *c != ' '; c++)
+                *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
         }
         RunCommandLine(line);
     }
@@ -121,6 +126,8 @@ int GetNameArg(char *destination, int maxLength, const char *label) {
         return 0;
     }
     std::memcpy(destination, arg, length + 1);
+    if (maxLength <= 8)
+        UpperCaseInPlace(destination);
     return 1;
 }
 

@@ -17,7 +17,8 @@ struct PromptCommand {
 extern const PromptCommand CommandTable[];
 
 inline constexpr int kCommandLineSize = 88;
-// The line being run, upper case; EDIT leaves a PWAD name here for READ.
+// The line being run (its command word upper case); EDIT leaves a PWAD
+// name here for READ.
 extern char CommandLine[kCommandLineSize];
 // Set by QUIT; the prompt loop ends when it is 1.
 extern int QuitFlag;
@@ -25,8 +26,8 @@ extern int QuitFlag;
 // Runs the prompt until QUIT.
 void CommandPrompt();
 // Splits line into the command word and its arguments and runs the first
-// matching command; nothing happens for an unknown word or an empty line.
-// Returns true when a command ran.
+// matching command. An unknown word gets "Unknown command %s; type ? for
+// the list"; an empty line does nothing. Returns true when a command ran.
 bool RunCommandLine(const char *line);
 // The "E" line that auto-start runs for the last level edited.
 void BuildAutoStartLine(char *line, int size);
@@ -38,7 +39,8 @@ void SetCommandArguments(const char *text);
 const char *NextCommandArg();
 // Takes the next argument into destination (at least 44 bytes). Missing:
 // "%s name missing" with the label. With maxLength 8 (object names) more
-// than 8 characters or a "." are refused. Returns 1 when taken, else 0.
+// than 8 characters or a "." are refused and the name is upper-cased; a
+// file name keeps the case it was typed in. Returns 1 when taken, else 0.
 int GetNameArg(char *destination, int maxLength, const char *label);
 // The first empty PwadList slot; fatal "Max 32 files exceeded" when none.
 int FreePwadListSlot();

@@ -3,6 +3,7 @@
 #include "level/recovery.h"
 
 #include <cstring>
+#include <vector>
 
 #include "memory/farmemory.h"
 #include "platform/files.h"
@@ -53,7 +54,82 @@ void TerminateFields(SettingsRecord *r) {
         slot[kPathField - 1] = 0;
 }
 
+bool IsSwitch(int v) { return v == 0 || v == 1; }
+
+// A range check of one field: out of it, the field takes the built-in
+// value and its name is noted. The record is packed, so the field may lie
+// at a misaligned address: it is copied in and out byte for byte.
+template <typename T, typename Valid>
+void CheckField(T *field, T initial, const char *name, Valid valid, std::vector<std::string> *reset) {
+    T value;
+    std::memcpy(&value, field, sizeof value);
+    if (valid(value))
+        return;
+    std::memcpy(field, &initial, sizeof initial);
+    reset->push_back(name);
+}
+
 } // namespace
+
+std::vector<std::string> SettingsReset;
+
+std::vector<std::string> CheckSettings(SettingsRecord *r) {
+    SettingsRecord initial = Settings;
+    {
+        SettingsRecord keep = Settings;
+        ResetSettings();
+        initial = Settings;
+        Settings = keep;
+    }
+    std::vector<std::string> reset;
+    auto in = [](int lo, int hi) { return [lo, hi](int v) { return v >= lo && v <= hi; }; };
+    CheckField(&r->Episode, initial.Episode, "Episode", in(0, 9), &reset);
+    CheckField(&r->Mission, initial.Mission, "Mission", in(0, 99), &reset);
+    // 0 or a power of two: the grid and the snapping mask with it.
+    CheckField(&r->GridStep, initial.GridStep, "GridStep",
+               [](int v) { return v == 0 || (v > 0 && v <= 4096 && (v & (v - 1)) == 0); }, &reset);
+    CheckField(&r->lineThickness, initial.lineThickness, "Thick Lines", [](int v) { return v == 1 || v == 3; },
+               &reset);
+    CheckField(&r->selectRange, initial.selectRange, "Object Select Range", in(1, 50), &reset);
+    CheckField(&r->selectDashed, initial.selectDashed, "Select Dashed", IsSwitch, &reset);
+    CheckField(&r->gridDashed, initial.gridDashed, "Grid Dashed", IsSwitch, &reset);
+    CheckField(&r->GridVisible, initial.GridVisible, "GridVisible", IsSwitch, &reset);
+    CheckField(&r->GridSnap, initial.GridSnap, "GridSnap", IsSwitch, &reset);
+    // The scales the zoom keys reach, 1/21 to 4 (NaN fails both tests).
+    // Checked in a copy: the packed record's float is not aligned.
+    float scale = r->ViewScale;
+    CheckField(&scale, initial.ViewScale, "ViewScale",
+               [](float v) { return v >= 0.04f && v <= 4.0f; }, &reset);
+    r->ViewScale = scale;
+    CheckField(&r->ScrollDelay, initial.ScrollDelay, "ScrollDelay", in(0, 500), &reset);
+    struct Range {
+        int first, last, lo, hi;
+        const char *name;
+    } const ranges[] = {
+        {kPrefMapScrollSpeed, kPrefMapScrollSpeed, 2, 50, "Map Scroll Speed"},
+        {kPrefMouseSensitivity, kPrefMouseSensitivity, 0, 200, "Mouse Sensitity"},
+        {kPrefSelectBoxColor, kPrefCrosshairColor, 0, 15, "colours"},
+        {kPrefPaletteMap, kPrefSoundSelection - 1, 0, 255, "palette colours"},
+        {kPrefSoundSelection, kPrefSoundErrors, 0, 1, "sounds"},
+        {kPrefAutoPick, kPrefResponseFile, 0, 1, "switches"},
+    };
+    for (const Range &g : ranges) {
+        bool bad = false;
+        for (int i = g.first; i <= g.last; i++)
+            if (r->preferences[i] < g.lo || r->preferences[i] > g.hi) {
+                r->preferences[i] = initial.preferences[i];
+                bad = true;
+            }
+        if (bad)
+            reset.push_back(g.name);
+    }
+    CheckField(&r->preferences[kPrefEditMode], initial.preferences[kPrefEditMode], "EditMode",
+               [](int v) { return v == 1 || v == 2 || v == 4 || v == 8; }, &reset);
+    CheckField(&r->defaultFloorHeight, initial.defaultFloorHeight, "Floor height", in(-1024, 1024), &reset);
+    CheckField(&r->defaultCeilingHeight, initial.defaultCeilingHeight, "Ceiling height", in(-1024, 1024),
+               &reset);
+    return reset;
+}
 
 int16_t InitialPreference(int index) {
     return index >= 0 && index < kPreferenceCount ? kInitialPreferences[index] : 0;
@@ -104,6 +180,7 @@ int LoadSettingsFrom(const char *path) {
         FileLength(f) == kSettingsLength && SeekFile(f, 0) &&
         ReadFile(f, &record, sizeof record) == sizeof record) {
         TerminateFields(&record);
+        SettingsReset = CheckSettings(&record);
         Settings = record;
         ok = 1;
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 inline constexpr int kPathField = 44; // a path of at most 43 characters
 inline constexpr int kPwadSlots = 33;
@@ -16,6 +17,8 @@ inline constexpr int kDefaultTextureCount = 13;
 inline constexpr uint16_t kSettingsMagic = 0x6100;
 inline constexpr int16_t kSettingsLength = 2081;
 inline constexpr const char *kSettingsFileName = "Rilk.cfg";
+// The prompt's command history at a terminal, beside "Rilk.cfg".
+inline constexpr const char *kHistoryFileName = "Rilk.history";
 
 // The slots of SettingsRecord::preferences; the aliases that read them by
 // name follow the record below.
@@ -142,8 +145,15 @@ inline int16_t &ResponseFile = Settings.preferences[kPrefResponseFile];
 void ResetSettings();
 // The built-in value of preference word index (0 to 43).
 int16_t InitialPreference(int index);
-// Reads "Rilk.cfg" over Settings when its magic and length match; 1 when it
-// was read, 0 (Settings untouched) when missing or foreign.
+// Puts every field of a record read from a file that is out of its range
+// (a NaN or zero scale, a negative scroll speed, a colour past 15, ...)
+// back to its initial value; returns the names of the settings reset.
+std::vector<std::string> CheckSettings(SettingsRecord *record);
+// The names CheckSettings reset when "Rilk.cfg" was last read.
+extern std::vector<std::string> SettingsReset;
+// Reads "Rilk.cfg" over Settings when its magic and length match, each
+// field checked; 1 when it was read, 0 (Settings untouched) when missing or
+// foreign.
 int LoadSettings();
 // Writes Settings to "Rilk.cfg"; 0 when it cannot be written (nothing is
 // damaged then: the file is replaced only when written in full).

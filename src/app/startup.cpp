@@ -57,6 +57,13 @@ int MavoMain(int argc, char **argv) {
     StartupDirectory = WithTrailingSeparator(CurrentDirectory());
     // The settings: "Rilk.cfg", then the INI file, then the command line.
     LoadSettings();
+    if (!SettingsReset.empty()) {
+        std::string names;
+        for (const std::string &name : SettingsReset)
+            names += (names.empty() ? "" : ", ") + name;
+        ConsolePrintf("%s: values out of range, initial values taken: %s\n", kSettingsFileName, names.c_str());
+        SettingsReset.clear();
+    }
     FindConfigArgument(argc, argv);
     ParseIniFile(Settings.config);
     ParseOptions(argc - 1, argv + 1);
@@ -93,7 +100,7 @@ int MavoMain(int argc, char **argv) {
     OpenResource(Settings.sprite, &SpriteWadRecord, &SpriteWad, 'S');
     OpenResource(Settings.texture, &TextureWadRecord, &TextureWad, 'P');
     OpenResource(Settings.flat, &FlatWadRecord, &FlatWad, 'F');
-    // The `file` list, upper-cased, into the PwadList.
+    // The `file` list into the PwadList.
     for (int i = 0; FileList && FileList[i] && i < kPwadSlots - 1; i++) {
         char *slot = Settings.PwadList[i];
         if (std::strlen(FileList[i]) >= static_cast<size_t>(kPathField)) {
@@ -103,7 +110,6 @@ int MavoMain(int argc, char **argv) {
             continue;
         }
         std::strcpy(slot, FileList[i]);
-        UpperCaseInPlace(slot);
         NormalizeWadPath(slot);
     }
     FreeFileList();
@@ -123,6 +129,7 @@ int MavoMain(int argc, char **argv) {
     ShowMessage(66, 2, 0, "Free %ld", static_cast<long>(FarFreeBytes()));
     AnnounceRecoveryFiles();
     SessionStarted = true;
+    SetConsoleHistoryFile((StartupDirectory + kHistoryFileName).c_str());
     CommandPrompt();
     // Leaving: "Rilk.cfg" written, every file closed, the title screen.
     SaveSettings();

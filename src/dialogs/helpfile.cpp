@@ -165,7 +165,7 @@ bool HelpLineContains(const std::string &line, const std::string &upperText) {
     return UpperCase(HelpPlainText(line)).find(upperText) != std::string::npos;
 }
 
-std::string HelpPrintLine(const std::string &line) {
+std::string HelpPrintLine(const std::string &line, int indent) {
     switch (HelpLineKindOf(line)) {
     case HelpLineKind::Comment:
         return std::string();
@@ -174,11 +174,11 @@ std::string HelpPrintLine(const std::string &line) {
     case HelpLineKind::Text:
         break;
     }
-    return std::string(14, ' ') + HelpPlainText(line) + "\n";
+    return std::string(static_cast<size_t>(indent), ' ') + HelpPlainText(line) + "\n";
 }
 
 std::string FormatHelpForPrint(const std::vector<std::string> &lines, const std::string &topic,
-                               int mode, int lineLimit) {
+                               int mode, int lineLimit, int indent) {
     std::string out;
     int header = FindHelpTopic(lines, topic);
     if (header < 0)
@@ -190,7 +190,7 @@ std::string FormatHelpForPrint(const std::vector<std::string> &lines, const std:
             break;
         if (kind == HelpLineKind::Text && lineLimit >= 0 && printed >= lineLimit)
             break;
-        out += HelpPrintLine(lines[i]);
+        out += HelpPrintLine(lines[i], indent);
         if (kind == HelpLineKind::Text)
             ++printed;
     }

@@ -61,10 +61,11 @@ bool HelpLineContains(const std::string &line, const std::string &upperText);
 
 // What PrintHelp writes for one line: "" for a comment, the rule for a
 // header, 14 blanks, the plain text and a line end for a text line.
-std::string HelpPrintLine(const std::string &line);
+std::string HelpPrintLine(const std::string &line, int indent = 14);
 // The text PrintHelp sends to the printer: from the topic's header on, each
 // header as a rule of 79 "-" between blank lines, each text line indented by
 // 14 blanks, comments skipped; mode 0 stops at the next header. No form feed.
-// `lineLimit` >= 0 stops after that many text lines.
+// `lineLimit` >= 0 stops after that many text lines. The text help of a run
+// without graphics uses it with no indent.
 std::string FormatHelpForPrint(const std::vector<std::string> &lines, const std::string &topic,
-                               int mode, int lineLimit = -1);
+                               int mode, int lineLimit = -1, int indent = 14);

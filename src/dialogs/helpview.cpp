@@ -215,7 +215,10 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
 
 void HelpCommand(const char *word) {
     bool all = word && word[0] == '?';
-    InitGraphic();
+    if (!InitGraphic()) {
+        PrintHelpText(all ? "MAIN" : "EXE", all ? 1 : 0);
+        return;
+    }
     ShowHelp(all ? "MAIN" : "EXE", all ? 1 : 0, -1, -1, 0, 0);
     TermGraphic();
 }

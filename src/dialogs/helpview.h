@@ -19,7 +19,10 @@ void PrintHelp(const char *topic, int mode);
 
 // The prompt's "?" (everything from "MAIN" on) and HELP (the topic "EXE"):
 // the help viewer in graphics, then back to the text screen.
+// Without a display both print their topic as text instead, a page at a
+// time at a terminal and straight through into a pipe or a file.
 void HelpCommand(const char *word);
+void PrintHelpText(const char *topic, int mode);
 
 // The remembered search text (upper case, up to 40 characters).
 extern std::string HelpSearchText;

@@ -83,6 +83,9 @@ int InputNumber(int x, int y, int16_t *value, int minimum, int maximum, int mode
             continue;
         }
         end = NumberEditKey(e, key, minimum, maximum);
+        // Enter on a value outside the range (shown in DARKGRAY) is refused.
+        if (key == kKeyEnter && end == 0)
+            ErrorBeep();
     }
     if (NumberEditInRange(e, minimum, maximum))
         *value = static_cast<int16_t>(NumberEditValue(e));

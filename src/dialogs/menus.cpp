@@ -64,6 +64,16 @@ std::string UnescapePercent(const std::string &text) {
     return out;
 }
 
+std::string EscapePercent(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '%')
+            out += '%';
+    }
+    return out;
+}
+
 namespace {
 
 struct MenuRun {

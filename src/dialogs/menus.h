@@ -53,3 +53,5 @@ int MenuHotItem(int key, int count, const int *hotKeys);
 std::string MenuItemNumber(int i);
 // A text meant as a format without arguments: "%%" becomes "%".
 std::string UnescapePercent(const std::string &text);
+// A text to be shown as it stands (a name that may hold "%"): "%" doubled.
+std::string EscapePercent(const std::string &text);

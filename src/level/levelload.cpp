@@ -2,14 +2,34 @@
 // only the Vertices that LineDefs use, and notes the node lump sizes.
 #include "level/levelmodel.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "app/messages.h"
 #include "memory/farmemory.h"
+#include "platform/text.h"
 #include "wad/wadfiles.h"
 
+std::string LevelLoadError;
+
 namespace {
+
+// A level that cannot be loaded: the reason travels up to LoadLevel, which
+// gives back what was allocated and reports it. The file is the user's
+// trouble, not the program's.
+struct LevelRefused {
+    std::string message;
+};
+
+[[noreturn]] __attribute__((format(printf, 1, 2))) void RefuseLevel(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string message = FormatTextList(format, args);
+    va_end(args);
+    throw LevelRefused{message};
+}
 
 // Each kind's lump and the spare records it gets at load.
 struct KindLoad {
@@ -27,7 +47,11 @@ const int16_t kEmptyVertexCapacity = 1000;
 
 DirEntry *FindLevelLump(const char *lump)
 {
-    return FindEntry(&CurrentLevelWad, lump);
+    DirEntry *entry = CheckForEntry(&CurrentLevelWad, lump);
+    if (!entry)
+        RefuseLevel("%s: %s of level %s not found", CurrentLevelWad.name ? CurrentLevelWad.name : "?", lump,
+                    LevelName);
+    return entry;
 }
 
 void ReadLevelLump(const DirEntry *entry, const char *lump, void *destination, int32_t bytes)
@@ -36,7 +60,7 @@ void ReadLevelLump(const DirEntry *entry, const char *lump, void *destination, i
         return;
     SeekWad(CurrentLevelWad.stream, CurrentLevelWad.name, entry->offset);
     if (ReadBlock(CurrentLevelWad.stream, destination, bytes) != bytes)
-        FatalError("%s: %s of level %s is cut short", CurrentLevelWad.name, lump, LevelName);
+        RefuseLevel("%s: %s of level %s is cut short", CurrentLevelWad.name, lump, LevelName);
 }
 
 // Records in a lump; a level holds at most 32767 objects of a kind.
@@ -44,7 +68,7 @@ int16_t LumpRecordCount(const DirEntry *entry, const KindLoad &k)
 {
     int32_t count = entry->size / RecordSize(k.kind);
     if (count > kMaxObjectCount)
-        FatalError("%s: %s of level %s holds %ld records, more than %d", CurrentLevelWad.name,
+        RefuseLevel("%s: %s of level %s holds %ld records, more than %d", CurrentLevelWad.name,
                    k.lump, LevelName, static_cast<long>(count), kMaxObjectCount);
     return static_cast<int16_t>(count);
 }
@@ -63,7 +87,12 @@ void *LoadArray(const KindLoad &k, int16_t *count, int16_t *capacity)
     *count = LumpRecordCount(entry, k);
     *capacity = CapacityFor(*count, k.spare);
     void *array = AllocLevelArray(k.kind, *capacity);
-    ReadLevelLump(entry, k.lump, array, static_cast<int32_t>(*count) * RecordSize(k.kind));
+    try {
+        ReadLevelLump(entry, k.lump, array, static_cast<int32_t>(*count) * RecordSize(k.kind));
+    } catch (const LevelRefused &) {
+        FreeFar(array);
+        throw;
+    }
     return array;
 }
 
@@ -93,9 +122,9 @@ void LoadUsedVertices()
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
         if (ld.startVertex < 0 || ld.startVertex >= n || ld.endVertex < 0 || ld.endVertex >= n) {
-            // A trapped FatalError does not end the program: give the map back.
+            // The refusal does not end the program: give the map back.
             FreeFar(use);
-            FatalError("LineDef %d of level %s uses Vertices %d and %d; VERTEXES holds %ld", i,
+            RefuseLevel("LineDef %d of level %s uses Vertices %d and %d; VERTEXES holds %ld", i,
                        LevelName, ld.startVertex, ld.endVertex, static_cast<long>(n));
         }
         use[ld.startVertex] = 1;
@@ -107,7 +136,7 @@ void LoadUsedVertices()
     // Vertex numbers stop at 32767, so at most 32768 can be used.
     if (used > kMaxObjectCount) {
         FreeFar(use);
-        FatalError("%s: level %s uses %ld Vertices, more than %d", CurrentLevelWad.name,
+        RefuseLevel("%s: level %s uses %ld Vertices, more than %d", CurrentLevelWad.name,
                    LevelName, static_cast<long>(used), kMaxObjectCount);
     }
     VertexCount = static_cast<int16_t>(used);
@@ -119,13 +148,21 @@ void LoadUsedVertices()
     LevelMinY = 32767;
     if (used > 0) {
         Vertex *all = static_cast<Vertex *>(AllocFar(n * static_cast<int32_t>(sizeof(Vertex))));
-        ReadLevelLump(entry, kVertices.lump, all, n * static_cast<int32_t>(sizeof(Vertex)));
+        try {
+            ReadLevelLump(entry, kVertices.lump, all, n * static_cast<int32_t>(sizeof(Vertex)));
+        } catch (const LevelRefused &) {
+            FreeFar(all);
+            FreeFar(use);
+            throw;
+        }
         int kept = 0;
+        VertexFileNumbers.reserve(static_cast<size_t>(VertexCount));
         for (int32_t v = 0; v < n; v++) {
             if (!use[v])
                 continue;
             const Vertex &p = all[v];
             VertexArray[kept] = p;
+            VertexFileNumbers.push_back(static_cast<int16_t>(v));
             use[v] = static_cast<int16_t>(kept + 1);
             kept++;
             WidenLevelBounds(p);
@@ -151,25 +188,24 @@ void CheckReferences()
 {
     std::vector<std::string> faults = FindBrokenReferences(1);
     if (!faults.empty())
-        FatalError("%s", faults[0].c_str());
+        RefuseLevel("%s", faults[0].c_str());
 }
 
-} // namespace
-
-void LoadLevel(bool newLevel)
+void ReadLevel(bool newLevel)
 {
-    CloseWads(kClosePwadsOnly, 0);
-    DiscardLevel();
-    RegisterLevelModel();
     // The marker first: finding it may reopen the PWAD, which refreshes
     // CurrentLevelWad from its slot before the directory pointer moves.
-    CurrentLevelWad.directory = FindEntry(&CurrentLevelWad, LevelName);
+    DirEntry *marker = CheckForEntry(&CurrentLevelWad, LevelName);
+    if (!marker)
+        RefuseLevel("%s: level %s not found", CurrentLevelWad.name ? CurrentLevelWad.name : "?", LevelName);
+    CurrentLevelWad.directory = marker;
 
     if (newLevel) {
+        // The file's lumps of this name stay as they are (their directory
+        // is shared with every other user of the file); the save knows by
+        // the flag that none of them belongs to the new level.
         StartEmptyLevel();
-        // So that a later save copies nothing old for them (in memory only).
-        for (const char *lump : {"SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"})
-            FindLevelLump(lump)->size = 0;
+        LevelIsNew = true;
         return;
     }
 
@@ -184,4 +220,22 @@ void LoadLevel(bool newLevel)
     NodeCount = NodeLumpCount("NODES", kNodeRecordSize);
     RejectSize = NodeLumpBytes("REJECT");
     BlockmapSize = NodeLumpBytes("BLOCKMAP");
+}
+
+} // namespace
+
+bool LoadLevel(bool newLevel)
+{
+    CloseWads(kClosePwadsOnly, 0);
+    DiscardLevel();
+    RegisterLevelModel();
+    LevelLoadError.clear();
+    try {
+        ReadLevel(newLevel);
+    } catch (const LevelRefused &refused) {
+        DiscardLevel();
+        LevelLoadError = refused.message;
+        return false;
+    }
+    return true;
 }

@@ -38,6 +38,8 @@ char LevelName[9] = "";
 
 bool LevelChanged = false;
 bool MapChanged = false;
+bool LevelIsNew = false;
+std::vector<int16_t> VertexFileNumbers;
 
 namespace {
 
@@ -197,6 +199,8 @@ void DiscardLevel()
         FreeFar(SectorArray);
     SectorArray = nullptr;
     SectorCount = 0;
+    LevelIsNew = false;
+    VertexFileNumbers.clear();
 }
 
 void WidenLevelBounds(const Vertex &p)

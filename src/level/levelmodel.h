@@ -58,15 +58,28 @@ extern bool LevelChanged;
 // The geometry changed: the node lumps are stale.
 extern bool MapChanged;
 
+// The level was started empty (NEW): it has no node lumps of its own, and
+// the lumps of the level of that name in its file are not its own either.
+extern bool LevelIsNew;
+
+// For each Vertex of the model as loaded, its number in the file's VERTEXES
+// lump (loading drops the Vertices no LineDef uses). While MapChanged is
+// clear the Vertices are those of the file, and a save that copies the
+// file's VERTEXES writes LineDefs through this table. Empty for a new level.
+extern std::vector<int16_t> VertexFileNumbers;
+
 // The largest count of objects of one kind.
 inline constexpr int16_t kMaxObjectCount = 32767;
 
 // Reads the level named LevelName from CurrentLevelWad into the model, or
 // sets up an empty model with the new-level capacities. Leaves
 // CurrentLevelWad's directory pointer at the level's marker. Damaged input
-// (a lump that is missing or lies outside the file, a reference to an object
-// that does not exist, a count past 32767) ends the program with a message.
-void LoadLevel(bool newLevel);
+// (a level or lump that is missing or lies outside the file, a reference to
+// an object that does not exist, a count past 32767) is refused: false, no
+// level held, and the reason in LevelLoadError.
+bool LoadLevel(bool newLevel);
+// Why the last LoadLevel refused its level ("" when it did not).
+extern std::string LevelLoadError;
 
 // Sets up the model of a new level: every array allocated with the
 // new-level capacities (200 Things, 1500 LineDefs, 2000 SideDefs, 1000

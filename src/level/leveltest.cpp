@@ -67,7 +67,7 @@ std::vector<std::string> ResponseFileLines(const std::string &warp, const std::s
 }
 
 bool WriteResponseFile(const std::string &path, const std::vector<std::string> &lines) {
-    std::FILE *f = OpenFile(path.c_str(), "wt");
+    std::FILE *f = CreateFreshFile(path.c_str());
     if (f == nullptr)
         return false;
     bool ok = true;
@@ -102,9 +102,51 @@ void StartTestRun(const std::string &pwadPath) {
     std::string response = ResponseFileArgument(startup);
     std::vector<std::string> lines =
         ResponseFileLines(WarpArgument, pwadPath, FieldText(Settings.testOptions), startup);
+    // The game's run reports nothing to the editor.
+    SetEnvironmentValue(kReportVariable, "");
     if (!WriteResponseFile(response.substr(1), lines))
         FatalError("Unable to create %s", response.c_str());
     HandOver(TestRunArguments(GameDirectory(FieldText(Settings.main), startup), startup));
+}
+
+namespace {
+
+std::string BuildReportPath() {
+    return WithTrailingSeparator(NativePath(StartupDirectory.c_str())) + kBuildReportName;
+}
+
+} // namespace
+
+std::string MissingNodeBuildProgram() {
+    for (const char *program : {kStubProgram, kNodeBuilderProgram})
+        if (FindOwnProgram(program).empty())
+            return program;
+    return "";
+}
+
+void StartNodeBuild(const std::string &targetPath) {
+    std::string report = BuildReportPath();
+    DeleteFile(report.c_str());
+    SetEnvironmentValue(kReportVariable, report);
+    HandOver(NodeBuildArguments(StartupDirectory, targetPath));
+}
+
+std::string TakeBuildReport() {
+    std::string path = BuildReportPath();
+    std::FILE *f = OpenFile(path.c_str(), "rb");
+    if (!f)
+        return "";
+    std::string text;
+    char buffer[512];
+    size_t got;
+    while (text.size() < 4096 && (got = ReadFile(f, buffer, sizeof buffer)) > 0)
+        text.append(buffer, got);
+    CloseFile(f);
+    DeleteFile(path.c_str());
+    SetEnvironmentValue(kReportVariable, "");
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }
 
 void HandOver(const std::vector<std::string> &arguments) {

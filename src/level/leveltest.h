@@ -16,6 +16,9 @@
 inline constexpr const char *kGameProgram = "HERETIC";
 inline constexpr const char *kResponseFileName = "Rilk.RSP";
 inline constexpr const char *kNodeBuildInput = "~Rilk.WAD";
+// A node build's failure report (kReportVariable names it), in the start-up
+// directory, for the restarted editor to show.
+inline constexpr const char *kBuildReportName = "~Rilk.ERR";
 inline constexpr int kTestOptionsMax = 79;
 
 // The texts of the test command's dialogs.
@@ -68,6 +71,21 @@ std::vector<std::string> NodeBuildArguments(const std::string &startupDir,
 // `main`, test options and start-up directory and WarpArgument, then hands
 // over. Does not return.
 [[noreturn]] void StartTestRun(const std::string &pwadPath);
+
+// The program a node build needs and cannot find ("Rilkroot" or
+// "Mavobsp"), or "" when both are there (where the project's own programs
+// are looked for).
+std::string MissingNodeBuildProgram();
+
+// The end of a save with node build whose level is in "~Rilk.WAD" and, saved
+// without nodes, in the target: names the report file for the programs that
+// run next (removing an old report) and hands over with the node-build
+// arguments. Does not return.
+[[noreturn]] void StartNodeBuild(const std::string &targetPath);
+
+// After a restart: the report that a node build left, "" when none. The
+// file is removed once read.
+std::string TakeBuildReport();
 
 // The one hand-over: saves "Rilk.cfg", runs the exit handlers (graphics,
 // the level, the name lists, the files), leaves the terminal's raw mode, then replaces the editor by

@@ -10,6 +10,8 @@
 #include "dialogs/helpview.h"
 #include "dialogs/inputs.h"
 #include "level/levelmodel.h"
+#include "level/leveltest.h"
+#include "level/savecommand.h"
 #include "mapedit/editbars.h"
 #include "mapedit/editloop.h"
 #include "mapedit/editmenus.h"
@@ -17,8 +19,11 @@
 #include "mapedit/mapdraw.h"
 #include "mapedit/mapview.h"
 #include "mapedit/pointeractions.h"
-#include "mapedit/undo.h"
+#include "mapedit/runeditor.h"
 #include "mapedit/testcommand.h"
+#include "mapedit/undo.h"
+#include "objects/infopanel.h"
+#include "objects/objectdialogs.h"
 #include "objects/typetables.h"
 #include "operations/hittests.h"
 #include "operations/objectlifetime.h"
@@ -30,8 +35,10 @@
 #include "screen/repaint.h"
 #include "tools/checks.h"
 #include "tools/findreplace.h"
+#include "tools/miscmenu.h"
 #include "tools/predefined.h"
 #include "tools/preferences.h"
+#include "wad/wadfiles.h"
 
 namespace {
 
@@ -79,12 +86,24 @@ int TabKey(const KeyContext &k) {
     return ChangeMode(kTabOrder[(i + step) % 4]);
 }
 
-// While LineDefs are drawn Enter adds a point as a left click does; the
-// object edit dialogs are not there yet.
+// Enter: while LineDefs are drawn it adds a point as a left click does;
+// otherwise the dialog of the mode for the selection, or else for the
+// current object.
 int EnterKey(const KeyContext &) {
-    if (!InsertingLineDefs)
-        return Beep();
-    LineDefDrawingStep(kDrawEnter, 0);
+    if (InsertingLineDefs) {
+        LineDefDrawingStep(kDrawEnter, 0);
+        return kContinueEditing;
+    }
+    if (Selection) {
+        EditObjects(0, 0, Selection, 0);
+    } else if (CurrentObject >= 0) {
+        ObjectSelection one = nullptr;
+        SelectObject(&one, CurrentObject);
+        EditObjects(0, 0, one, 0);
+        ClearSelection(&one);
+    }
+    RepaintAll();
+    EndPointerActions();
     return kContinueEditing;
 }
 
@@ -150,6 +169,32 @@ int DefaultsKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+
+// F2 and Alt-F2: the level under its own name.
+int SaveKey(const KeyContext &k) {
+    SaveCommand(Settings.Episode, Settings.Mission, k.key == kKeyAltF2);
+    RepaintAll();
+    return kContinueEditing;
+}
+
+// F3 and Alt-F3: under the name of a level picked first. The picker leaves
+// the level's file as it is; a save that does not happen puts the level's
+// name and warp text back.
+int SaveAsKey(const KeyContext &k) {
+    WadFile levelWad = CurrentLevelWad;
+    char name[sizeof LevelName];
+    std::memcpy(name, LevelName, sizeof name);
+    std::string warp = WarpArgument;
+    int16_t episode = Settings.Episode, mission = Settings.Mission;
+    ChooseLevel(&episode, &mission, false);
+    CurrentLevelWad = levelWad;
+    RepaintAll();
+    if (episode > 0 && mission > 0 && SaveCommand(episode, mission, k.key == kKeyAltF3))
+        return kContinueEditing;
+    std::memcpy(LevelName, name, sizeof name);
+    WarpArgument = warp;
+    return kContinueEditing;
+}
 
 int TestKey(const KeyContext &) {
     TestLevel();
@@ -219,6 +264,21 @@ int InsertKey(const KeyContext &) {
     return kContinueEditing;
 }
 
+// F8: the menu below "Misc" on the editor's own selection; with nothing
+// selected the current object stands in for the call.
+int MiscKey(const KeyContext &) {
+    EndPointerActions();
+    bool temporary = !Selection && CurrentObject >= 0;
+    if (temporary)
+        SelectObject(&Selection, CurrentObject);
+    int result = MiscOperations(MenuTitleX(kMenuMisc), 0, EditMode, &Selection);
+    if (temporary)
+        ClearSelection(&Selection);
+    // The operation may have removed or renumbered objects.
+    ForgetStaleObjects();
+    return FollowMenuResult(kMenuMisc, result);
+}
+
 int DeleteKey(const KeyContext &) {
     if (CurrentObject < 0)
         return kContinueEditing;
@@ -251,6 +311,10 @@ const KeyRow kKeyTable[] = {
     {kKeyF1, HelpKey},
     {kKeyCtrlF1, HelpKey},
     {kKeyCtrlF2, HelpKey},
+    {kKeyF2, SaveKey},
+    {kKeyAltF2, SaveKey},
+    {kKeyF3, SaveAsKey},
+    {kKeyAltF3, SaveAsKey},
     {kKeyF5, DefaultsKey},
     {kKeyAltF5, OptionsKey},
     {kKeyAltF6, ColoursKey},
@@ -275,6 +339,7 @@ const KeyRow kKeyTable[] = {
     {kKeyPgDn, ScrollKey},
     {kKeyInsert, InsertKey},
     {kKeyDelete, DeleteKey},
+    {kKeyF8, MiscKey},
     {kKeyCtrlZ, UndoKey},
     {kKeyCtrlY, UndoKey},
 };
@@ -367,22 +432,13 @@ int CopyKey(const KeyContext &) {
     return kContinueEditing;
 }
 
-int AskNumberInABox(int x, int y, ObjectKind kind, int start) {
-    char title[48], label[32];
-    std::snprintf(title, sizeof title, "Enter %s number", GetObjectKindName(kind));
-    std::snprintf(label, sizeof label, "%s", GetObjectKindName(kind));
-    int16_t value = int16_t(start);
-    InputNumbers(x, y, title, {{label, 0, LastObjectNumber(kind), &value}});
-    return value;
-}
-
 int JumpKey(const KeyContext &) {
     ObjectKind kind = ModeKind(EditMode);
     int last = LastObjectNumber(kind);
     if (last < 0)
         return Beep();
     int start = CurrentObject >= 0 ? CurrentObject : 0;
-    int n = AskNumberInABox(-1, -1, kind, start);
+    int n = AskObjectNumber(-1, -1, kind, start);
     RepaintAll();
     if (n < 0 || n > last)
         return kContinueEditing;
@@ -534,11 +590,23 @@ int DispatchKey() {
     return RunEditorKey(key, shift);
 }
 
+void EditPanelObject(int panel, int x, int y) {
+    int shown = InfoPanelObject(EditMode);
+    if (panel < 1 || shown < 0 || shown >= ModeObjectCount(EditMode))
+        return;
+    ObjectSelection one = nullptr;
+    SelectObject(&one, shown);
+    EditObjects(x, y, one, panel);
+    ClearSelection(&one);
+    RepaintAll();
+    EndPointerActions();
+}
+
 void SwitchEditMode() {
     ObjectSelection converted = ConvertSelection(ModeKind(PreviousEditMode), ModeKind(EditMode), Selection);
     ClearSelection(&Selection);
     Selection = converted;
-    int shown = LastInfoObject(EditMode);
+    int shown = InfoPanelObject(EditMode);
     if (shown >= ModeObjectCount(EditMode))
         shown = -1;
     if (shown < 0 && ModeObjectCount(EditMode) > 0 && SelectObject0)

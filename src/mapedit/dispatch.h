@@ -14,6 +14,10 @@ int DispatchKey();
 // Runs one key with its shift state, as DispatchKey does after reading it.
 int RunEditorKey(uint16_t key, int16_t shift);
 
+// A click at (x, y) of the map area on picture panel 1 or 2 of the info
+// panel: edits the object the panel shows as a one-entry list.
+void EditPanelObject(int panel, int x, int y);
+
 // After EditMode was changed and PreviousEditMode set: converts the
 // selection to the new mode and picks the new current object.
 void SwitchEditMode();

@@ -10,6 +10,7 @@
 #include "mapedit/mapview.h"
 #include "mapedit/pointeractions.h"
 #include "mapedit/undo.h"
+#include "objects/infopanel.h"
 #include "operations/hittests.h"
 #include "platform/display.h"
 #include "platform/graph.h"
@@ -46,8 +47,6 @@ struct LoopState {
     int16_t lastButtons = 0;
     int16_t mouseX = -1, mouseY = -1;
     int16_t keyMouseX = -1, keyMouseY = -1;
-    // The object shown in the info panel for each mode (index: mode bit).
-    int16_t shownObject[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     // Wheel steps not yet served, one zoom key per pass.
     int wheel = 0;
 };
@@ -139,8 +138,14 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         else if (Dragging)
             SetPendingKey('D', 0);
     }
-    if (PendingKey == 'M' && !OverInfoPanel)
+    if (PendingKey == 'M' && OverInfoPanel) {
+        // A click on a picture of the info panel is no key: it edits the
+        // object the panel shows.
+        PendingKey = 0;
+        EditPanelObject(InfoPanelAt(ls.mouseX, ls.mouseY), ls.mouseX, int16_t(ls.mouseY - 2 * CharHeight));
+    } else if (PendingKey == 'M') {
         ClickedObject = int16_t(PickObjectAtPointer(ModeKind(EditMode), Settings.selectRange));
+    }
 }
 
 // The wheel zooms about the pointer as "+" (away from the user) and "-".
@@ -198,7 +203,7 @@ void EraseHighlight() {
     ls.highlightDrawn = false;
 }
 
-// The highlight of the current object, and the info panel's memory of it.
+// The highlight of the current object, and the info panel for it.
 void ServeHighlight(bool mapRepainted) {
     bool changed = CurrentObject != ls.previousObject;
     if (!mapRepainted && !changed && !ls.highlightOwed)
@@ -220,8 +225,7 @@ void ServeHighlight(bool mapRepainted) {
         return;
     }
     ls.highlightOwed = false;
-    if (EditMode >= 0 && EditMode <= 8)
-        ls.shownObject[EditMode] = CurrentObject;
+    ShowObjectInfo(CurrentObject);
 }
 
 } // namespace
@@ -249,10 +253,6 @@ void EdgeScrollFrame(int minimumMs) {
 }
 
 
-int LastInfoObject(int16_t mode) {
-    return mode >= 0 && mode <= 8 ? ls.shownObject[mode] : -1;
-}
-
 void CancelOwedHighlight() { ls.highlightOwed = false; }
 
 void NoteMenuTravel(int item, int direction) {
@@ -267,6 +267,7 @@ void NoteMenuTravel(int item, int direction) {
 
 void StartEditLoop() {
     ls = LoopState{};
+    ResetInfoPanel();
     SetMapViewport(true);
     MouseMapYFromMapArea = true;
     StartEditBars();
@@ -323,6 +324,9 @@ int EditLoopPass() {
         barClick = true;
     }
 
+    // The info panel's pictures under the pointer.
+    OverInfoPanel = InfoPicture && InfoPanelAt(ls.mouseX, ls.mouseY) > 0;
+
     // Menu bar clicks.
     if (!PendingKey && MousePresent && !InsertingLineDefs && PointerInMenuBar(ls.mouseY) &&
         ((buttons & kLeftButton) || barClick || (ReadShiftFlags() & kScrollLockFlag))) {
@@ -362,6 +366,7 @@ int EditLoopPass() {
         DrawCrosshair(CrosshairVisible, -1);
         mapRepainted = true;
         PointerFeedbackRepainted();
+        ForgetInfoPictures();
     }
 
     // The highlight.

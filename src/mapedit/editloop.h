@@ -44,7 +44,5 @@ void FinishEditLoop();
 // and the next edge test.
 void EdgeScrollFrame(int minimumMs);
 
-// The object the info panel last showed in a mode (-1 none yet).
-int LastInfoObject(int16_t mode);
 // The next highlight is drawn by the next map repaint, not owed.
 void CancelOwedHighlight();

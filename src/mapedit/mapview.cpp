@@ -1,12 +1,14 @@
 #include "mapedit/mapview.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/settings.h"
 #include "level/levelmodel.h"
 #include "mapedit/editstate.h"
 #include "operations/hittests.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "screen/drawing.h"
 #include "screen/graphics.h"
 #include "screen/pointer.h"
@@ -28,6 +30,16 @@ int16_t Wrap16(int32_t v) { return static_cast<int16_t>(v); }
 int32_t PixelsToMap(int32_t pixels) {
     return static_cast<int32_t>(std::trunc(Wrap16(pixels) / double(Settings.ViewScale)));
 }
+
+// A view origin moved by a scroll: held at the ends of the 16-bit map
+// instead of wrapping to its other side, where the bounds tests would send
+// it on for ever.
+int16_t Clamp16(int32_t v) { return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v); }
+
+// The map point shown at a pixel, without the 16-bit wrap, for the bounds
+// tests of scrolling.
+int32_t ShownX(int sx) { return PixelsToMap(sx - CenterX) + ViewOriginX; }
+int32_t ShownY(int sy) { return PixelsToMap(CenterY - sy) + ViewOriginY; }
 
 void RepaintAll() {
     RedrawMap = true;
@@ -119,19 +131,19 @@ void ScrollHalfScreen(uint16_t key) {
     switch (key) {
     case kKeyHome:
         if (ViewOriginX > LevelMinX)
-            ViewOriginX = Wrap16(ViewOriginX - across);
+            ViewOriginX = Clamp16(ViewOriginX - across);
         break;
     case kKeyEnd:
         if (ViewOriginX < LevelMaxX)
-            ViewOriginX = Wrap16(ViewOriginX + across);
+            ViewOriginX = Clamp16(ViewOriginX + across);
         break;
     case kKeyPgUp:
         if (ViewOriginY < LevelMaxY)
-            ViewOriginY = Wrap16(ViewOriginY + down);
+            ViewOriginY = Clamp16(ViewOriginY + down);
         break;
     case kKeyPgDn:
         if (ViewOriginY > LevelMinY)
-            ViewOriginY = Wrap16(ViewOriginY - down);
+            ViewOriginY = Clamp16(ViewOriginY - down);
         break;
     default: return;
     }
@@ -147,6 +159,10 @@ void ToggleScrollStep() { ScrollStep = ScrollStep == 1 ? MapScrollSpeed : int16_
 
 bool ScrollAtEdge(bool keyMoved) {
     if (ReadShiftFlags() & kScrollLockFlag)
+        return false;
+    // A pointer gone to the terminal beside the window stays at the edge it
+    // left by: that is no pointing at the edge.
+    if (MousePresent && !MousePointerInWindow())
         return false;
     int16_t x = MouseMapX, y = MouseMapY;
     if (MousePresent)
@@ -172,21 +188,18 @@ bool ScrollAtEdge(bool keyMoved) {
             MouseMapX = int16_t(MouseMapX - ScrollStep);
     }
     int32_t d = int32_t(std::trunc(ScrollStep * kEdgeScrollFactor / double(Settings.ViewScale)));
-    bool moved = false;
-    if (top && MapYAt(ScreenMaxY - 8 * CharHeight) < LevelMaxY) {
-        ViewOriginY = Wrap16(ViewOriginY + d);
-        moved = true;
-    } else if (bottom && MapYAt(8 * CharHeight) > LevelMinY) {
-        ViewOriginY = Wrap16(ViewOriginY - d);
-        moved = true;
-    }
-    if (left && MapXAt(ScreenMaxX - 6 * CharWidth) > LevelMinX) {
-        ViewOriginX = Wrap16(ViewOriginX - d);
-        moved = true;
-    } else if (right && MapXAt(6 * CharWidth) < LevelMaxX) {
-        ViewOriginX = Wrap16(ViewOriginX + d);
-        moved = true;
-    }
+    // The view moves while the map goes on beyond the edge and the origin
+    // can still move: at the end of the 16-bit map it stops.
+    int16_t oldX = ViewOriginX, oldY = ViewOriginY;
+    if (top && ShownY(ScreenMaxY - 8 * CharHeight) < LevelMaxY)
+        ViewOriginY = Clamp16(ViewOriginY + d);
+    else if (bottom && ShownY(8 * CharHeight) > LevelMinY)
+        ViewOriginY = Clamp16(ViewOriginY - d);
+    if (left && ShownX(ScreenMaxX - 6 * CharWidth) > LevelMinX)
+        ViewOriginX = Clamp16(ViewOriginX - d);
+    else if (right && ShownX(6 * CharWidth) < LevelMaxX)
+        ViewOriginX = Clamp16(ViewOriginX + d);
+    bool moved = ViewOriginX != oldX || ViewOriginY != oldY;
     if (moved) {
         AutoScrolling = true;
         RedrawMap = true;

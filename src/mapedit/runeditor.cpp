@@ -14,6 +14,7 @@
 #include "dialogs/boxes.h"
 #include "level/levelmodel.h"
 #include "level/leveltest.h"
+#include "level/savecommand.h"
 #include "mapedit/editloop.h"
 #include "screen/graphics.h"
 #include "screen/keys.h"
@@ -43,16 +44,6 @@ bool SameLevelName(const char *a, const char *b, size_t n) {
             return true;
     }
     return true;
-}
-
-// Level names are 8 characters; longer numbers are cut.
-void FormatLevelName(char *name, int size, int16_t episode, int16_t mission) {
-    char full[32];
-    if (LevelNaming == 1)
-        std::snprintf(full, sizeof full, "E%dM%d", episode, mission);
-    else
-        std::snprintf(full, sizeof full, "MAP%02d", mission);
-    std::snprintf(name, size_t(size), "%.8s", full);
 }
 
 } // namespace
@@ -116,7 +107,8 @@ void ChooseLevel(int16_t *episode, int16_t *mission, bool skipDialog) {
 }
 
 int RunEditor(int16_t episode, int16_t mission, bool newLevel, bool levelGiven) {
-    InitGraphic();
+    if (!InitGraphic())
+        return kBackToPrompt;
     EnterPictureMode();
     bool first = editorEntries++ == 0;
     if (first && !levelGiven && Has256Colors()) {
@@ -131,9 +123,17 @@ int RunEditor(int16_t episode, int16_t mission, bool newLevel, bool levelGiven) 
         BuildTextureList();
         BuildFlatList();
         LevelLoadNotice(LevelName);
-        LoadLevel(newLevel);
+        if (!LoadLevel(newLevel)) {
+            // A damaged level is the file's fault: back to the prompt with
+            // the reason, the PWAD still listed and the session kept.
+            FreeNameLists();
+            TermGraphic();
+            ShowMessage(1, 25, 1, "%s", LevelLoadError.c_str());
+            return kBackToPrompt;
+        }
         Settings.Episode = episode;
         Settings.Mission = mission;
+        ShowBuildReport();
         result = EditLoop();
         DiscardLevel();
         FreeNameLists();

@@ -39,16 +39,21 @@ void SetNodeLineFromSeg(NodeLine &line, const WorkSeg &seg) {
     SetNodeLine(line, seg.x1, seg.y1, seg.x2, seg.y2);
 }
 
-void AddToShape(ListShape &shape, const WorkSeg &s) {
+inline void AddToShape(ListShape &shape, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                       int16_t sector) {
     Bounds &b = shape.bounds;
-    b.minX = static_cast<int16_t>(std::min<int32_t>({b.minX, s.x1, s.x2}));
-    b.maxX = static_cast<int16_t>(std::max<int32_t>({b.maxX, s.x1, s.x2}));
-    b.minY = static_cast<int16_t>(std::min<int32_t>({b.minY, s.y1, s.y2}));
-    b.maxY = static_cast<int16_t>(std::max<int32_t>({b.maxY, s.y1, s.y2}));
+    b.minX = static_cast<int16_t>(std::min<int32_t>({b.minX, x1, x2}));
+    b.maxX = static_cast<int16_t>(std::max<int32_t>({b.maxX, x1, x2}));
+    b.minY = static_cast<int16_t>(std::min<int32_t>({b.minY, y1, y2}));
+    b.maxY = static_cast<int16_t>(std::max<int32_t>({b.maxY, y1, y2}));
     if (shape.empty)
-        shape.sector = s.sector;
-    shape.oneSector = shape.oneSector && s.sector == shape.sector;
+        shape.sector = sector;
+    shape.oneSector = shape.oneSector && sector == shape.sector;
     shape.empty = false;
+}
+
+inline void AddToShape(ListShape &shape, const WorkSeg &s) {
+    AddToShape(shape, s.x1, s.y1, s.x2, s.y2, s.sector);
 }
 
 ListShape ShapeOf(const NodeBuild &build, const SegList &list) {
@@ -192,27 +197,49 @@ Bounds SegBounds(const NodeBuild &build, const SegList &list) {
 
 void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left,
                    ListShape *rightShape, ListShape *leftShape) {
-    ListShape rightSeen, leftSeen;
-    auto toRight = [&](int32_t si) {
-        right.push_back(si);
-        AddToShape(rightSeen, build.segPool[si]);
-    };
-    auto toLeft = [&](int32_t si) {
-        left.push_back(si);
-        AddToShape(leftSeen, build.segPool[si]);
-    };
     int32_t chosen = ChooseNodeline(build, list);
     if (chosen < 0)
         AbortBuild("No valid Nodeline ?");
     const WorkSeg c = build.segPool[list[chosen]];
     SetNodeLineFromSeg(build.line, c);
-    // The chosen candidate's walk left its side flags for every seg.
+    // The scan left the chosen line's side flags for every seg (its walk, or
+    // a shortcut that knew them).
     const uint8_t *known = build.scan.chosen == chosen ? build.scan.chosenFlags.data() : nullptr;
+    // Segs that stay whole are taken from the scan's copy of the list
+    // (ChooseNodeline made it), read in order.
+    const NodelineScan &scan = build.scan;
+    ListShape rightSeen, leftSeen;
+    int32_t at = 0;
+    auto whole = [&](ListShape &shape) {
+        AddToShape(shape, scan.x1[at], scan.y1[at], scan.x2[at], scan.y2[at], scan.sector[at]);
+    };
+    // When the walk found nothing on the left, the chosen seg is peeled off
+    // below and the shapes are made there.
+    const bool peel = known && build.scan.chosenLeft == 0;
+    auto toRight = [&](int32_t si) {
+        right.push_back(si);
+        if (!peel)
+            whole(rightSeen);
+    };
+    auto toLeft = [&](int32_t si) {
+        left.push_back(si);
+        whole(leftSeen);
+    };
+    auto pieceTo = [&](SegList &side, ListShape &shape, int32_t si) {
+        side.push_back(si);
+        AddToShape(shape, build.segPool[si]);
+    };
     right.clear();
     left.clear();
+    if (known) {
+        // The walk counted both sides, a split seg on each.
+        right.reserve(static_cast<size_t>(build.scan.chosenRight));
+        left.reserve(static_cast<size_t>(build.scan.chosenLeft));
+    }
     int32_t chosenInRight = -1;
     for (int32_t i = 0; i < static_cast<int32_t>(list.size()); i++) {
         int32_t si = list[i];
+        at = i;
         if (i == chosen) {
             chosenInRight = static_cast<int32_t>(right.size());
             toRight(si);
@@ -238,14 +265,14 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
             int32_t ni = static_cast<int32_t>(build.segPool.size());
             build.segPool.push_back(n);
             if (f == kCrossesRightToLeft) {
-                toRight(si);
-                toLeft(ni);
+                pieceTo(right, rightSeen, si);
+                pieceTo(left, leftSeen, ni);
             } else {
-                toRight(ni);
-                toLeft(si);
+                pieceTo(right, rightSeen, ni);
+                pieceTo(left, leftSeen, si);
             }
         } else if (f == kOnNodeLine) {
-            if (build.segPool[si].side == c.side)
+            if ((scan.side[i] != 0) == (c.side != 0))
                 toRight(si);
             else
                 toLeft(si);
@@ -258,8 +285,11 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
     if (left.empty()) {
         left.push_back(right[chosenInRight]);
         right.erase(right.begin() + chosenInRight);
-        leftSeen = ShapeOf(build, left);
-        rightSeen = ShapeOf(build, right);
+        // Nothing crossed (a crossing leaves a piece on the left), so every
+        // seg is whole and in the scan's copy, in list order.
+        leftSeen = rightSeen = ListShape{};
+        for (at = 0; at < static_cast<int32_t>(list.size()); at++)
+            whole(at == chosen ? leftSeen : rightSeen);
     }
     SegList().swap(list);
     if (rightShape)

@@ -329,6 +329,46 @@ bool SegmentMeetsBlock(int x1, int y1, int x2, int y2, int left, int bottom, int
     return pos != 4 && neg != 4;
 }
 
+int FloorDiv128(int v) { return v >= 0 ? v / 128 : -((127 - v) / 128); }
+
+struct BlockRange {
+    int c1, c2, r1, r2; // columns and rows, empty when c1 > c2 or r1 > r2
+};
+
+BlockRange BlocksOfBox(const Level &l, const LineDef &ld, int ox, int oy, int cols, int rows) {
+    const Vertex &a = l.vertices[ld.startVertex], &e = l.vertices[ld.endVertex];
+    return {std::max(FloorDiv128(std::min(a.x, e.x) - ox), 0),
+            std::min(FloorDiv128(std::max(a.x, e.x) - ox), cols - 1),
+            std::max(FloorDiv128(std::min(a.y, e.y) - oy), 0),
+            std::min(FloorDiv128(std::max(a.y, e.y) - oy), rows - 1)};
+}
+
+// The most LineDef-block pairs looked at: far above a real level's, and
+// a bound on the work a made-up grid of long diagonals can ask for.
+constexpr int64_t kMaxBlockPairs = 64 * 1024 * 1024;
+
+// For each block of the grid, the LineDefs (ascending) whose bounding box
+// meets it; false when there would be more than kMaxBlockPairs of them.
+bool LineDefsNearBlocks(const Level &l, int ox, int oy, int cols, int rows,
+                        std::vector<std::vector<int>> *near) {
+    int64_t pairs = 0;
+    for (const LineDef &ld : l.lineDefs) {
+        BlockRange r = BlocksOfBox(l, ld, ox, oy, cols, rows);
+        if (r.c1 <= r.c2 && r.r1 <= r.r2)
+            pairs += int64_t{r.c2 - r.c1 + 1} * (r.r2 - r.r1 + 1);
+    }
+    if (pairs > kMaxBlockPairs)
+        return false;
+    near->assign(static_cast<size_t>(cols) * rows, {});
+    for (size_t i = 0; i < l.lineDefs.size(); i++) {
+        BlockRange r = BlocksOfBox(l, l.lineDefs[i], ox, oy, cols, rows);
+        for (int row = r.r1; row <= r.r2; row++)
+            for (int col = r.c1; col <= r.c2; col++)
+                (*near)[static_cast<size_t>(row) * cols + col].push_back(static_cast<int>(i));
+    }
+    return true;
+}
+
 void CheckBlockmap(Checker &c) {
     const Level &l = c.level;
     const std::vector<uint16_t> &bm = l.blockmap;
@@ -349,6 +389,11 @@ void CheckBlockmap(Checker &c) {
             if (p.x < ox || p.y < oy || p.x >= ox + cols * 128 || p.y >= oy + rows * 128)
                 Fail(c, "blockmap grid does not cover (%d,%d)", p.x, p.y);
         }
+    std::vector<std::vector<int>> near;
+    if (!LineDefsNearBlocks(l, ox, oy, cols, rows, &near)) {
+        Fail(c, "blockmap of %d x %d blocks too large to check", cols, rows);
+        return;
+    }
     for (int row = 0; row < rows; row++)
         for (int col = 0; col < cols; col++) {
             size_t b = static_cast<size_t>(row) * cols + col;
@@ -367,24 +412,31 @@ void CheckBlockmap(Checker &c) {
             if (!std::is_sorted(listed.begin(), listed.end()) ||
                 std::adjacent_find(listed.begin(), listed.end()) != listed.end())
                 Fail(c, "block %zu: list not in ascending order", b);
+            // The entries read as LineDef numbers: the rising run from the
+            // start that names LineDefs; what follows is out of order or
+            // out of range.
+            size_t valid = 0;
+            while (valid < listed.size() && listed[valid] < static_cast<int>(l.lineDefs.size()) &&
+                   (valid == 0 || listed[valid] > listed[valid - 1]))
+                valid++;
             int left = ox + col * 128, bottom = oy + row * 128;
-            size_t k = 0;
-            for (size_t i = 0; i < l.lineDefs.size(); i++) {
+            // Only a LineDef whose box meets the block can touch it, and
+            // only one that touches it can be missing from the list or be
+            // listed while passing clear of its corners.
+            for (int i : near[b]) {
                 const LineDef &ld = l.lineDefs[i];
                 const Vertex &a = l.vertices[ld.startVertex], &e = l.vertices[ld.endVertex];
-                double near = 0;
+                double distance = 0;
                 bool touches = SegmentMeetsBlock(a.x, a.y, e.x, e.y, left, bottom, left + 127,
-                                                 bottom + 127, &near);
-                bool isListed = k < listed.size() && listed[k] == static_cast<int>(i);
-                if (isListed)
-                    k++;
+                                                 bottom + 127, &distance);
+                bool isListed = std::binary_search(listed.begin(), listed.begin() + valid, i);
                 // A line passing within a unit of a corner is where the
                 // whole-unit clipping may round either way.
-                if (touches != isListed && near >= 1.0)
-                    Fail(c, "block %zu (%d,%d): LineDef %zu %s", b, left, bottom, i,
-                           touches ? "touches it but is not listed" : "is listed but misses it");
+                if (touches != isListed && distance >= 1.0)
+                    Fail(c, "block %zu (%d,%d): LineDef %d %s", b, left, bottom, i,
+                         touches ? "touches it but is not listed" : "is listed but misses it");
             }
-            if (k != listed.size())
+            if (valid != listed.size())
                 Fail(c, "block %zu: lists a LineDef number that is out of range", b);
         }
 }

@@ -1,13 +1,13 @@
 #include "nodebuilder/buildfail.h"
 
 #include <cstdarg>
-#include <cstdio>
+
+#include "platform/text.h"
 
 void AbortBuild(const char *format, ...) {
-    char text[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    std::string text = FormatTextList(format, args);
     va_end(args);
     throw BuildAbort{text};
 }

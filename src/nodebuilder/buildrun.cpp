@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/timer.h"
+#include "relaunch/relaunch.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ void ShowFailure(BuildScreen &screen, const std::string &message) {
     std::string text = "Error: " + message + " :";
     WriteText(screen, text + "\n");
     PlainLine(screen, text);
+    // Run for the editor, the builder's message also goes back to it.
+    ReportToEditor("Mavobsp: " + message);
 }
 
 // Shows the final screen and gives the terminal back with its cursor on the

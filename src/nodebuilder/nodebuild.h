@@ -63,13 +63,16 @@ struct Bounds {
 };
 
 // The candidate scan's copy of the list being divided (end points by
-// column, so a side test reads four arrays in step) and the side flags of
-// every seg against the chosen line, kept for the division.
+// column, so a side test reads four arrays in step; all are 16-bit map
+// coordinates) and the side flags of every seg against the chosen line,
+// kept for the division.
 struct NodelineScan {
-    std::vector<int32_t> x1, y1, x2, y2;
+    std::vector<int16_t> x1, y1, x2, y2;
     std::vector<uint8_t> side; // the side field, 0 or 1
+    std::vector<int16_t> sector;
     std::vector<uint8_t> flags, chosenFlags;
     int32_t chosen = -1; // the list position chosenFlags belong to, -1: none
+    int32_t chosenRight = 0, chosenLeft = 0; // the sizes of its two sides
 };
 
 struct NodeBuild {

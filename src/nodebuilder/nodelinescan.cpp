@@ -7,7 +7,10 @@
 // - a candidate whose line has every end point of the list on its right
 //   (or on it) can only gain left segs from segs on its line with the other
 //   side field; with none it is rejected, otherwise it is accepted with a
-//   score of -min(right, left), all without a walk;
+//   score of -min(right, left), all without a walk (such a line is one of
+//   the box's edges, and the segs along each edge are counted as the list
+//   is copied); a list whose end points all lie on one line is settled the
+//   same way;
 // - the exact crossing point, needed only for the 2-unit snap, is computed
 //   only for an end point that lies near the candidate's line.
 #include <algorithm>
@@ -23,7 +26,6 @@ enum Edge { kMinX, kMaxX, kMinY, kMaxY };
 // What the whole list shows before any candidate is tried.
 struct ScanShape {
     int32_t minX, minY, maxX, maxY;
-    bool edgesCounted = false;
     int32_t onEdge[4][2] = {}; // segs lying along each box edge, by side field
     int32_t sides[2] = {};     // segs by side field
     bool collinear = false;    // every end point on one line (of a seg with length)
@@ -39,20 +41,33 @@ ScanShape LoadList(NodeBuild &build, const SegList &list) {
     scan.flags.resize(n);
     scan.chosenFlags.resize(n);
     scan.side.resize(n);
+    scan.sector.resize(n);
     ScanShape shape{32767, 32767, -32768, -32768};
     int32_t lineSeg = -1;
+    // Segs along each edge are counted as the box grows: a new extreme
+    // starts the edge's count again.
+    auto edge = [&](Edge e, int32_t &bound, int32_t a, int32_t b, bool lower, int side) {
+        int32_t far = lower ? std::min(a, b) : std::max(a, b);
+        if (lower ? far < bound : far > bound) {
+            bound = far;
+            shape.onEdge[e][0] = shape.onEdge[e][1] = 0;
+        }
+        shape.onEdge[e][side] += a == bound && b == bound;
+    };
     for (size_t i = 0; i < n; i++) {
         const WorkSeg &s = build.segPool[list[i]];
-        scan.x1[i] = s.x1;
-        scan.y1[i] = s.y1;
-        scan.x2[i] = s.x2;
-        scan.y2[i] = s.y2;
-        shape.minX = std::min({shape.minX, s.x1, s.x2});
-        shape.maxX = std::max({shape.maxX, s.x1, s.x2});
-        shape.minY = std::min({shape.minY, s.y1, s.y2});
-        shape.maxY = std::max({shape.maxY, s.y1, s.y2});
-        scan.side[i] = s.side != 0;
-        shape.sides[scan.side[i]]++;
+        scan.x1[i] = static_cast<int16_t>(s.x1);
+        scan.y1[i] = static_cast<int16_t>(s.y1);
+        scan.x2[i] = static_cast<int16_t>(s.x2);
+        scan.y2[i] = static_cast<int16_t>(s.y2);
+        int side = s.side != 0;
+        scan.side[i] = static_cast<uint8_t>(side);
+        scan.sector[i] = s.sector;
+        edge(kMinX, shape.minX, s.x1, s.x2, true, side);
+        edge(kMaxX, shape.maxX, s.x1, s.x2, false, side);
+        edge(kMinY, shape.minY, s.y1, s.y2, true, side);
+        edge(kMaxY, shape.maxY, s.y1, s.y2, false, side);
+        shape.sides[side]++;
         if (lineSeg < 0 && (s.x1 != s.x2 || s.y1 != s.y2))
             lineSeg = static_cast<int32_t>(i);
     }
@@ -68,26 +83,27 @@ ScanShape LoadList(NodeBuild &build, const SegList &list) {
     return shape;
 }
 
-// The segs lying along each edge of the box, counted when first needed.
-void CountEdges(const NodelineScan &scan, ScanShape &shape) {
-    for (size_t i = 0; i < scan.x1.size(); i++) {
-        int side = scan.side[i];
-        shape.onEdge[kMinX][side] += scan.x1[i] == shape.minX && scan.x2[i] == shape.minX;
-        shape.onEdge[kMaxX][side] += scan.x1[i] == shape.maxX && scan.x2[i] == shape.maxX;
-        shape.onEdge[kMinY][side] += scan.y1[i] == shape.minY && scan.y2[i] == shape.minY;
-        shape.onEdge[kMaxY][side] += scan.y1[i] == shape.maxY && scan.y2[i] == shape.maxY;
-    }
-    shape.edgesCounted = true;
-}
-
 // The side value of a cross product, as SegSides counts it.
 int StartFlag(int64_t d) { return d < 0 ? kStartLeft : d > 0 ? kStartRight : kStartOn; }
 int EndFlag(int64_t d) { return d < 0 ? kEndLeft : d > 0 ? kEndRight : kEndOn; }
 
+// The side flags of every seg against candidate a's line when no seg crosses
+// it (so none needs the snap test), kept for the division.
+void FlagsWithoutCrossings(NodelineScan &scan, int32_t a) {
+    const int64_t lx = scan.x1[a], ly = scan.y1[a];
+    const int64_t ldx = lx - scan.x2[a], ldy = ly - scan.y2[a];
+    for (size_t b = 0; b < scan.x1.size(); b++) {
+        int64_t d1 = (lx - scan.x1[b]) * ldy - (ly - scan.y1[b]) * ldx;
+        int64_t d2 = (lx - scan.x2[b]) * ldy - (ly - scan.y2[b]) * ldx;
+        scan.chosenFlags[b] = static_cast<uint8_t>(StartFlag(d1) + EndFlag(d2));
+    }
+    scan.chosen = a;
+}
+
 // The segs on the candidate's line with the other side field, when the
 // list's box lies wholly on the candidate's right (or on its line); -1 when
 // it does not.
-int32_t OppositeOnLineIfAllRight(const NodeBuild &build, ScanShape &shape, int32_t a, int side) {
+int32_t OppositeOnLineIfAllRight(const NodeBuild &build, const ScanShape &shape, int32_t a, int side) {
     const NodelineScan &scan = build.scan;
     int64_t x1 = scan.x1[a], y1 = scan.y1[a];
     int64_t dx = x1 - scan.x2[a], dy = y1 - scan.y2[a];
@@ -97,8 +113,6 @@ int32_t OppositeOnLineIfAllRight(const NodeBuild &build, ScanShape &shape, int32
                 return -1;
     // Two distinct end points in the box on a line that has the whole box
     // on one side: the line is one of the box's edges.
-    if (!shape.edgesCounted)
-        CountEdges(scan, shape);
     int other = 1 - side;
     if (scan.y1[a] == scan.y2[a]) {
         if (scan.y1[a] == shape.minY)
@@ -150,6 +164,9 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             // Every running score is -min(right, left) <= 0, below the best.
             best = a;
             bestScore = static_cast<int16_t>(-std::min(n - opposite, opposite));
+            FlagsWithoutCrossings(scan, a);
+            scan.chosenRight = n - opposite;
+            scan.chosenLeft = opposite;
             continue;
         }
         SetNodeLine(line, scan.x1[a], scan.y1[a], scan.x2[a], scan.y2[a]);
@@ -208,9 +225,19 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             // An accepted walk went through the whole list.
             std::swap(scan.flags, scan.chosenFlags);
             scan.chosen = a;
+            scan.chosenRight = right;
+            scan.chosenLeft = left;
         }
     }
-    if (scan.chosen != best)
+    if (scan.chosen != best) {
         scan.chosen = -1;
+        // No candidate qualified. On a line all segs lie on it and none is
+        // split: the flags are known at once.
+        if (shape.collinear && hasLength(best)) {
+            FlagsWithoutCrossings(scan, best);
+            scan.chosenRight = shape.sides[scan.side[best]];
+            scan.chosenLeft = shape.sides[1 - scan.side[best]];
+        }
+    }
     return best;
 }

@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "platform/lineedit.h"
 #include "platform/signals.h"
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <poll.h>
 #include <termios.h>
@@ -233,6 +235,92 @@ int ReadEscapeSequence() {
 
 bool ReadingTerminal() { return !console.script && console.inputIsTerminal; }
 
+// One key from the terminal in raw mode: a key word, 0 for a sequence we do
+// not know (nothing of it is kept), -1 at end of input.
+int ReadTerminalKey() {
+    int c = ReadByte(-1);
+    if (c < 0)
+        return -1;
+    if (c == 27)
+        return ReadEscapeSequence();
+    if (c == '\n' || c == '\r')
+        return kKeyEnter;
+    if (c == 127)
+        return kKeyBackspace;
+    return c;
+}
+
+// The prompt's line editor (lineedit.h) and its history file.
+LineEditor lineEditor;
+std::string historyPath;
+bool historyLoaded = false;
+
+// Shows the line after the prompt at column, row; a line wider than the
+// room left scrolls sideways to keep the cursor in view.
+void ShowEditLine(const LineEditor &e, int column, int row) {
+    int room = kConsoleColumns - column; // the last column stays free
+    std::vector<size_t> starts;          // byte offset of each character
+    for (size_t i = 0; i < e.text.size(); i++)
+        if ((static_cast<unsigned char>(e.text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    int cursorChar = 0;
+    while (cursorChar < int(starts.size()) && starts[size_t(cursorChar)] < e.cursor)
+        cursorChar++;
+    int first = cursorChar > room - 1 ? cursorChar - (room - 1) : 0;
+    size_t from = first < int(starts.size()) ? starts[size_t(first)] : e.text.size();
+    int last = first + room;
+    size_t to = last < int(starts.size()) ? starts[size_t(last)] : e.text.size();
+    char seq[32];
+    std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row, column);
+    std::string out = seq;
+    out += ConsoleSafeText(e.text.substr(from, to - from).c_str());
+    out += "\x1b[K";
+    if (!e.candidates.empty()) {
+        std::snprintf(seq, sizeof seq, "\x1b[%d;1H\x1b[K", kConsoleRows);
+        out += seq;
+        out += ConsoleSafeText(e.candidates.substr(0, kConsoleColumns - 1).c_str());
+    }
+    if (e.bell)
+        out += "\a";
+    std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row, column + cursorChar - first);
+    out += seq;
+    Emit(out.data(), out.size());
+    FlushConsole();
+}
+
+// ConsoleReadLine at a terminal: the line editor in raw mode.
+bool EditTerminalLine(char *buffer, int size) {
+    if (!historyLoaded) {
+        historyLoaded = true;
+        if (!historyPath.empty())
+            lineEditor.history = LoadHistoryFile(historyPath.c_str(), kHistoryLines);
+    }
+    int column = console.column, row = console.row;
+    StartLineEdit(&lineEditor);
+    EnterRaw();
+    LineEditResult result = LineEditResult::Editing;
+    while (result == LineEditResult::Editing) {
+        int key = ReadTerminalKey();
+        if (key < 0) {
+            result = LineEditResult::EndOfInput;
+            break;
+        }
+        result = LineEditKey(&lineEditor, key);
+        if (result == LineEditResult::Editing)
+            ShowEditLine(lineEditor, column, row);
+    }
+    LeaveRaw();
+    if (result == LineEditResult::EndOfInput)
+        return false;
+    std::string line = lineEditor.text;
+    RememberLine(&lineEditor, line);
+    if (!historyPath.empty() && !lineEditor.history.empty() && lineEditor.history.back() == line)
+        SaveHistoryFile(historyPath.c_str(), lineEditor.history);
+    std::snprintf(buffer, size_t(size), "%s", line.c_str());
+    Emit("\r\n", 2);
+    return true;
+}
+
 } // namespace
 
 bool ConsoleIsTerminal() { return Terminal(); }
@@ -380,20 +468,8 @@ int ConsoleWaitKey() {
     }
     EnterRaw();
     int key = 0;
-    while (key == 0) {
-        int c = ReadByte(-1);
-        if (c < 0) {
-            key = -1;
-        } else if (c == 27) {
-            key = ReadEscapeSequence();
-        } else if (c == '\n' || c == '\r') {
-            key = kKeyEnter;
-        } else if (c == 127) {
-            key = kKeyBackspace;
-        } else {
-            key = c;
-        }
-    }
+    while (key == 0)
+        key = ReadTerminalKey();
     LeaveRaw();
     return key;
 }
@@ -424,6 +500,15 @@ bool ConsoleKeyPressed() {
 bool ConsoleReadLine(char *buffer, int size) {
     StartConsole();
     FlushConsole();
+    if (ReadingTerminal() && Terminal()) {
+        if (!EditTerminalLine(buffer, size))
+            return false;
+        console.column = 1;
+        if (console.row < kConsoleRows)
+            console.row++;
+        console.lineDirty = false;
+        return true;
+    }
     int length = 0;
     bool any = false;
     for (;;) {
@@ -437,6 +522,20 @@ bool ConsoleReadLine(char *buffer, int size) {
         if (c == '\n')
             break;
         if (c == '\r')
+            continue;
+        if (c == 27) {
+            // An escape sequence (an arrow typed where no editor runs) is
+            // dropped whole: none of it reaches a command.
+            int next = ReadByte(-1);
+            if (next == '[' || next == 'O') {
+                while ((next = ReadByte(-1)) >= 0 && !(next >= 0x40 && next <= 0x7E) && next != '\n') {
+                }
+            }
+            if (next == '\n')
+                break;
+            continue;
+        }
+        if (c < 32 && c != '\t')
             continue;
         if (length < size - 1)
             buffer[length++] = static_cast<char>(c);
@@ -460,6 +559,13 @@ bool ConsoleReadLine(char *buffer, int size) {
 
 bool ConsoleInputEnded() { return console.inputEnded && console.pushedBack < 0; }
 
+bool ConsoleCanPause() {
+    StartConsole();
+    if (console.script)
+        return true;
+    return console.inputIsTerminal && console.outputIsTerminal && !console.capture;
+}
+
 void RestoreConsole() {
     if (console.rawActive) {
         tcsetattr(0, TCSANOW, &console.saved);
@@ -470,6 +576,12 @@ void RestoreConsole() {
         RawWrite(reset, sizeof reset - 1);
         console.coloured = false;
     }
+}
+
+void SetConsoleHistoryFile(const char *path) {
+    historyPath = path ? path : "";
+    historyLoaded = false;
+    lineEditor = LineEditor{};
 }
 
 void SetConsoleInputText(const char *text) {

@@ -54,10 +54,19 @@ int ConsoleWaitKey();
 bool ConsoleKeyPressed();
 // Reads one line (without its newline) into buffer, at most size - 1
 // characters; the rest of a longer line is dropped. A line that does not
-// come from a terminal is echoed. False at end of input.
+// come from a terminal is echoed. False at end of input. At a terminal the
+// line editor of platform/lineedit.h edits it (history, Tab completion);
+// elsewhere escape sequences and control bytes are dropped from the line.
 bool ConsoleReadLine(char *buffer, int size);
+// The file that keeps the line editor's history across runs (read at the
+// first line, written after each one); null or "" keeps it in memory only.
+void SetConsoleHistoryFile(const char *path);
 // True once the input has ended.
 bool ConsoleInputEnded();
+// True when a pause for a key can be seen and answered: standard input and
+// standard output are both a terminal (or test input is set). Into a pipe
+// or a file nothing pauses, and no pause takes a line of a script.
+bool ConsoleCanPause();
 
 // Puts the terminal back as it was found (cooked mode, normal colours,
 // visible cursor). Safe to call more than once and from a signal handler.

@@ -148,6 +148,11 @@ void ResizeWindowFor() {
 
 const char *DisplayFailure() { return d.failure.c_str(); }
 
+bool DisplayAvailable() {
+    Decide();
+    return d.failure.empty();
+}
+
 bool OpenDisplay(int16_t width, int16_t height) {
     Decide();
     if (!d.failure.empty())

@@ -13,6 +13,9 @@
 // display can show one: nothing could be seen or typed there.
 bool OpenDisplay(int16_t width, int16_t height);
 const char *DisplayFailure();
+// False, with DisplayFailure() saying why, when a window is wanted and no
+// display is there to show it (known before any window is made).
+bool DisplayAvailable();
 // Hides the window while graphics are closed (at the next presentation,
 // unless they are opened again before).
 void HideDisplay();

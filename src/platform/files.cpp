@@ -89,13 +89,25 @@ std::FILE *OpenFile(const char *path, const char *mode) {
     std::string resolved = ResolvePath(path);
     if (resolved.empty())
         return nullptr;
+    // Only regular files: a directory opens for reading here but not on
+    // DOS, and its "data" would only fail later, in the middle of a copy; a
+    // FIFO or a device named as a file would block the program or never end.
+    // The check is made on the file itself, opened without waiting.
+    int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st;
+        bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        close(fd);
+        if (!regular) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return nullptr;
+        }
+    }
     std::FILE *f = std::fopen(resolved.c_str(), mode);
-    // A directory opens for reading here but not on DOS; its "data" would
-    // only fail later, in the middle of a copy.
     struct stat st;
-    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (f && fstat(fileno(f), &st) == 0 && !S_ISREG(st.st_mode)) {
         std::fclose(f);
-        errno = EISDIR;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return nullptr;
     }
     return f;
@@ -454,7 +466,7 @@ void StartWriteBack(std::FILE *stream) {
     sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-bool CommitSafeWrite(SafeWrite *write) {
+bool CommitSafeWrite(SafeWrite *write, const char *backup) {
     if (!write->stream) {
         Failed(write, EBADF);
         return false;
@@ -469,10 +481,22 @@ bool CommitSafeWrite(SafeWrite *write) {
         ok = Failed(write, errno) == 0;
     if (ok && write->temp.empty())
         ok = LinkUnnamedTemp(write);
+    // The file replaced keeps its contents under the backup name.
+    std::string kept = backup ? ResolvePath(backup) : std::string();
+    bool movedAside = false;
+    if (ok && !kept.empty() && PathExists(write->target)) {
+        if (std::rename(write->target.c_str(), kept.c_str()) != 0)
+            ok = Failed(write, errno) == 0;
+        else
+            movedAside = true;
+    }
     // Renamed while still open (and locked), so that no clean-up of another
     // write takes it for a left-over.
-    if (ok && std::rename(write->temp.c_str(), write->target.c_str()) != 0)
+    if (ok && std::rename(write->temp.c_str(), write->target.c_str()) != 0) {
         ok = Failed(write, errno) == 0;
+        if (movedAside)
+            std::rename(kept.c_str(), write->target.c_str());
+    }
     if (!ok) {
         CloseTemp(write);
         return false;
@@ -518,6 +542,27 @@ std::string WriteFailureText(int error, const char *path) {
     default: reason = std::strerror(error); break;
     }
     return reason + " writing " + (path ? path : "?");
+}
+
+std::FILE *CreateFreshFile(const char *path) {
+    std::string resolved = ResolvePath(path);
+    if (resolved.empty())
+        return nullptr;
+    struct stat st;
+    if (lstat(resolved.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return nullptr;
+        }
+        unlink(resolved.c_str());
+    }
+    int fd = open(resolved.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE *f = fdopen(fd, "w+b");
+    if (!f)
+        close(fd);
+    return f;
 }
 
 std::FILE *CreateUniqueTempFile(const char *prefix, const char *suffix, std::string *path) {

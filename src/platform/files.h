@@ -20,7 +20,9 @@ std::string NativePath(const char *path);
 std::string ResolvePath(const char *path);
 
 // Opens a file with an fopen mode ("rb", "r+b", "wb", "w+b", "rt", "wt"...),
-// resolving the name first. Returns null when it cannot be opened.
+// resolving the name first. Returns null when it cannot be opened, and when
+// the name is a directory, a FIFO or a device (errno EISDIR or EINVAL):
+// only regular files are files here.
 std::FILE *OpenFile(const char *path, const char *mode);
 void CloseFile(std::FILE *stream);
 // Reads or writes up to count bytes; returns the number moved.
@@ -96,8 +98,10 @@ bool WriteSafely(SafeWrite *write, const void *data, size_t count);
 void StartWriteBack(std::FILE *stream);
 // Flushes, closes and renames the temporary over the target; false (and the
 // temporary removed, the target untouched) when any step fails, or when a
-// write to the stream failed before.
-bool CommitSafeWrite(SafeWrite *write);
+// write to the stream failed before. With a backup name, an existing target
+// is renamed to it first (replacing an older file of that name); should the
+// last rename fail, the target is moved back.
+bool CommitSafeWrite(SafeWrite *write, const char *backup = nullptr);
 // Closes and removes the temporary file; the target stays as it was.
 void AbortSafeWrite(SafeWrite *write);
 // Whole file in one call through a safe write; the error number of a
@@ -106,6 +110,13 @@ bool WriteFileSafely(const char *target, const void *data, size_t count, int *er
 // The message for a failed write of the file: the system's reason and the
 // file's name, "No space left on the device writing NAME" for a full disk.
 std::string WriteFailureText(int error, const char *path);
+
+// A fresh, empty file under a fixed name (the swap file, the response file)
+// opened for reading and writing: whatever the name held is removed first,
+// so a symbolic link planted under it is dropped, never followed into the
+// file it points at. Null when it cannot be made (a directory there, a
+// directory that cannot be written).
+std::FILE *CreateFreshFile(const char *path);
 
 // A new file of a unique name in the system's temporary directory, created
 // exclusively (never through a link planted there), from the prefix;

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern char **environ;
@@ -163,6 +164,8 @@ ChildResult RunProgram(const std::string &path, const std::vector<std::string> &
             w = wait4(pid, &status, 0, &usage);
         } while (w < 0 && errno == EINTR);
         result.peakKb = usage.ru_maxrss;
+        result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         if (w < 0) {
             result.error = errno;
         } else if (WIFEXITED(status)) {
@@ -215,6 +218,18 @@ std::string FindOwnProgram(const std::string &name) {
 
 bool InputIsTerminal() {
     return isatty(STDIN_FILENO) == 1;
+}
+
+void SetEnvironmentValue(const std::string &name, const std::string &value) {
+    if (value.empty())
+        unsetenv(name.c_str());
+    else
+        setenv(name.c_str(), value.c_str(), 1);
+}
+
+std::string EnvironmentValue(const std::string &name) {
+    const char *value = std::getenv(name.c_str());
+    return value ? value : "";
 }
 
 std::string SystemErrorText(int error) {

@@ -15,6 +15,7 @@ struct ChildResult {
     int signal = 0;       // the signal that ended it when !exited
     int error = 0;        // the system's error number when !started
     long peakKb = 0;      // its peak resident memory in KB, as the system counted it
+    double cpuSeconds = 0; // the processor time it used (user and system)
 };
 
 // Where a child's standard streams go; an empty name keeps the parent's.
@@ -62,6 +63,12 @@ extern std::string OwnProgramDirectoryForTests;
 
 // True when standard input is a terminal (a user who can press Enter).
 bool InputIsTerminal();
+
+// Sets (or, with an empty value, removes) a variable of the environment
+// that programs started from here inherit.
+void SetEnvironmentValue(const std::string &name, const std::string &value);
+// The value of an environment variable, "" when unset.
+std::string EnvironmentValue(const std::string &name);
 
 // The system's text for an error number.
 std::string SystemErrorText(int error);

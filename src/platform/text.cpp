@@ -1,6 +1,16 @@
 #include "platform/text.h"
 
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
+
+std::string FormatText(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatTextList(format, args);
+    va_end(args);
+    return text;
+}
 
 std::string UpperCase(std::string text) {
     for (char &c : text)
@@ -28,4 +38,24 @@ std::string WithThousandsCommas(int64_t value) {
         inGroup++;
     } while (magnitude != 0);
     return value < 0 ? "-" + digits : digits;
+}
+
+std::string FormatTextList(const char *format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    char small[256];
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    if (n < 0) {
+        va_end(again);
+        return "";
+    }
+    if (n < static_cast<int>(sizeof small)) {
+        va_end(again);
+        return small;
+    }
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    text.resize(static_cast<size_t>(n));
+    return text;
 }

@@ -1,8 +1,10 @@
 // Small text helpers that every part of the program shares, from the
 // platform layer up: upper-casing (the DOS names and typed commands are
-// compared in upper case) and numbers with thousands commas.
+// compared in upper case), printf into a string and numbers with thousands
+// commas.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +12,11 @@
 std::string UpperCase(std::string text);
 // The same, in place, on a NUL-terminated text.
 void UpperCaseInPlace(char *text);
+
+// printf into a string, of any length.
+std::string FormatText(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The same for the arguments of a variadic caller.
+std::string FormatTextList(const char *format, va_list args);
 
 // The number in decimal with a comma between groups of three digits:
 // "-1,234,567".

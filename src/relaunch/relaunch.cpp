@@ -11,6 +11,7 @@ namespace {
 void Report(const std::string &text) {
     std::fprintf(stderr, "rilkroot: %s\n", text.c_str());
     std::fflush(stderr);
+    ReportToEditor(text);
 }
 
 // Reads up to the end of a line; a terminal left in raw mode by the child
@@ -57,6 +58,18 @@ bool RunInDirectory(const std::string &dir, const std::string &program,
 }
 
 } // namespace
+
+void ReportToEditor(const std::string &line) {
+    std::string path = EnvironmentValue(kReportVariable);
+    if (path.empty())
+        return;
+    std::FILE *f = OpenFile(path.c_str(), "ab");
+    if (!f)
+        return;
+    std::string text = line + "\n";
+    WriteFile(f, text.data(), text.size());
+    CloseFile(f);
+}
 
 std::string ChildFailureText(const std::string &program, const ChildResult &result) {
     if (!result.started)

@@ -17,6 +17,13 @@
 
 #include "platform/process.h"
 
+// When this environment variable names a file, the stub and the node
+// builder append to it what went wrong (one line each), so that the editor
+// they return to can tell the user.
+inline constexpr const char *kReportVariable = "RILK_REPORT";
+// Appends the line to the report file, when one is named.
+void ReportToEditor(const std::string &line);
+
 // The editor the stub returns to, started without arguments; the stub
 // itself and the node builder.
 inline constexpr const char *kEditorProgram = "Mavo";

@@ -5,6 +5,8 @@
 
 #include "app/messages.h"
 #include "platform/console.h"
+#include "platform/display.h"
+#include "platform/events.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -110,12 +112,23 @@ void ReopenVga16() {
     GraphMode = Vga16;
 }
 
+// Said on the text screen; the session goes on.
+bool NoGraphics() {
+    ShowMessage(1, 25, 1, "The graphics cannot start: no display for the graphics window (%s)",
+                DisplayFailure()[0] ? DisplayFailure() : "no window");
+    return false;
+}
+
 } // namespace
 
 bool Has256Colors() { return GraphMode == Driver256 || GraphMode == Picture256; }
 bool IsPictureMode() { return GraphMode == Picture256; }
 
-void InitGraphic() {
+bool InitGraphic() {
+    // Without a display nothing could be seen or typed: the command that
+    // wanted graphics is refused, the session goes on at the prompt.
+    if (!GraphicsCanStart())
+        return NoGraphics();
     RouteMessagesToGraphics();
     bool opened = false;
     if (!choice.chosen) {
@@ -131,6 +144,9 @@ void InitGraphic() {
             }
             if (code == kGraphOk) {
                 opened = true;
+            } else if (code == kGraphNotDetected) {
+                choice.chosen = false;
+                return NoGraphics();
             } else {
                 ClearTextScreen();
                 ShowMessage(1, 1, 0, "Driver %s failed driver=%d,mode=%d,code=%d\n%s", BgiDriver,
@@ -144,6 +160,8 @@ void InitGraphic() {
     if (!opened) {
         OpenGraph(choice.driver, choice.mode);
         int16_t code = GraphResult();
+        if (code == kGraphNotDetected)
+            return NoGraphics();
         if (code != kGraphOk)
             FatalError("VGA graphics: %s", GraphErrorText(code));
     }
@@ -168,7 +186,12 @@ void InitGraphic() {
     SetMouseRange();
     MoveMouseTo(int16_t(ScreenMaxX / 2), int16_t(ScreenMaxY / 2));
     ShowPointer();
+    // With the window up: what the window system still had for it goes too.
+    DropWindowInput();
+    return true;
 }
+
+bool GraphicsCanStart() { return DisplayAvailable(); }
 
 void ForgetDisplayChoice() {
     choice = DisplayChoice{};
@@ -184,6 +207,7 @@ void TermGraphic() {
         CloseGraph();
     GraphMode = Closed;
     MapViewportActive = false;
+    HideClosedWindow();
 }
 
 void LeaveGraphicsAtExit() {

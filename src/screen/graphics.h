@@ -31,9 +31,15 @@ extern int16_t StatusHeight; // CharHeight + CharHeight / 2
 extern bool MapViewportActive;
 
 // Opens graphics: the first call chooses the driver (with its message and
-// the fallback to Vga16); later calls re-open the same one.
-void InitGraphic();
-// Restores the mouse speed, resets the mouse and closes graphics.
+// the fallback to Vga16); later calls re-open the same one. Without a
+// display it says why the graphics cannot start and returns false, with
+// nothing changed; the caller goes back to the prompt.
+bool InitGraphic();
+// False when there is no display to show the graphics window on.
+bool GraphicsCanStart();
+// Restores the mouse speed, resets the mouse and closes graphics; the
+// window is hidden at once and what was typed into it is dropped (opening
+// graphics drops it too).
 void TermGraphic();
 // The exit handler: TermGraphic while graphics mode is up.
 void LeaveGraphicsAtExit();

@@ -8,6 +8,7 @@
 #include "dialogs/picker.h"
 #include "dialogs/ui.h"
 #include "memory/farmemory.h"
+#include "platform/text.h"
 #include "screen/colors.h"
 #include "screen/drawing.h"
 #include "screen/graphics.h"
@@ -178,7 +179,9 @@ void ViewCommand(const char *) {
     char first[kNameLength + 1] = {};
     if (const char *arg = NextCommandArg())
         std::snprintf(first, sizeof first, "%.8s", arg);
-    InitGraphic();
+    UpperCaseInPlace(first);
+    if (!InitGraphic())
+        return;
     SpriteViewer("Sprite Viewer", first);
     TermGraphic();
 }
@@ -187,7 +190,9 @@ void PictureCommand(const char *) {
     char first[kNameLength + 1] = {};
     if (const char *arg = NextCommandArg())
         std::snprintf(first, sizeof first, "%.8s", arg);
-    InitGraphic();
+    UpperCaseInPlace(first);
+    if (!InitGraphic())
+        return;
     PictureViewer("Picture Viewer", first);
     TermGraphic();
 }

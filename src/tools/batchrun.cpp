@@ -170,11 +170,19 @@ void CheckFile(Run &run, const std::string &file) {
         std::strcpy(LevelName, name);
         CurrentLevelWad = wad.record;
         CurrentLevelWad.directory = wad.record.directory + i;
+        std::string refused;
         try {
-            LoadLevel(false);
+            if (!LoadLevel(false))
+                refused = LevelLoadError;
         } catch (const ReadFailure &failure) {
             DiscardLevel();
-            Unreadable(run, file + ":" + name, failure.message);
+            refused = failure.message;
+        }
+        if (!refused.empty()) {
+            // The loader names the file itself; it is in front already.
+            if (refused.starts_with(file + ": "))
+                refused.erase(0, file.size() + 2);
+            Unreadable(run, file + ":" + name, refused);
             continue;
         }
         collector = Collector{name, {}};

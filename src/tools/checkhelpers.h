@@ -5,10 +5,8 @@
 #include <string>
 
 #include "level/records.h"
+#include "platform/text.h"
 #include "tools/checkrun.h"
-
-// printf into a string (the dialogs cut lines at 120 characters).
-std::string Printed(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Asks the user about a fault through ui.fault.
 FaultAnswer ReportFault(const CheckUi &ui, const char *title, ObjectKind kind, int object,

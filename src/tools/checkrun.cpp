@@ -1,21 +1,10 @@
 #include "tools/checkrun.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "level/levelmodel.h"
 #include "operations/geometryutil.h"
 #include "tools/checkhelpers.h"
-
-std::string Printed(const char *format, ...) {
-    char text[124];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 FaultAnswer ReportFault(const CheckUi &ui, const char *title, ObjectKind kind, int object,
                         int style, const std::string &line1, const std::string &line2,

@@ -58,10 +58,10 @@ int CheckLoops(const CheckUi &ui, int32_t total) {
             marks[v] = 0;
             if (stopped || mark == 3)
                 continue;
-            std::string line2 = Printed(mark == 1 ? "No SideDef ending at Vertex %d"
+            std::string line2 = FormatText(mark == 1 ? "No SideDef ending at Vertex %d"
                                                   : "No SideDef starting at Vertex %d",
                                         v);
-            if (ReportFault(ui, kTitle, kVertex, v, 0, Printed("Sector %d is not closed!", s),
+            if (ReportFault(ui, kTitle, kVertex, v, 0, FormatText("Sector %d is not closed!", s),
                             line2) == kFaultStop)
                 stopped = true;
         }
@@ -83,17 +83,17 @@ FaultAnswer CheckFacing(const CheckUi &ui, const FacingIndex &index, int i, int 
     int found = FacingSectorOf(i, side, index);
     if (found < 0)
         return side == 1 ? ReportFault(ui, kTitle, kLineDef, i, 0,
-                                       Printed("Sector %d not closed! (no opposite sector found)", own),
-                                       Printed("Check LineDef %d (SideDef1 %d)", i, d))
+                                       FormatText("Sector %d not closed! (no opposite sector found)", own),
+                                       FormatText("Check LineDef %d (SideDef1 %d)", i, d))
                          : ReportFault(ui, kTitle, kLineDef, i, 0,
-                                       Printed("Sector %d not closed! (no opposite sector found))", own),
-                                       Printed("Check LineDef %d (SideDef2 %d)", i, d));
+                                       FormatText("Sector %d not closed! (no opposite sector found))", own),
+                                       FormatText("Check LineDef %d (SideDef2 %d)", i, d));
     if (found == own)
         return kFaultContinue;
     return ReportFault(ui, kTitle, kLineDef, i, 0,
-                       Printed("Sectors %d and %d not closed! (not the same sector)", own, found),
-                       side == 1 ? Printed("Check LineDef %d (SideDef1 %d) and the one facing it", i, d)
-                                 : Printed("Check LineDef %d (SideDef2: %d) and the one facing it", i, d));
+                       FormatText("Sectors %d and %d not closed! (not the same sector)", own, found),
+                       side == 1 ? FormatText("Check LineDef %d (SideDef1 %d) and the one facing it", i, d)
+                                 : FormatText("Check LineDef %d (SideDef2: %d) and the one facing it", i, d));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,8 @@ const char *const kHelp =
     "        level, kind (Thing, LineDef, SideDef, Vertex, Sector, lump, level),\n"
     "        change (added, removed, changed, moved, flipped), old and new (the\n"
     "        numbers or null) and fields (name -> [old, new]); Things, Vertices\n"
-    "        and LineDefs also have \"at\", a level's own object has \"nodes\".\n"
+    "        and LineDefs also have \"at\"; the object of a level that differs\n"
+    "        has \"nodes\" and \"counts\" (kind -> [added, removed, changed]).\n"
     "    --nodes\n"
     "        Also checks each set of nodes of a level that differs: whether its\n"
     "        BSP tree, segs, subsectors, REJECT and BLOCKMAP are valid for the\n"
@@ -201,17 +201,89 @@ std::vector<std::string> CheckNodes(const WadImage &wad, const LevelData &level)
     return CheckBspLevel(wad.bytes, entries);
 }
 
-// The level kept for the picture.
-struct Picture {
-    std::unique_ptr<LevelData> oldLevel, newLevel;
-    std::unique_ptr<LevelMatch> match;
-    LevelDiff diff;
+// Both files of a comparison, with their levels.
+struct Comparison {
+    Options opt;
+    std::string oldPath, newPath;
+    std::string label; // the file named in the report
+    WadImage oldWad, newWad;
+    std::vector<LevelData> oldLevels, newLevels;
 };
+
+// Reads the records of the pair's levels; false (told) when one is damaged.
+bool ReadPairRecords(Comparison &c, const LevelPair &lp, std::FILE *err) {
+    std::string error;
+    for (int side = 0; side < 2; side++) {
+        int index = side == 0 ? lp.oldIndex : lp.newIndex;
+        if (index < 0)
+            continue;
+        LevelData &level = side == 0 ? c.oldLevels[size_t(index)] : c.newLevels[size_t(index)];
+        if (!ReadLevelRecords(side == 0 ? c.oldWad : c.newWad, level, error)) {
+            const std::string &path = c.opt.git ? c.label : side == 0 ? c.oldPath : c.newPath;
+            std::fprintf(err, "mavodiff: %s:%s: %s\n", path.c_str(), lp.name.c_str(), error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The report of a level that one file only holds.
+LevelDiff LoneLevel(const Comparison &c, const LevelPair &lp) {
+    bool isNew = lp.oldIndex < 0;
+    const LevelData &level = isNew ? c.newLevels[size_t(lp.newIndex)] : c.oldLevels[size_t(lp.oldIndex)];
+    LevelDiff d;
+    d.name = lp.name;
+    d.presence = isNew ? kOnlyNew : kOnlyOld;
+    d.lineDefCount = int32_t(level.lineDefs.size());
+    d.sectorCount = int32_t(level.sectors.size());
+    d.thingCount = int32_t(level.things.size());
+    if (c.opt.nodes) {
+        d.nodesChecked = true;
+        (isNew ? d.newNodeProblems : d.oldNodeProblems) = CheckNodes(isNew ? c.newWad : c.oldWad, level);
+    }
+    return d;
+}
+
+// The report of a level both files hold; false when nothing differs.
+bool CompareLevel(const Comparison &c, const LevelPair &lp, LevelDiff &d) {
+    const LevelData &o = c.oldLevels[size_t(lp.oldIndex)], &n = c.newLevels[size_t(lp.newIndex)];
+    d = DiffLevel(o, n, MatchLevels(o, n));
+    d.name = lp.name;
+    d.nodesRebuilt = NodesDiffer(c.oldWad, o, c.newWad, n);
+    if (d.changes.empty() && !d.nodesRebuilt)
+        return false;
+    if (c.opt.nodes) {
+        d.nodesChecked = true;
+        d.oldNodeProblems = CheckNodes(c.oldWad, o);
+        d.newNodeProblems = CheckNodes(c.newWad, n);
+    }
+    return true;
+}
+
+// The picture of the pair's level (-1: none differs); the exit code of a
+// failure, else 0.
+int WritePicture(const Comparison &c, const LevelPair *lp, const LevelDiff *d, std::FILE *err) {
+    std::string level = UpperCase(c.opt.pngLevel);
+    if (!lp) {
+        std::fprintf(err, "mavodiff: no picture: %s\n",
+                     level.empty() ? "no level of both files differs"
+                                   : ("level " + level + " is not in both files or did not change").c_str());
+        return 0;
+    }
+    const LevelData &o = c.oldLevels[size_t(lp->oldIndex)], &n = c.newLevels[size_t(lp->newIndex)];
+    std::string error;
+    if (!WriteDiffPicture(c.opt.png.c_str(), c.label + ":" + lp->name, o, n, MatchLevels(o, n), *d, error)) {
+        std::fprintf(err, "mavodiff: %s\n", error.c_str());
+        return kDiffUnreadable;
+    }
+    return 0;
+}
 
 } // namespace
 
 int RunMavodiff(int argc, char **argv, std::FILE *out, std::FILE *err) {
-    Options opt;
+    Comparison c;
+    Options &opt = c.opt;
     int code = ParseOptions(argc, argv, opt, out, err);
     if (code != 0)
         return code < 0 ? kDiffSame : code;
@@ -219,107 +291,62 @@ int RunMavodiff(int argc, char **argv, std::FILE *out, std::FILE *err) {
         return RunTextConv(opt, out, err);
 
     const std::vector<std::string> &p = opt.positional;
-    std::string oldPath = opt.git ? p[1] : p[0], newPath = opt.git ? p[4] : p[1];
-    std::string label = opt.git ? (p.size() == 9 ? p[7] : p[0]) : newPath;
+    c.oldPath = opt.git ? p[1] : p[0];
+    c.newPath = opt.git ? p[4] : p[1];
+    c.label = opt.git ? (p.size() == 9 ? p[7] : p[0]) : c.newPath;
     std::vector<std::string> only;
     if (!opt.git)
         for (size_t i = 2; i < p.size(); i++)
             only.push_back(UpperCase(p[i]));
 
-    WadImage oldWad, newWad;
-    if (!ReadSide(oldPath, opt.git, oldWad, err) || !ReadSide(newPath, opt.git, newWad, err))
+    if (!ReadSide(c.oldPath, opt.git, c.oldWad, err) || !ReadSide(c.newPath, opt.git, c.newWad, err))
         return kDiffUnreadable;
-    std::vector<LevelData> oldLevels = FindLevels(oldWad), newLevels = FindLevels(newWad);
-    std::vector<LevelPair> pairs = PairLevels(oldLevels, newLevels);
+    c.oldLevels = FindLevels(c.oldWad);
+    c.newLevels = FindLevels(c.newWad);
+    std::vector<LevelPair> pairs = PairLevels(c.oldLevels, c.newLevels);
     for (const std::string &name : only) {
-        bool found = false;
-        for (const LevelPair &lp : pairs)
-            found = found || lp.name == name;
+        bool found = std::any_of(pairs.begin(), pairs.end(), [&](const LevelPair &lp) { return lp.name == name; });
         if (!found) {
-            std::fprintf(err, "mavodiff: no level %s in %s or %s\n", name.c_str(), oldPath.c_str(), newPath.c_str());
+            std::fprintf(err, "mavodiff: no level %s in %s or %s\n", name.c_str(), c.oldPath.c_str(),
+                         c.newPath.c_str());
             return kDiffUsage;
         }
     }
-    std::string pngLevel = UpperCase(opt.pngLevel);
 
     WadDiff diff;
-    Picture picture;
+    std::string pngLevel = UpperCase(opt.pngLevel);
+    const LevelPair *pictured = nullptr;
+    size_t picturedDiff = 0;
     for (const LevelPair &lp : pairs) {
         if (!only.empty() && std::find(only.begin(), only.end(), lp.name) == only.end())
             continue;
-        LevelData empty;
-        LevelData &o = lp.oldIndex >= 0 ? oldLevels[size_t(lp.oldIndex)] : empty;
-        LevelData &n = lp.newIndex >= 0 ? newLevels[size_t(lp.newIndex)] : empty;
-        std::string error;
-        for (int side = 0; side < 2; side++) {
-            bool present = side == 0 ? lp.oldIndex >= 0 : lp.newIndex >= 0;
-            if (present && !ReadLevelRecords(side == 0 ? oldWad : newWad, side == 0 ? o : n, error)) {
-                const std::string &path = opt.git ? label : side == 0 ? oldPath : newPath;
-                std::fprintf(err, "mavodiff: %s:%s: %s\n", path.c_str(), lp.name.c_str(), error.c_str());
-                return kDiffUnreadable;
-            }
-        }
+        if (!ReadPairRecords(c, lp, err))
+            return kDiffUnreadable;
         LevelDiff d;
         if (lp.oldIndex < 0 || lp.newIndex < 0) {
-            const LevelData &only1 = lp.oldIndex < 0 ? n : o;
-            d.name = lp.name;
-            d.presence = lp.oldIndex < 0 ? kOnlyNew : kOnlyOld;
-            d.lineDefCount = int32_t(only1.lineDefs.size());
-            d.sectorCount = int32_t(only1.sectors.size());
-            d.thingCount = int32_t(only1.things.size());
-            if (opt.nodes) {
-                d.nodesChecked = true;
-                (lp.oldIndex < 0 ? d.newNodeProblems : d.oldNodeProblems) =
-                    CheckNodes(lp.oldIndex < 0 ? newWad : oldWad, only1);
-            }
-            diff.levels.push_back(d);
+            diff.levels.push_back(LoneLevel(c, lp));
             continue;
         }
-        LevelMatch match = MatchLevels(o, n);
-        d = DiffLevel(o, n, match);
-        d.name = lp.name;
-        d.nodesRebuilt = NodesDiffer(oldWad, o, newWad, n);
-        if (d.changes.empty() && !d.nodesRebuilt)
+        if (!CompareLevel(c, lp, d))
             continue;
-        if (opt.nodes) {
-            d.nodesChecked = true;
-            d.oldNodeProblems = CheckNodes(oldWad, o);
-            d.newNodeProblems = CheckNodes(newWad, n);
-        }
-        bool drawn = !opt.png.empty() && !picture.match && (pngLevel.empty() || pngLevel == lp.name);
-        if (drawn) {
-            picture.oldLevel = std::make_unique<LevelData>(o);
-            picture.newLevel = std::make_unique<LevelData>(n);
-            picture.match = std::make_unique<LevelMatch>(std::move(match));
-            picture.diff = d;
-        }
-        diff.levels.push_back(d);
+        if (!opt.png.empty() && !pictured && (pngLevel.empty() || pngLevel == lp.name))
+            pictured = &lp, picturedDiff = diff.levels.size();
+        diff.levels.push_back(std::move(d));
     }
     if (only.empty())
-        diff.lumps = DiffLumps(oldWad, oldLevels, newWad, newLevels);
+        diff.lumps = DiffLumps(c.oldWad, c.oldLevels, c.newWad, c.newLevels);
 
     if (opt.json)
-        PrintDiffJson(out, label, diff);
+        PrintDiffJson(out, c.label, diff);
     else
-        PrintDiffText(out, label, diff);
+        PrintDiffText(out, c.label, diff);
     std::fflush(out);
-
     if (!opt.png.empty()) {
-        if (!picture.match) {
-            std::fprintf(err, "mavodiff: no picture: %s\n",
-                         pngLevel.empty() ? "no level of both files differs"
-                                          : ("level " + pngLevel + " is not in both files or did not change").c_str());
-        } else {
-            std::string error;
-            std::string title = label + ":" + picture.diff.name;
-            if (!WriteDiffPicture(opt.png.c_str(), title, *picture.oldLevel, *picture.newLevel, *picture.match,
-                                  picture.diff, error)) {
-                std::fprintf(err, "mavodiff: %s\n", error.c_str());
-                return kDiffUnreadable;
-            }
-        }
+        code = WritePicture(c, pictured, pictured ? &diff.levels[picturedDiff] : nullptr, err);
+        if (code != 0)
+            return code;
     }
     if (opt.git)
         return kDiffSame;
-    return diff.Empty() ? kDiffSame : kDiffFound;
+    return diff.levels.empty() && diff.lumps.empty() ? kDiffSame : kDiffFound;
 }

@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "dialogs/boxes.h"
 #include "dialogs/progress.h"
+#include "level/levelmodel.h"
 #include "mapedit/editstate.h"
 #include "mapedit/mapview.h"
 #include "operations/hittests.h"
@@ -23,7 +24,21 @@ int16_t ModeOfKind(ObjectKind kind) {
     }
 }
 
+// The LineDef that carries the SideDef, -1 none.
+int LineDefOfSideDef(int sideDef) {
+    for (int i = 0; i < LineDefCount; i++)
+        if (LineDefArray[i].sideDef1 == sideDef || LineDefArray[i].sideDef2 == sideDef)
+            return i;
+    return -1;
+}
+
 void ShowObject(ObjectKind kind, int object) {
+    // A SideDef is shown as its LineDef: the pointer finds LineDefs, so the
+    // zoom stops once that one is under it.
+    if (kind == kSideDef && LineDefOfSideDef(object) >= 0) {
+        object = LineDefOfSideDef(object);
+        kind = kLineDef;
+    }
     JumpToObject(kind, object, true);
     int16_t mode = ModeOfKind(kind);
     // The selection holds numbers of the old mode's kind: kept, they would

@@ -10,10 +10,10 @@
 #include "dialogs/menus.h"
 #include "level/levelmodel.h"
 #include "operations/geometryutil.h"
+#include "platform/text.h"
 #include "screen/repaint.h"
 #include "textures/namelists.h"
 #include "textures/pickers.h"
-#include "tools/checkhelpers.h"
 #include "tools/checks.h"
 #include "wad/wadformat.h"
 
@@ -70,7 +70,7 @@ void ShowReplaced(Search &s, const std::string &line) {
 void SearchLineDefs(Search &s) {
     for (int i = 0; i < LineDefCount; i++)
         if (LineDefArray[i].type == s.values.lineDefType &&
-            !ShowMatch(s, kLineDef, i, Printed("Found Type %d, LineDef %d", s.values.lineDefType, i)))
+            !ShowMatch(s, kLineDef, i, FormatText("Found Type %d, LineDef %d", s.values.lineDefType, i)))
             return;
 }
 
@@ -84,7 +84,7 @@ void SearchThings(Search &s, bool replacing) {
         if (ThingArray[i].type != type)
             continue;
         rank++;
-        std::string line = Printed("Found Thing %d, Thing Number %d", type, i);
+        std::string line = FormatText("Found Thing %d, Thing Number %d", type, i);
         if (!replacing) {
             if (!ShowMatch(s, kThing, i, line))
                 return;
@@ -102,7 +102,7 @@ bool TextureMatch(Search &s, char field[8], const char *name, const char *replac
                   ObjectKind kind, int object, const char *format) {
     if (!LumpNamesEqual(field, name))
         return true;
-    std::string line = Printed(format, name, object);
+    std::string line = FormatText(format, name, object);
     if (!replacement)
         return ShowMatch(s, kind, object, line);
     SetTexture(field, replacement);

@@ -25,16 +25,17 @@ std::vector<int> LineDefAt(const LevelData &level, int32_t n) {
     return {s.x, s.y, e.x, e.y};
 }
 
-// For each old object without a partner, the new number of the next old
-// object that has one (or the new count): where it stood in the new file.
+// For each old object without a partner, where it stood in the new
+// numbering: just after the new number of the last old object before it
+// that has one.
 std::vector<int32_t> RemovedPlaces(const ObjectPairing &p) {
     std::vector<int32_t> place(p.newOf.size(), -1);
-    int32_t next = int32_t(p.oldOf.size());
-    for (size_t i = p.newOf.size(); i-- > 0;) {
+    int32_t previous = -1;
+    for (size_t i = 0; i < p.newOf.size(); i++) {
         if (p.newOf[i] >= 0)
-            next = p.newOf[i];
+            previous = p.newOf[i];
         else
-            place[i] = next;
+            place[i] = previous + 1;
     }
     return place;
 }

@@ -29,8 +29,8 @@ struct ObjectChange {
     DiffKind kind = kDiffThing;
     DiffChange change = kDiffChanged;
     int32_t oldNumber = -1, newNumber = -1; // -1 where the version has none
-    // The number shown: the new number, or for a removed object the new
-    // number of the place it had (of the next object that stayed).
+    // The number shown: the new number, or for a removed object the place
+    // it had in the new numbering (after the object before it that stayed).
     int32_t place = -1;
     // Where it is: (x, y) of a Thing or Vertex, (x1, y1, x2, y2) of a
     // LineDef; the new version's unless the object was removed.
@@ -71,7 +71,6 @@ struct LumpChange {
 struct WadDiff {
     std::vector<LevelDiff> levels; // the levels that differ, in the new file's order, then removed ones
     std::vector<LumpChange> lumps;
-    bool Empty() const { return levels.empty() && lumps.empty(); }
 };
 
 // The changes between two versions of one level (records read).

@@ -91,6 +91,17 @@ std::string JsonHead(const std::string &file, const std::string *level, const ch
            ",\"kind\":" + JsonQuote(kind) + ",\"change\":" + JsonQuote(change);
 }
 
+// The summary line's counts: kind -> [added, removed, changed].
+std::string JsonCounts(const LevelDiff &level) {
+    std::string out = "{";
+    for (int k = 0; k <= kDiffSector; k++) {
+        const KindCounts &c = level.counts[k];
+        out += (k ? "," : "") + JsonQuote(DiffKindName(DiffKind(k))) + ":[" + std::to_string(c.added) + "," +
+               std::to_string(c.removed) + "," + std::to_string(c.changed) + "]";
+    }
+    return out + "}";
+}
+
 std::string JsonProblems(const std::vector<std::string> &problems) {
     std::string out = "[";
     for (size_t i = 0; i < problems.size(); i++)
@@ -215,7 +226,8 @@ void PrintDiffJson(std::FILE *out, const std::string &file, const WadDiff &diff)
         const char *change = level.presence == kOnlyNew ? "added" : level.presence == kOnlyOld ? "removed" : "changed";
         std::string line = JsonHead(file, &level.name, "level", change) + ",\"old\":null,\"new\":null,\"fields\":{}";
         if (level.presence == kInBoth)
-            line += std::string(",\"nodes\":") + (level.nodesRebuilt ? "\"rebuilt\"" : "\"unchanged\"");
+            line += std::string(",\"nodes\":") + (level.nodesRebuilt ? "\"rebuilt\"" : "\"unchanged\"") +
+                    ",\"counts\":" + JsonCounts(level);
         if (level.nodesChecked) {
             if (level.presence != kOnlyNew)
                 line += ",\"oldNodesValid\":" + std::string(level.oldNodeProblems.empty() ? "true" : "false") +

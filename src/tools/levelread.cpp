@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -10,16 +9,6 @@
 #include "platform/text.h"
 
 namespace {
-
-std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char *format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 int LevelLumpIndexOf(const DirEntry &entry) {
     for (int k = 0; k < kLevelLumpCount; k++)
@@ -34,18 +23,18 @@ bool TakeRecords(const WadImage &wad, const LevelData &level, int lump, std::vec
     out.clear();
     int i = level.lumps[lump];
     if (i < 0) {
-        error = Format("no %s lump", kLevelLumpNames[lump]);
+        error = FormatText("no %s lump", kLevelLumpNames[lump]);
         return false;
     }
     const DirEntry &e = wad.directory[size_t(i)];
     if (e.size % int32_t(sizeof(Record)) != 0) {
-        error = Format("%s is %d bytes, not a whole number of %d-byte records", kLevelLumpNames[lump],
+        error = FormatText("%s is %d bytes, not a whole number of %d-byte records", kLevelLumpNames[lump],
                        int(e.size), int(sizeof(Record)));
         return false;
     }
     int32_t count = e.size / int32_t(sizeof(Record));
     if (count > 32767) {
-        error = Format("%s holds %d records, more than 32767", kLevelLumpNames[lump], int(count));
+        error = FormatText("%s holds %d records, more than 32767", kLevelLumpNames[lump], int(count));
         return false;
     }
     out.resize(size_t(count));
@@ -63,7 +52,7 @@ bool ParseWadImage(WadImage &wad, std::string &error) {
     wad.directory.clear();
     const std::vector<uint8_t> &b = wad.bytes;
     if (b.size() < sizeof(WadHeader)) {
-        error = Format("not a WAD file (%zu bytes, shorter than a WAD header)", b.size());
+        error = FormatText("not a WAD file (%zu bytes, shorter than a WAD header)", b.size());
         return false;
     }
     WadHeader h;
@@ -74,7 +63,7 @@ bool ParseWadImage(WadImage &wad, std::string &error) {
     }
     int64_t end = int64_t{h.dirOffset} + int64_t{h.numEntries} * int64_t(sizeof(DirEntry));
     if (h.numEntries < 0 || h.dirOffset < 0 || end > int64_t(b.size())) {
-        error = Format("damaged WAD: a directory of %d entries at offset %d does not fit the file of %zu bytes",
+        error = FormatText("damaged WAD: a directory of %d entries at offset %d does not fit the file of %zu bytes",
                        int(h.numEntries), int(h.dirOffset), b.size());
         return false;
     }
@@ -86,7 +75,7 @@ bool ParseWadImage(WadImage &wad, std::string &error) {
         // An empty lump (a marker) may point anywhere: nothing is read from it.
         bool fits = e.size == 0 || (e.offset >= 0 && e.size > 0 && int64_t{e.offset} + e.size <= int64_t(b.size()));
         if (!fits) {
-            error = Format("damaged WAD: entry %zu (%s) of %d bytes at offset %d lies outside the file", i,
+            error = FormatText("damaged WAD: entry %zu (%s) of %d bytes at offset %d lies outside the file", i,
                            EntryName(e).c_str(), int(e.size), int(e.offset));
             wad.directory.clear();
             return false;
@@ -193,19 +182,19 @@ bool ReadLevelRecords(const WadImage &wad, LevelData &level, std::string &error)
         const LineDef &ld = level.lineDefs[i];
         for (int16_t v : {ld.startVertex, ld.endVertex})
             if (v < 0 || size_t(v) >= vertices) {
-                error = Format("LINEDEFS: LineDef %zu ends at Vertex %d of %zu", i, int(v), vertices);
+                error = FormatText("LINEDEFS: LineDef %zu ends at Vertex %d of %zu", i, int(v), vertices);
                 return false;
             }
         for (int16_t s : {ld.sideDef1, ld.sideDef2})
             if (!ValidSide(s, sides)) {
-                error = Format("LINEDEFS: LineDef %zu has SideDef %d of %zu", i, int(s), sides);
+                error = FormatText("LINEDEFS: LineDef %zu has SideDef %d of %zu", i, int(s), sides);
                 return false;
             }
     }
     for (size_t i = 0; i < sides; i++) {
         int16_t s = level.sideDefs[i].sector;
         if (s < 0 || size_t(s) >= level.sectors.size()) {
-            error = Format("SIDEDEFS: SideDef %zu faces Sector %d of %zu", i, int(s), level.sectors.size());
+            error = FormatText("SIDEDEFS: SideDef %zu faces Sector %d of %zu", i, int(s), level.sectors.size());
             return false;
         }
     }

@@ -23,16 +23,16 @@ int CheckMissingSideDefs(const CheckUi &ui) {
         const LineDef &ld = LineDefArray[i];
         if (ld.sideDef1 < 0 &&
             ReportFault(ui, title, kLineDef, i, 1,
-                        Printed("ERROR: LineDef %d has no first SideDef.", i)) == kFaultStop)
+                        FormatText("ERROR: LineDef %d has no first SideDef.", i)) == kFaultStop)
             return 0;
         if (ld.sideDef1 == ld.sideDef2 &&
             ReportFault(ui, title, kLineDef, i, 1,
-                        Printed("ERROR: LineDef %d uses %d SideDef twice", i, ld.sideDef1)) ==
+                        FormatText("ERROR: LineDef %d uses %d SideDef twice", i, ld.sideDef1)) ==
                 kFaultStop)
             return 0;
         if (ld.startVertex == ld.endVertex &&
             ReportFault(ui, title, kLineDef, i, 1,
-                        Printed("ERROR: LineDef %d uses %d Vertex twice", i, ld.startVertex)) ==
+                        FormatText("ERROR: LineDef %d uses %d Vertex twice", i, ld.startVertex)) ==
                 kFaultStop)
             return 0;
     }
@@ -42,7 +42,7 @@ int CheckMissingSideDefs(const CheckUi &ui) {
 
 // Asks about one LineDef of a pair and deletes it when confirmed.
 FaultAnswer AskDeleteDuplicate(const CheckUi &ui, const char *title, int b, int n) {
-    std::string text1 = Printed("ERROR: LineDef %d and %d share the same Vertices", b, n);
+    std::string text1 = FormatText("ERROR: LineDef %d and %d share the same Vertices", b, n);
     std::vector<int> objects{b};
     FaultAnswer answer = ui.confirm(ui.user, CheckQuestion{title, text1.c_str(),
                                                            "Delete the first redundant LineDef ?",

@@ -2,13 +2,13 @@
 // that the texture and flat lists do not know; each reports or, in fixing
 // mode, writes the settings' default textures.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <unordered_set>
 
 #include "app/settings.h"
 #include "level/levelmodel.h"
+#include "objects/infopanel.h"
 #include "operations/geometryutil.h"
 #include "textures/namelists.h"
 #include "tools/checkhelpers.h"
@@ -23,12 +23,7 @@ std::string FieldName(const char field[8]) {
     return std::string(field, std::find(field, field + 8, '\0'));
 }
 
-std::string UpperName(const char *name) {
-    std::string s = FieldName(name);
-    for (char &c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string UpperName(const char *name) { return UpperCase(FieldName(name)); }
 
 // The names of a list, upper-cased, for lookups that ignore case.
 std::unordered_set<std::string> NameSet(char **names, int count) {
@@ -43,8 +38,6 @@ void WriteTexture(char field[8], DefaultTextureIndex which) {
     SetTextureField(field, DefaultTexture(which));
     LevelChanged = true;
 }
-
-bool SkyCeiling(const Sector &s) { return UpperName(s.ceilingTexture).starts_with("F_SKY1"); }
 
 // A Sector fault: fixed at once, or reported; false when the user stopped.
 bool SectorFault(const CheckUi &ui, const char *title, bool fixing, int i, int style,
@@ -70,26 +63,26 @@ int CheckSectorHeightsAndFlats(const CheckUi &ui, bool fixing) {
         ui.progress(ui.user, i, SectorCount);
         Sector &s = SectorArray[i];
         if (IsNoTexture(s.ceilingTexture) &&
-            !SectorFault(ui, title, fixing, i, 1, Printed("Fixed Ceiling Sector %d", i),
-                         Printed("Error: Sector %d has no ceiling texture ??", i), "",
+            !SectorFault(ui, title, fixing, i, 1, FormatText("Fixed Ceiling Sector %d", i),
+                         FormatText("Error: Sector %d has no ceiling texture ??", i), "",
                          s.ceilingTexture, kTexCeiling, nullptr, 0))
             return 0;
         if (IsNoTexture(s.floorTexture) &&
-            !SectorFault(ui, title, fixing, i, 1, Printed("Fixed Floor Sector %d", i),
-                         Printed("Error: Sector %d has no floor texture", i), "", s.floorTexture,
+            !SectorFault(ui, title, fixing, i, 1, FormatText("Fixed Floor Sector %d", i),
+                         FormatText("Error: Sector %d has no floor texture", i), "", s.floorTexture,
                          kTexFloor, nullptr, 0))
             return 0;
         if (s.ceilingHeight < s.floorHeight &&
-            !SectorFault(ui, title, fixing, i, 1, Printed("Fixed Ceiling Height Sector %d", i),
-                         Printed("Error: Sector %d has its ceiling lower than its floor", i),
+            !SectorFault(ui, title, fixing, i, 1, FormatText("Fixed Ceiling Height Sector %d", i),
+                         FormatText("Error: Sector %d has its ceiling lower than its floor", i),
                          "The textures will never be displayed if you cannot go there", nullptr,
                          kTexCeiling, &s.ceilingHeight, RaisedCeiling(s.floorHeight, 64)))
             return 0;
         // In 32 bits: floor -32000 and ceiling 32000 are 64000 apart, which
         // 16 bits would wrap to -1536.
         if (int32_t{s.ceilingHeight} - s.floorHeight >= 1024 &&
-            !SectorFault(ui, title, fixing, i, 1, Printed("Fixed Ceiling Height Sector %d", i),
-                         Printed("Error: Sector %d difference (ceiling-floor)", i),
+            !SectorFault(ui, title, fixing, i, 1, FormatText("Fixed Ceiling Height Sector %d", i),
+                         FormatText("Error: Sector %d difference (ceiling-floor)", i),
                          "height exceeds the maximum allowed (1023). ", nullptr, kTexCeiling,
                          &s.ceilingHeight, RaisedCeiling(s.floorHeight, 1023)))
             return 0;
@@ -111,14 +104,14 @@ bool WallTextureFault(const CheckUi &ui, const char *title, bool fixing, int lin
                       const WallFault &f) {
     if (!fixing) {
         FaultAnswer answer = ReportFault(
-            ui, title, kLineDef, lineDef, 0, Printed(f.line1, lineDef, sideDef),
-            Printed("Set the texture to %s and continue?", DefaultTexture(f.texture)), true);
+            ui, title, kLineDef, lineDef, 0, FormatText(f.line1, lineDef, sideDef),
+            FormatText("Set the texture to %s and continue?", DefaultTexture(f.texture)), true);
         if (answer == kFaultStop)
             return false;
         if (answer != kFaultRepair)
             return true;
     }
-    TellRepair(ui, Printed(f.fixed, sideDef));
+    TellRepair(ui, FormatText(f.fixed, sideDef));
     WriteTexture(f.field, f.texture);
     return true;
 }
@@ -137,24 +130,25 @@ int CheckWallTextures(const CheckUi &ui, bool fixing) {
             return 0;
         if (!s1 || !s2)
             continue;
-        bool sky = SkyCeiling(*s1) && SkyCeiling(*s2);
+        // The same rule as the info panel's "Missing".
+        MissingTextures missing = FindMissingTextures(i);
         SideDef &a = SideDefArray[d1], &b = SideDefArray[d2];
-        if (s2->ceilingHeight < s1->ceilingHeight && IsNoTexture(a.upperTexture) && !sky &&
+        if (missing.upper1 &&
             !WallTextureFault(ui, title, fixing, i, d1,
                               {"Linedef %d: SideDef1 %d has no upper texture",
                                "Fixed Upper Sidedef1 %d", a.upperTexture, kTexUpper}))
             return 0;
-        if (s1->ceilingHeight < s2->ceilingHeight && IsNoTexture(b.upperTexture) && !sky &&
+        if (missing.upper2 &&
             !WallTextureFault(ui, title, fixing, i, d2,
                               {"Linedef %d: SideDef2 %d has no upper texture",
                                "Fixed Upper Sidedef2 %d", b.upperTexture, kTexUpper}))
             return 0;
-        if (s1->floorHeight < s2->floorHeight && IsNoTexture(a.lowerTexture) &&
+        if (missing.lower1 &&
             !WallTextureFault(ui, title, fixing, i, d1,
                               {"Linedef %d: SideDef1 %d has no lower texture",
                                "Fixed Lower Sidedef1 %d", a.lowerTexture, kTexLower}))
             return 0;
-        if (s2->floorHeight < s1->floorHeight && IsNoTexture(b.lowerTexture) &&
+        if (missing.lower2 &&
             !WallTextureFault(ui, title, fixing, i, d2,
                               {"Linedef %d: SideDef2 %d has no lower texture",
                                "Fixed Lower Sidedef2 %d", b.lowerTexture, kTexLower}))
@@ -172,12 +166,12 @@ bool NameFault(const CheckUi &ui, const char *title, bool fixing, ObjectKind kin
     if (known.count(UpperName(field)))
         return true;
     if (fixing) {
-        TellRepair(ui, Printed(fixedFormat, n));
+        TellRepair(ui, FormatText(fixedFormat, n));
         WriteTexture(field, texture);
         return true;
     }
-    return ReportFault(ui, title, kind, n, 0, Printed(faultFormat, n),
-                       Printed("texture %s not found", FieldName(field).c_str())) != kFaultStop;
+    return ReportFault(ui, title, kind, n, 0, FormatText(faultFormat, n),
+                       FormatText("texture %s not found", FieldName(field).c_str())) != kFaultStop;
 }
 
 } // namespace

@@ -23,19 +23,28 @@ bool NeedsTag(int16_t type) {
 
 } // namespace
 
-int CheckThingTypes(const CheckUi &ui) {
-    const char *title = "Checking Thing Names";
+namespace {
+
+// Each object whose type the table does not know is a fault.
+int CheckKnownTypes(const CheckUi &ui, const char *title, ObjectKind kind, int count,
+                    int16_t (*typeOf)(int), bool (*known)(int16_t), const char *format) {
     ui.begin(ui.user, title);
-    for (int i = 0; i < ThingCount; i++) {
-        ui.progress(ui.user, i, ThingCount);
-        int16_t type = ThingArray[i].type;
-        if (!IsKnownThingType(type) &&
-            ReportFault(ui, title, kThing, i, 0, Printed("Thing %d, Invalid Type %d", i, type)) ==
-                kFaultStop)
+    for (int i = 0; i < count; i++) {
+        ui.progress(ui.user, i, count);
+        int16_t type = typeOf(i);
+        if (!known(type) && ReportFault(ui, title, kind, i, 0, FormatText(format, i, type)) == kFaultStop)
             return 0;
     }
-    ui.progress(ui.user, ThingCount, ThingCount);
+    ui.progress(ui.user, count, count);
     return 1;
+}
+
+} // namespace
+
+int CheckThingTypes(const CheckUi &ui) {
+    return CheckKnownTypes(ui, "Checking Thing Names", kThing, ThingCount,
+                           [](int i) { return ThingArray[i].type; }, IsKnownThingType,
+                           "Thing %d, Invalid Type %d");
 }
 
 int CheckLineDefTypes(const CheckUi &ui) {
@@ -46,11 +55,11 @@ int CheckLineDefTypes(const CheckUi &ui) {
         const LineDef &ld = LineDefArray[i];
         if (!IsKnownLineDefType(ld.type) &&
             ReportFault(ui, title, kLineDef, i, 0,
-                        Printed("LineDef %d, Invalid Type %d", i, ld.type)) == kFaultStop)
+                        FormatText("LineDef %d, Invalid Type %d", i, ld.type)) == kFaultStop)
             return 0;
         if (ld.tag == 0 && NeedsTag(ld.type) &&
             ReportFault(ui, title, kLineDef, i, 0,
-                        Printed("LineDef %d, type %d has no Sector for the tag", i, ld.type)) ==
+                        FormatText("LineDef %d, type %d has no Sector for the tag", i, ld.type)) ==
                 kFaultStop)
             return 0;
     }
@@ -59,16 +68,7 @@ int CheckLineDefTypes(const CheckUi &ui) {
 }
 
 int CheckSectorTypes(const CheckUi &ui) {
-    const char *title = "Checking Sector Types";
-    ui.begin(ui.user, title);
-    for (int i = 0; i < SectorCount; i++) {
-        ui.progress(ui.user, i, SectorCount);
-        int16_t type = SectorArray[i].special;
-        if (!IsKnownSectorType(type) &&
-            ReportFault(ui, title, kSector, i, 0,
-                        Printed("Sector %d, Invalid Sector type %d", i, type)) == kFaultStop)
-            return 0;
-    }
-    ui.progress(ui.user, SectorCount, SectorCount);
-    return 1;
+    return CheckKnownTypes(ui, "Checking Sector Types", kSector, SectorCount,
+                           [](int i) { return SectorArray[i].special; }, IsKnownSectorType,
+                           "Sector %d, Invalid Sector type %d");
 }

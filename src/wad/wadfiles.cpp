@@ -223,6 +223,15 @@ void ResetLevelNameConversion() {
     convertMap = 1;
 }
 
+void FormatLevelName(char *name, int size, int16_t episode, int16_t mission) {
+    char full[32];
+    if (LevelNaming == 1)
+        std::snprintf(full, sizeof full, "E%dM%d", episode, mission);
+    else
+        std::snprintf(full, sizeof full, "MAP%02d", mission);
+    std::snprintf(name, size_t(size), "%.8s", full);
+}
+
 bool IsLevelMarkerNamed(const DirEntry &entry, int naming) {
     if (entry.size != 0)
         return false;
@@ -237,7 +246,10 @@ bool IsLevelMarker(const DirEntry &entry) { return IsLevelMarkerNamed(entry, Lev
 int CheckWadMagic(char *path, const char *magic) {
     std::FILE *f = OpenFile(path, "rb");
     if (!f) {
-        ShowMessage(1, 25, 1, "file %s not found, press a key", path);
+        if (errno == EINVAL || errno == EISDIR)
+            ShowMessage(1, 25, 1, "file %s is not a regular file, press a key", path);
+        else
+            ShowMessage(1, 25, 1, "file %s not found, press a key", path);
         path[0] = 0;
         AwaitKey();
         return 0;
@@ -440,6 +452,11 @@ int NormalizeWadPath(char *path) {
     if (parts.ext.empty())
         parts.ext = ".WAD";
     std::string joined = JoinPath(parts);
+    // A file that exists is named as it is on disk (look-up ignores case;
+    // messages and "Rilk.cfg" show the real name).
+    std::string onDisk = ResolvePath(joined.c_str());
+    if (FileExists(onDisk.c_str()))
+        joined = onDisk;
     if (joined.size() > kPathField - 1) {
         // Under the start-up directory the path is kept relative to it.
         std::string base = StartupDirectory.empty() ? WithTrailingSeparator(CurrentDirectory())

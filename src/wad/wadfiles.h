@@ -54,6 +54,10 @@ inline constexpr int kMaxLevels = 32767;
 // 1 for "E%dM%d" names, 2 for "MAP%02d" (the main WAD holds MAP01).
 extern int16_t LevelNaming;
 
+// The level name of the numbers under the current naming: "E%dM%d", or
+// "MAP%02d" of the mission; cut to 8 characters (and to size).
+void FormatLevelName(char *name, int size, int16_t episode, int16_t mission);
+
 // True for a level marker under the current naming: size 0 and E?M? or MAP??
 // (so E1M10 and MAP100 are not).
 bool IsLevelMarker(const DirEntry &entry);
@@ -79,7 +83,8 @@ int OpenResourceWad(char *path, WadFile *record, char kind);
 // path's first character is set to NUL after a message and a key.
 int CheckWadMagic(char *path, const char *magic);
 // Completes a path (44-byte buffer) in place: directory from `patch` or the
-// start-up directory, extension ".WAD". 1 when its directory exists and it
+// start-up directory, extension ".WAD"; a file that exists gets its name as
+// on disk (found ignoring case). 1 when its directory exists and it
 // names a file. A result that does not fit the field is refused (0, with a
 // message), never cut.
 int NormalizeWadPath(char *path);

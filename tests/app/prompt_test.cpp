@@ -1,4 +1,6 @@
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,28 @@ TEST_F(PromptTest, CommandsMatchWholeWordsOfShortOrLongName) {
     // Whole words only: DIRMX is no DIRM, READX no READ.
     EXPECT_FALSE(RunCommandLine("DIRMX"));
     EXPECT_FALSE(RunCommandLine("READX A.WAD"));
+}
+
+TEST_F(PromptTest, AnUnknownWordSaysSoInOneLineAndAnEmptyLineSaysNothing) {
+    struct Case {
+        const char *line;
+        const char *said; // null: nothing at all
+    } cases[] = {
+        {"DIRMX", "Unknown command DIRMX; type ? for the list"},
+        {"  READX A.WAD", "Unknown command READX; type ? for the list"},
+        {"", nullptr},
+        {"    ", nullptr},
+    };
+    for (const Case &c : cases) {
+        out.clear();
+        EXPECT_FALSE(RunCommandLine(c.line));
+        if (c.said) {
+            EXPECT_NE(out.find(c.said), std::string::npos) << c.line << ": " << out;
+            EXPECT_EQ(out.find('\n', out.find(c.said)), std::string::npos) << "one line: " << out;
+        } else {
+            EXPECT_EQ(out, "") << "\"" << c.line << "\"";
+        }
+    }
 }
 
 TEST_F(PromptTest, TypedLinesAreUpperCasedAndEndOfInputQuits) {
@@ -129,9 +153,43 @@ TEST_F(PromptTest, ReadMakesTheFirstLevelCurrent) {
     CommandPrompt();
     EXPECT_EQ(Settings.Episode, 1);
     EXPECT_EQ(Settings.Mission, 2);
-    EXPECT_EQ(std::string(Settings.PwadList[0]), dir.path.string() + "/MYLEVEL.WAD");
+    EXPECT_EQ(std::string(Settings.PwadList[0]), dir.path.string() + "/mylevel.wad") << "the name on disk";
     EXPECT_NE(out.find(" Contains level E3M4"), std::string::npos);
     EXPECT_NE(SlotOf("E3M4"), 0);
+}
+
+TEST_F(PromptTest, CreatedFilesKeepTheTypedCaseAndLookUpIgnoresIt) {
+    std::string old = CurrentDirectory();
+    ASSERT_TRUE(ChangeDirectory(dir.path.string().c_str()));
+    Put("Level.wad", BuildWad("PWAD", TestLevel("E1M2")));
+    struct Case {
+        const char *line;
+        const char *created; // the file the line makes, exactly so
+        const char *said;    // in the output
+    } cases[] = {
+        {"x e1m1 Out.Raw\n", "Out.Raw", nullptr},
+        {"X E1M1 lower.raw\n", "lower.raw", nullptr},
+        {"dirm e1m* List.txt\n", "List.txt", nullptr},
+        {"r LEVEL\n", nullptr, "Loading PWAD file: " },
+    };
+    for (const Case &c : cases) {
+        out.clear();
+        SetConsoleInputText(c.line);
+        CommandPrompt();
+        if (c.created) {
+            EXPECT_TRUE(FileExists(c.created)) << c.line << out;
+            std::string upper = c.created;
+            for (char &ch : upper)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            EXPECT_FALSE(std::filesystem::exists(dir.path / upper)) << c.line;
+        }
+        if (c.said) {
+            EXPECT_NE(out.find(std::string(c.said) + dir.path.string() + "/Level.wad"), std::string::npos)
+                << "the name as it is on disk: " << out;
+        }
+        EXPECT_EQ(out.find("Unknown command"), std::string::npos) << out;
+    }
+    ChangeDirectory(old.c_str());
 }
 
 TEST_F(PromptTest, ReadOfAFileWithoutLevelsKeepsTheLevel) {

@@ -5,20 +5,7 @@
 set -euo pipefail
 . "$(dirname "$0")/../support/prompt_run.sh"
 
-# A PWAD holding E1M1: a marker and ten empty lumps, directory at offset 12.
-le32() {
-  local bytes
-  bytes=$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
-          $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))
-  printf "$bytes"
-}
-entry() { le32 12; le32 0; printf "%s" "$1"; head -c $((8 - ${#1})) /dev/zero; }
-{
-  printf PWAD; le32 11; le32 12
-  for n in E1M1 THINGS LINEDEFS SIDEDEFS VERTEXES SEGS SSECTORS NODES SECTORS REJECT BLOCKMAP; do
-    entry "$n"
-  done
-} > mylevel.wad
+make_pwad mylevel.wad
 
 fail() { echo "FAILED: $*"; echo "--- output:"; cat out.txt; exit 1; }
 
@@ -30,11 +17,11 @@ grep -q "Rilk Ended" out.txt || fail "no 'Rilk Ended'"
 slot0=$(dd if=Rilk.cfg bs=1 skip=627 count=44 2>/dev/null | tr '\0' '\n' | head -n 1)
 rest=$(dd if=Rilk.cfg bs=1 skip=627 count=44 2>/dev/null | tr -d '\0' | wc -c)
 [ "$rest" = "${#slot0}" ] || fail "PwadList slot 0 has bytes after its name"
-[ "$slot0" = "$(pwd -P)/MYLEVEL.WAD" ] || [ "$slot0" = "$work/MYLEVEL.WAD" ] \
+[ "$slot0" = "$(pwd -P)/mylevel.wad" ] || [ "$slot0" = "$work/mylevel.wad" ] \
   || fail "PwadList slot 0 holds '$slot0'"
 
 printf 'Q\n' | "$mavo" -main "$iwad" > out.txt 2> err.txt || fail "second run exit code $?"
-grep -q "Loading PWAD file: .*MYLEVEL.WAD" out.txt || fail "Auto Load did not load the PWAD"
+grep -q "Loading PWAD file: .*/mylevel.wad" out.txt || fail "Auto Load did not load the PWAD"
 grep -q " Contains level E1M1" out.txt || fail "second run: no ' Contains level E1M1'"
 
 # End of input at the prompt acts as QUIT.

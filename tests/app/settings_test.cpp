@@ -1,3 +1,4 @@
+#include <limits>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -60,14 +61,21 @@ TEST_F(SettingsTest, BuiltInRecordIsTheFileImage) {
 }
 
 TEST_F(SettingsTest, RoundTripIsByteForByte) {
-    // A record from another run: every byte set, the uninterpreted words too.
-    std::vector<uint8_t> image(2081);
-    for (size_t i = 0; i < image.size(); i++)
+    // A record from another run: values in their ranges but not the initial
+    // ones, every byte of the texts set, the uninterpreted words too.
+    Settings.Episode = 3;
+    Settings.Mission = 7;
+    Settings.GridStep = 32;
+    Settings.ViewScale = 0.5f;
+    Settings.ScrollDelay = 120;
+    Settings.preferences[kPrefMapScrollSpeed] = 33;
+    Settings.preferences[kPrefEditMode] = 8;
+    Settings.defaultCeilingHeight = -200;
+    ASSERT_EQ(SaveSettingsTo(File().c_str()), 1);
+    std::vector<uint8_t> image = ReadBytes(File());
+    for (size_t i = 120; i < image.size(); i++)
         image[i] = static_cast<uint8_t>('A' + i % 26);
-    image[0] = 0x00;
-    image[1] = 0x61;
-    image[2] = 2081 & 0xFF;
-    image[3] = 2081 >> 8;
+    ResetSettings();
     // Text fields end in a NUL in any record this program writes.
     for (size_t end : {128u, 316u, 360u, 404u, 448u, 492u, 536u, 580u, 624u})
         image[end] = 0;
@@ -81,7 +89,8 @@ TEST_F(SettingsTest, RoundTripIsByteForByte) {
     image[2080] = 0xCD;
     WriteBytes(File(), image);
     ASSERT_EQ(LoadSettingsFrom(File().c_str()), 1);
-    EXPECT_EQ(Settings.Episode, static_cast<int16_t>(image[4] | image[5] << 8));
+    EXPECT_EQ(Settings.Episode, 3);
+    EXPECT_TRUE(SettingsReset.empty());
     std::filesystem::remove(File());
     ASSERT_EQ(SaveSettingsTo(File().c_str()), 1);
     EXPECT_EQ(ReadBytes(File()), image);
@@ -138,6 +147,61 @@ TEST(FileList, GrowsAndFrees) {
     EXPECT_EQ(FileList[3], nullptr);
     FreeFileList();
     EXPECT_EQ(FileList, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A damaged "Rilk.cfg": each value out of its range takes its initial
+// value, the others are kept, and the names of those reset are told.
+TEST_F(SettingsTest, ValuesOutOfTheirRangeTakeTheirInitialValues) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char *name;
+        void (*damage)(SettingsRecord &);
+        bool (*repaired)(const SettingsRecord &);
+    } const cases[] = {
+        {"ViewScale", [](SettingsRecord &r) { r.ViewScale = std::numeric_limits<float>::quiet_NaN(); },
+         [](const SettingsRecord &r) { return r.ViewScale == 0.125f; }},
+        {"ViewScale", [](SettingsRecord &r) { r.ViewScale = 0; }, [](const SettingsRecord &r) { return r.ViewScale == 0.125f; }},
+        {"ViewScale", [](SettingsRecord &r) { r.ViewScale = 1e30f; }, [](const SettingsRecord &r) { return r.ViewScale == 0.125f; }},
+        {"Map Scroll Speed", [](SettingsRecord &r) { r.preferences[kPrefMapScrollSpeed] = -32768; },
+         [](const SettingsRecord &r) { return r.preferences[kPrefMapScrollSpeed] == 10; }},
+        {"GridStep", [](SettingsRecord &r) { r.GridStep = 12; }, [](const SettingsRecord &r) { return r.GridStep == 8; }},
+        {"ScrollDelay", [](SettingsRecord &r) { r.ScrollDelay = -5; }, [](const SettingsRecord &r) { return r.ScrollDelay == 0; }},
+        {"Object Select Range", [](SettingsRecord &r) { r.selectRange = 0; }, [](const SettingsRecord &r) { return r.selectRange == 4; }},
+        {"colours", [](SettingsRecord &r) { r.preferences[kPrefPointerOutlineColor] = 16; },
+         [](const SettingsRecord &r) { return r.preferences[kPrefPointerOutlineColor] == 14; }},
+        {"palette colours", [](SettingsRecord &r) { r.preferences[kPrefPaletteMap] = 256; },
+         [](const SettingsRecord &r) { return r.preferences[kPrefPaletteMap] == 0; }},
+        {"EditMode", [](SettingsRecord &r) { r.preferences[kPrefEditMode] = 3; },
+         [](const SettingsRecord &r) { return r.preferences[kPrefEditMode] == 1; }},
+        {"switches", [](SettingsRecord &r) { r.preferences[kPrefAutoStart] = 7; },
+         [](const SettingsRecord &r) { return r.preferences[kPrefAutoStart] == 0; }},
+        {"Thick Lines", [](SettingsRecord &r) { r.lineThickness = 2; }, [](const SettingsRecord &r) { return r.lineThickness == 1; }},
+    };
+    (void)nan;
+    for (const Case &c : cases) {
+        ResetSettings();
+        Settings.GridStep = 64;          // sound values of the same record stay
+        Settings.preferences[kPrefAutoLoad] = 0;
+        if (std::string(c.name) == "GridStep")
+            Settings.GridStep = 8;
+        c.damage(Settings);
+        ASSERT_EQ(SaveSettingsTo(File().c_str()), 1);
+        ResetSettings();
+        ASSERT_EQ(LoadSettingsFrom(File().c_str()), 1) << c.name;
+        EXPECT_TRUE(c.repaired(Settings)) << c.name;
+        EXPECT_EQ(SettingsReset, std::vector<std::string>{c.name});
+        EXPECT_EQ(Settings.preferences[kPrefAutoLoad], 0) << c.name;
+        if (std::string(c.name) != "GridStep")
+            EXPECT_EQ(Settings.GridStep, 64) << c.name;
+    }
+    ResetSettings();
+    ASSERT_EQ(SaveSettingsTo(File().c_str()), 1);
+    ASSERT_EQ(LoadSettingsFrom(File().c_str()), 1);
+    EXPECT_TRUE(SettingsReset.empty()) << "the initial record is in range";
 }
 
 } // namespace

@@ -59,14 +59,14 @@ TEST_F(StartupTest, ScriptedReadIsSavedAndAutoLoadedNextTime) {
     EXPECT_NE(first.find("Rilk Ended"), std::string::npos);
     std::vector<uint8_t> cfg = Cfg();
     ASSERT_EQ(cfg.size(), 2081u);
-    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/MYLEVEL.WAD");
+    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/mylevel.wad");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "~Mavo.TMP")) << "scratch file removed at exit";
 
     std::string second = Run({}, "Q\n");
-    EXPECT_NE(second.find("Loading PWAD file: " + dir.path.string() + "/MYLEVEL.WAD"), std::string::npos)
+    EXPECT_NE(second.find("Loading PWAD file: " + dir.path.string() + "/mylevel.wad"), std::string::npos)
         << second;
     EXPECT_NE(second.find(" Contains level E1M1"), std::string::npos);
-    EXPECT_EQ(CfgSlot(Cfg(), 0), dir.path.string() + "/MYLEVEL.WAD");
+    EXPECT_EQ(CfgSlot(Cfg(), 0), dir.path.string() + "/mylevel.wad");
 }
 
 TEST_F(StartupTest, NoLoadIsRememberedAcrossRuns) {
@@ -90,8 +90,8 @@ TEST_F(StartupTest, FileOptionReplacesTheSavedList) {
     EXPECT_NE(run.find(" Contains level E2M1"), std::string::npos);
     EXPECT_EQ(run.find(" Contains level E1M2"), std::string::npos);
     std::vector<uint8_t> cfg = Cfg();
-    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/A.WAD");
-    EXPECT_EQ(CfgSlot(cfg, 1), dir.path.string() + "/B.WAD");
+    EXPECT_EQ(CfgSlot(cfg, 0), dir.path.string() + "/a.wad");
+    EXPECT_EQ(CfgSlot(cfg, 1), dir.path.string() + "/b.wad");
     EXPECT_EQ(CfgSlot(cfg, 2), "");
 }
 
@@ -125,6 +125,43 @@ TEST_F(StartupTest, FatalStarts) {
     for (Case &c : cases) {
         EXPECT_FATAL(Run(c.args, ""), c.message);
         CloseWads(kCloseAllFiles, 1);
+    }
+}
+
+// "Auto Start" into a level that cannot be loaded: the reason is shown and
+// the user is at the prompt, the PWAD still listed; no start ends in an
+// error exit until the user knows to start with -n.
+TEST_F(StartupTest, AutoStartIntoADamagedLevelComesBackToThePrompt) {
+    // The editor needs a main WAD with textures.
+    const char *freedoom = "/usr/share/games/doom/freedoom1.wad";
+    if (!std::filesystem::exists(freedoom))
+        GTEST_SKIP() << "no Freedoom";
+    Text("Rilk.Ini", std::string("main = ") + freedoom + "\nhelp = Mavo.HLP\n");
+    std::vector<TestLump> level = TestLevel("E1M1");
+    std::vector<uint8_t> side(30, 0);
+    side[28] = 5000 & 0xFF;
+    side[29] = 5000 >> 8;
+    level[3].data = side; // SIDEDEFS: one, facing Sector 5000
+    Put("bad.wad", BuildWad("PWAD", level));
+    ResetSettings();
+    Settings.preferences[kPrefAutoStart] = 1;
+    Settings.Episode = 1;
+    Settings.Mission = 1;
+    std::snprintf(Settings.PwadList[0], kPathField, "%s", (dir.path / "bad.wad").c_str());
+    ASSERT_EQ(SaveSettingsTo((dir.path / "Rilk.cfg").c_str()), 1);
+    for (int run = 0; run < 2; run++) {
+        FatalTrap = ThrowFatalError;
+        std::string output;
+        try {
+            output = Run({}, "Q\n");
+        } catch (const FatalErrorThrown &fatal) {
+            ADD_FAILURE() << "the start ended in an error: " << fatal.message << "\n" << out;
+        }
+        FatalTrap = nullptr;
+        EXPECT_NE(output.find("SideDef 0 of level E1M1 faces Sector 5000"), std::string::npos) << output;
+        EXPECT_NE(output.find("Rilk [?=help] > "), std::string::npos) << output;
+        EXPECT_NE(output.find("Rilk Ended"), std::string::npos) << output;
+        EXPECT_EQ(CfgSlot(Cfg(), 0), (dir.path / "bad.wad").string()) << "the file stays listed";
     }
 }
 

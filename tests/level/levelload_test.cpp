@@ -213,11 +213,14 @@ TEST_F(LevelLoad, NewLevelIsEmptyWithItsOwnCapacities)
     EXPECT_EQ(VertexCapacity, 1000);
     EXPECT_EQ(SectorCapacity, 300);
     EXPECT_EQ(SegCount + SSectorCount + NodeCount + RejectSize + BlockmapSize, 0);
-    // The old node lumps are forgotten in memory so that a save copies
-    // nothing of them; the level's other lumps are left alone.
-    for (const char *lump : {"SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"})
-        EXPECT_EQ(FindEntry(&CurrentLevelWad, lump)->size, 0) << lump;
+    // The new level is known as such (a save then copies nothing of the
+    // file's level); the file's directory, which others read, is left alone.
+    EXPECT_TRUE(LevelIsNew);
+    EXPECT_EQ(FindEntry(&CurrentLevelWad, "SEGS")->size, 120);
+    EXPECT_EQ(FindEntry(&CurrentLevelWad, "REJECT")->size, 9);
     EXPECT_EQ(FindEntry(&CurrentLevelWad, "THINGS")->size, 10);
+    LoadLevel(false);
+    EXPECT_FALSE(LevelIsNew);
 }
 
 TEST_F(LevelLoad, NodeStatisticsKeepToTheirFields)
@@ -288,14 +291,15 @@ TEST_F(LevelLoad, DamagedLevelsAreRefusedNamingTheFault)
         c.damage(&d);
         OpenMainWad(d);
         int32_t farFree = FarFreeBytes();
-        EXPECT_FATAL(LoadLevel(false), c.message);
-        DiscardLevel();
+        EXPECT_FALSE(LoadLevel(false));
+        EXPECT_NE(LevelLoadError.find(c.message), std::string::npos) << LevelLoadError;
+        EXPECT_EQ(LineDefArray, nullptr) << "no part of the level is kept";
         EXPECT_EQ(FarFreeBytes(), farFree) << "far memory given back";
         CloseWads(kCloseAllFiles, 1);
     }
 }
 
-TEST_F(LevelLoad, AMissingLumpIsFatal)
+TEST_F(LevelLoad, AMissingLumpIsRefused)
 {
     // The lookup walks on from the marker to the end of the directory, so
     // the level lacking a lump is the WAD's last.
@@ -306,14 +310,16 @@ TEST_F(LevelLoad, AMissingLumpIsFatal)
     std::snprintf(mainPath, sizeof mainPath, "%s", path.c_str());
     LoadMainWad(mainPath);
     std::snprintf(LevelName, sizeof LevelName, "E1M1");
-    EXPECT_FATAL(LoadLevel(false), "SECTORS not found");
+    EXPECT_FALSE(LoadLevel(false));
+    EXPECT_NE(LevelLoadError.find("SECTORS of level E1M1 not found"), std::string::npos) << LevelLoadError;
 }
 
-TEST_F(LevelLoad, AMissingLevelIsFatal)
+TEST_F(LevelLoad, AMissingLevelIsRefused)
 {
     OpenMainWad(Triangle());
     std::snprintf(LevelName, sizeof LevelName, "E3M9");
-    EXPECT_FATAL(LoadLevel(false), "E3M9 not found");
+    EXPECT_FALSE(LoadLevel(false));
+    EXPECT_NE(LevelLoadError.find("level E3M9 not found"), std::string::npos) << LevelLoadError;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "mapedit/editmenus.h"
+#include "objects/infopanel.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 #include "wad/wadfiles.h"
@@ -224,11 +225,13 @@ TEST_F(EditLoopTest, MenuTravelGoesRoundTheBar) {
     EXPECT_EQ(Run("key Alt+H\nkey Right\nkey X\n"), kBackToPrompt) << "Help, right: File";
     Start();
     EXPECT_EQ(Run("key Alt+F\nkey Left\nkey Right\nkey X\n"), kBackToPrompt) << "File, left: Help";
-    // Help, left goes to the check menu, left again to Object and on to
-    // Misc, whose menu is not there: the travel stops with a beep and "X"
-    // is then no command.
+    // Left from Help through Check, Object, Misc, Modes, Search and Edit to
+    // File, whose "X" leaves.
     Start();
-    EXPECT_EQ(Run("key Alt+H\nkey Left\nkey Left\nkey Left\nkey X\n"), kContinueEditing);
+    std::string lefts;
+    for (int i = 0; i < 7; i++)
+        lefts += "key Left\n";
+    EXPECT_EQ(Run("key Alt+H\n" + lefts + "key X\n"), kBackToPrompt) << "round to File";
 }
 
 TEST_F(EditLoopTest, MenuChoicesRunTheirKeys) {
@@ -334,7 +337,7 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
     EditMode = kLineDefsMode;
-    for (const char *key : {"F2", "F8", "Alt+Q", "Ins", "Enter", "K", "M", "D", "O"}) {
+    for (const char *key : {"Alt+Q", "Ins", "K", "M", "D", "O"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }
@@ -345,6 +348,51 @@ TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     EXPECT_EQ(EditMode, kLineDefsMode);
     Run("key T\n");
     EXPECT_EQ(EditMode, kThingsMode);
+}
+
+TEST_F(EditLoopTest, EnterEditsTheSelectionOrElseTheCurrentObject) {
+    EditMode = kSectorsMode;
+    AutoPick = 0;
+    Start();
+    ASSERT_EQ(CurrentObject, 0);
+    // The Sector dialog's light level, for the current object alone.
+    Run("key Enter\nkey 4\ntext 200\nkey Enter\nkey Esc\n");
+    EXPECT_EQ(SectorArray[0].lightLevel, 200);
+    EXPECT_NE(SectorArray[1].lightLevel, 200);
+    EXPECT_TRUE(LevelChanged);
+    EXPECT_EQ(Selection, nullptr) << "the one-entry list is gone";
+    SelectObject(&Selection, 2);
+    SelectObject(&Selection, 1);
+    Run("key Enter\nkey 4\ntext 99\nkey Enter\nkey Esc\n");
+    EXPECT_EQ(SectorArray[0].lightLevel, 200) << "not selected";
+    EXPECT_EQ(SectorArray[1].lightLevel, 99);
+    EXPECT_EQ(SectorArray[2].lightLevel, 99);
+    // Vertices have no dialog; with no current object Enter does nothing.
+    Run("key V\nkey Enter\n");
+    Run("key S\n");
+    CurrentObject = -1;
+    Run("key Enter\n");
+    EXPECT_EQ(EditMode, kSectorsMode);
+}
+
+TEST_F(EditLoopTest, AClickOnAPanelPictureEditsTheObjectItShows) {
+    EditMode = kThingsMode;
+    AutoPick = 0;
+    InfoPicture = 1; // a sprite box without a sprite: the WAD has none
+    Start();
+    ASSERT_EQ(CurrentObject, 0);
+    PanelRect sprite = InfoPanelRect(kThingsMode, 1);
+    std::string move = "move " + std::to_string(sprite.left + 20) + " " + std::to_string(sprite.top + 20) + "\n";
+    // The Thing dialog: the fifth radio button is "W ", then "Ok".
+    Run(move + "wait 30\n" + kClick + "key Tab Tab Tab Tab Enter Alt+O\n");
+    EXPECT_EQ(ThingArray[0].angle, 180);
+    EXPECT_EQ(ThingArray[1].angle, 0);
+    EXPECT_EQ(Selection, nullptr) << "neither selected by the click nor left selected";
+    EXPECT_EQ(CurrentObject, 0);
+    // Pictures off: the same click is an ordinary click on the map.
+    InfoPicture = 0;
+    Run(move + "wait 30\n" + kClick);
+    EXPECT_EQ(ThingArray[0].angle, 180);
 }
 
 TEST_F(EditLoopTest, OtherLevelCommandsAskAboutUnsavedChanges) {

@@ -50,6 +50,8 @@ protected:
         DelayHook = SkipDelay;
         std::strcpy(BgiDriver, "VGAONLY");
         BuildLevel();
+        // No WAD is open: the info panel shows its texts, not pictures.
+        InfoPicture = 0;
         InitGraphic();
     }
     void TearDown() override {

@@ -154,6 +154,27 @@ TEST_F(MapViewTest, ScrollLockStopsEdgeScrolling) {
     EXPECT_EQ(ViewOriginX, x - 40);
 }
 
+// The pointer left at the edge for the terminal beside the window: no
+// scrolling until it comes back.
+TEST_F(MapViewTest, EdgeScrollingOnlyWhileThePointerIsInTheWindow) {
+    Start();
+    MoveMouseTo(0, 200);
+    int16_t x = ViewOriginX;
+    struct Step {
+        const char *script;
+        bool scrolls;
+    } steps[] = {{"leave\nwait 600000\n", false}, {"enter\nwait 600000\n", true}};
+    for (const Step &step : steps) {
+        std::string error;
+        ASSERT_TRUE(LoadInputScriptText(step.script, error)) << error;
+        for (int i = 0; i < 5; i++)
+            DelayPumping(1);
+        ClearInputScript();
+        EXPECT_EQ(ScrollAtEdge(false), step.scrolls) << step.script;
+        EXPECT_EQ(ViewOriginX != x, step.scrolls) << step.script;
+    }
+}
+
 TEST_F(MapViewTest, EdgeScrollingStopsAtTheMapBounds) {
     Start();
     // Pointer at the left edge: the loop scrolls frame by frame until the
@@ -161,6 +182,47 @@ TEST_F(MapViewTest, EdgeScrollingStopsAtTheMapBounds) {
     Run("move 0 200\nwait 50\n" + MoveTo(320, 200));
     EXPECT_LE(MapXAt(ScreenMaxX - 6 * CharWidth), LevelMinX);
     EXPECT_GT(MapXAt(ScreenMaxX - 6 * CharWidth), LevelMinX - 40 - 1) << "one step past at most";
+}
+
+// A level that reaches the ends of the 16-bit map: the view stops there
+// instead of wrapping round and scrolling on for ever.
+TEST_F(MapViewTest, EdgeScrollingStopsAtTheEndsOfTheMap) {
+    struct Case {
+        const char *edge;
+        int mouseX, mouseY;
+        int16_t minX, minY, maxX, maxY;
+    } const cases[] = {
+        {"right", 639, 240, 0, 0, 32767, 256},
+        {"left", 0, 240, -32768, 0, 640, 256},
+        {"top", 320, 0, 0, 0, 640, 32767},
+        {"bottom", 320, 479, 0, -32768, 640, 256},
+    };
+    int16_t step = ScrollStep;
+    for (const Case &c : cases) {
+        Start(0.125f);
+        LevelMinX = c.minX, LevelMinY = c.minY, LevelMaxX = c.maxX, LevelMaxY = c.maxY;
+        MoveMouseTo(int16_t(c.mouseX), int16_t(c.mouseY));
+        ScrollStep = 50; // 800 map units a step at 1/8
+        int steps = 0;
+        while (ScrollAtEdge(false) && steps < 500)
+            steps++;
+        EXPECT_LT(steps, 500) << c.edge << ": still scrolling";
+        EXPECT_GT(steps, 5) << c.edge;
+        if (c.maxX == 32767) {
+            EXPECT_EQ(ViewOriginX, 32767) << c.edge;
+        }
+        if (c.minX == -32768) {
+            EXPECT_EQ(ViewOriginX, -32768) << c.edge;
+        }
+        if (c.maxY == 32767) {
+            EXPECT_EQ(ViewOriginY, 32767) << c.edge;
+        }
+        if (c.minY == -32768) {
+            EXPECT_EQ(ViewOriginY, -32768) << c.edge;
+        }
+        FinishEditLoop();
+    }
+    ScrollStep = step;
 }
 
 TEST_F(MapViewTest, HalfScreenScrollKeys) {

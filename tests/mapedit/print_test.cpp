@@ -56,7 +56,7 @@ TEST_F(PrintTest, ThePrinterGetsAFreshFileNotALinkPlantedInTheTemporaryDirectory
     ScopedEnv tmp("TMPDIR", (dir.path / "tmp").string());
 
     Start();
-    Run("key F6\nkey Enter\nkey Enter\n");
+    Run("key F6\nkey Enter\n");
     EXPECT_TRUE(IsPng(ReadBytes(copy))) << "the spooler was given the map";
     EXPECT_EQ(ReadBytes(dir.path / "victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
     std::vector<std::string> left;

@@ -558,4 +558,26 @@ TEST(CheckBspWad, FindsDamagedOutput) {
     }
 }
 
+// Made-up input: a 255 x 255 grid crossed by a thousand LineDefs that each
+// span all of it would be 70 million LineDef-block pairs to look at; the
+// check says so instead of walking them.
+TEST(CheckBspWad, RefusesToWalkAGridOfLongLinesFromStrangers) {
+    NodeBuild b = Built(SquareRoom(), nullptr);
+    int16_t from = static_cast<int16_t>(b.vertices.size());
+    b.vertices.push_back({-32768, -32768});
+    b.vertices.push_back({32767, 32767});
+    for (int i = 0; i < 1100; i++)
+        b.lineDefs.push_back({from, static_cast<int16_t>(from + 1), 1, 0, 0, -1, -1});
+    b.blockmap = {static_cast<uint16_t>(-16384), static_cast<uint16_t>(-16384), 255, 255};
+    uint16_t list = static_cast<uint16_t>(4 + 255 * 255);
+    b.blockmap.resize(4 + 255 * 255, 0);
+    for (size_t i = 4; i < b.blockmap.size(); i++)
+        b.blockmap[i] = list;
+    b.blockmap.push_back(0);
+    b.blockmap.push_back(0xFFFF);
+    std::vector<std::string> problems = CheckBspWad(BuildOutputWad(b));
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.back(), "blockmap of 255 x 255 blocks too large to check");
+}
+
 } // namespace

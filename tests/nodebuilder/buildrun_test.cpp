@@ -8,6 +8,7 @@
 
 #include "nodebuilder/bspcheck.h"
 #include "nodebuilder/buildrun.h"
+#include "nodebuilder/buildsteps.h"
 #include "nodebuilder/testlevel.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -91,6 +92,24 @@ TEST_F(MavobspRun, BuildsTheOutputAndAcceptsAThirdArgument) {
     EXPECT_TRUE(CheckBspWad(out).empty());
     // Nothing else is left behind: no temporary file, no swap file.
     EXPECT_EQ(FileCount(), 2u);
+}
+
+// The program writes its lumps straight from its arrays and REJECT from the
+// input file: the file must hold what the build in memory gives.
+TEST_F(MavobspRun, OutputFileHoldsTheBuiltBytes) {
+    TestLevel level = Rooms();
+    AddRoom(level, {{400, 0}, {400, 100}, {500, 100}, {500, 0}}); // 3 sectors: 2 REJECT bytes
+    std::vector<WadLump> full = LevelLumps(level, "E2M3");
+    full[9].data = {0x5A, 0xC3, 0x77}; // longer than needed: 2 bytes are taken
+    std::vector<WadLump> shortReject = full;
+    shortReject[9].data = {0x81}; // padded with a zero byte
+    for (const std::vector<WadLump> &lumps : {full, shortReject}) {
+        std::vector<uint8_t> in = MakeWad(lumps);
+        Write("in.wad", in);
+        RunResult r = Run({Path("in.wad"), Path("out.wad")});
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(ReadWholeFile(Path("out.wad")), BuildWadBytes(in, "in.wad"));
+    }
 }
 
 TEST_F(MavobspRun, OneArgumentWritesTmpWadInTheCurrentDirectory) {

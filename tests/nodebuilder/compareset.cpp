@@ -69,6 +69,9 @@ std::vector<std::string> LargeCaseNames() {
         names.push_back(Name("tangle", {seed, 300, 4000}));
         names.push_back(Name("tangle", {seed, 1500, 12000}));
     }
+    // Tangles that took the earlier builder 6 and 16 seconds.
+    names.push_back(Name("tangle", {4, 3000, 12000}));
+    names.push_back(Name("tangle", {6, 5000, 12000}));
     names.push_back(Name("collinear", {1, 2500}));
     names.push_back(Name("rooms", {1, 40}));
     return names;

@@ -101,6 +101,37 @@ TEST_F(FilesTest, ADirectoryDoesNotOpenAsAFile) {
         EXPECT_EQ(OpenFile(At("sub").c_str(), mode), nullptr) << mode;
 }
 
+TEST_F(FilesTest, CopiedBytesLandBetweenBufferedWrites) {
+    std::vector<uint8_t> source;
+    for (int i = 0; i < 200000; i++)
+        source.push_back(static_cast<uint8_t>(i * 7));
+    WriteBytes(dir.path / "in.bin", source);
+    std::FILE *in = OpenFile(At("in.bin").c_str(), "rb");
+    std::FILE *out = OpenFile(At("out.bin").c_str(), "wb");
+    ASSERT_TRUE(in && out);
+    // Still in the stream's buffer when the copy starts.
+    WriteFile(out, "head", 4);
+    EXPECT_TRUE(CopyFileBytes(in, 3, 150000, out));
+    WriteFile(out, "tail", 4);
+    EXPECT_TRUE(CopyFileBytes(in, 0, 0, out));
+    CloseFile(out);
+    CloseFile(in);
+    std::vector<uint8_t> expected = {'h', 'e', 'a', 'd'};
+    expected.insert(expected.end(), source.begin() + 3, source.begin() + 150003);
+    expected.insert(expected.end(), {'t', 'a', 'i', 'l'});
+    EXPECT_EQ(ReadBytes(dir.path / "out.bin"), expected);
+}
+
+TEST_F(FilesTest, CopyPastTheSourcesEndFails) {
+    WriteBytes(dir.path / "in.bin", {1, 2, 3});
+    std::FILE *in = OpenFile(At("in.bin").c_str(), "rb");
+    std::FILE *out = OpenFile(At("out.bin").c_str(), "wb");
+    ASSERT_TRUE(in && out);
+    EXPECT_FALSE(CopyFileBytes(in, 1, 10, out));
+    CloseFile(out);
+    CloseFile(in);
+}
+
 TEST_F(FilesTest, RenameDeleteAndDirectories) {
     WriteBytes(dir.path / "a.txt", {7});
     EXPECT_TRUE(RenameFile(At("A.TXT").c_str(), At("b.txt").c_str()));

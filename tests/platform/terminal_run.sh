@@ -15,7 +15,9 @@ work=$(mktemp -d)
 # On the way out no editor is left behind.
 trap '{ [ -s "$work/pid.txt" ] && kill "$(cat "$work/pid.txt")"; } 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$data/Mavo.HLP" "$data/Rilk.Ini" "$work/"
+. "$(dirname "$0")/../support/make_pwad.sh"
 cd "$work"
+make_pwad mylevel.wad
 mkfifo keys
 
 fail() { echo "FAILED: $*"; echo "--- output:"; cat -v out.txt; exit 1; }
@@ -80,4 +82,26 @@ grep -q $'\x1b\\[0m' out.txt || fail "colours not reset at the end"
 session "-bogus"
 grep -q "rc=5" out.txt || fail "fatal error did not end with 5"
 grep -q -- "-icanon" out.txt && fail "terminal left in raw mode after a fatal error"
+# The line editor. "wadz", Left, Delete, End, "s" make "wads" (WADS runs);
+# "R myl" and Tab complete the file name as it is on disk, and an unknown
+# sequence (F12) adds nothing to the line; Home goes to its start.
+left=$'\x1b[D' right=$'\x1b[C' up=$'\x1b[A' down=$'\x1b[B' del=$'\x1b[3~' home=$'\x1b[H' end=$'\x1b[F'
+session "-n" "wait:Rilk \[?=help\] >" "wadz${left}${del}${end}s\r" "wait:(Main file)" \
+        "wait:Rilk \[?=help\] > " "R myl\t\x1b[24~\r" "wait:Contains level E1M1" \
+        "wait:Rilk \[?=help\] > " "PLAYPAL${left}${right}${right} pal.raw${home}x \r" \
+        "wait:Rilk \[?=help\] > " 'q\r'
+grep -q "rc=0" out.txt || fail "line editor session: no clean QUIT"
+grep -q "(Main file)" out.txt || fail "Left and Delete did not edit the line into WADS"
+grep -q "Loading PWAD file: .*mylevel.wad" out.txt || fail "Tab did not complete the file name"
+grep -q "Unknown command" out.txt && fail "an edited line reached the prompt wrong"
+[ -f pal.raw ] || fail "Home did not edit the line into XTRACT"
+grep -q -- "-icanon" out.txt && fail "terminal left in raw mode after the line editor"
+[ "$(tail -n 4 Rilk.history)" = "$(printf 'wads\nR mylevel.wad \nx PLAYPAL pal.raw\nq')" ] ||
+  fail "history file: $(cat -v Rilk.history)"
+
+# History across runs: Up walks back from the newest line, Down forward.
+session "-n" "wait:Rilk \[?=help\] >" "${up}${up}${up}${up}${right}${down}\r" \
+        "wait:Rilk \[?=help\] > " 'q\r'
+grep -q "Loading PWAD file: .*mylevel.wad" out.txt || fail "Up and Down did not bring back the READ line"
+grep -q "Unknown command" out.txt && fail "history: a wrong line ran"
 echo "terminal run passed"

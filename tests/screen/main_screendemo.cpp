@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/messages.h"
 #include "app/settings.h"
 #include "platform/display.h"
 #include "platform/graph.h"
@@ -125,7 +126,9 @@ int main(int argc, char **argv) {
         std::snprintf(Settings.main, sizeof Settings.main, "%s", freedoom);
         LoadMainWad(Settings.main);
     }
-    InitGraphic();
+    // The editor goes back to its prompt; the demo has nothing else to do.
+    if (!InitGraphic())
+        return kFatalExitCode;
     int32_t windowW, windowH;
     GetDisplayWindowSize(&windowW, &windowH);
     std::fprintf(stderr, "screen demo: %s, %d x %d, window %d x %d\n",

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # With no display to open a window on (and no headless run asked for), the
-# graphics fail with a message and exit code 5 instead of waiting for keys
-# that nobody can type.
+# graphics do not start and say why, instead of waiting for keys that nobody
+# can type; the demo then ends with exit code 5.
 set -uo pipefail
 demo=$1
 work=$(mktemp -d)
@@ -22,7 +22,7 @@ for display in "" ":77"; do
         cat "$work/out" "$work/err"
         exit 1
     fi
-    if ! grep -q "No display for the graphics window ($want)" "$work/out"; then
+    if ! grep -q "The graphics cannot start: no display for the graphics window ($want)" "$work/out"; then
         echo "display '$display': no message"
         cat "$work/out" "$work/err"
         exit 1

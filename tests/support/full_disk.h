@@ -53,6 +53,18 @@ struct FullDisk {
         limited = setrlimit(RLIMIT_FSIZE, &limit) == 0;
         return limited;
     }
+    // Makes the directory read-only (for root, whom file modes do not stop,
+    // by mounting the small file system again read-only); false when that
+    // cannot be done here.
+    bool MakeReadOnly() {
+        if (mounted)
+            return mount("mavo-test", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        if (geteuid() == 0)
+            return false;
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_exec);
+        return true;
+    }
     // Lifts the file size limit (the small file system stays).
     void Stop() {
         if (limited) {
@@ -63,6 +75,8 @@ struct FullDisk {
     }
     ~FullDisk() {
         Stop();
+        std::error_code ignored;
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ignored);
         if (mounted)
             umount2(dir.c_str(), MNT_DETACH);
         RemoveTempDir(base);

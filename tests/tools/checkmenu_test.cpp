@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mapedit/mapedit_fixture.h"
+#include "tools/check_recorder.h"
 #include "tools/checks.h"
 
 namespace {
@@ -38,16 +39,26 @@ TEST_F(CheckMenuTest, DeletingUnusedObjectsForgetsTheSelectionOfTheOldNumbers) {
     }
 }
 
-TEST_F(CheckMenuTest, EscInAQuestionEndsTheRunAndNoSelectsNothing) {
+TEST_F(CheckMenuTest, EscInAQuestionEndsTheRunWhereNoOnlyRefuses) {
+    // A stray Vertex and the lonely Sector: two questions of item 3.
     struct Case {
-        const char *answer;
-        int sectors;
-    } cases[] = {{"N", 3}, {"Esc", 3}, {"Del", 2}};
+        const char *keys;
+        int vertices, sectors;
+        int16_t mode; // "T" after the run reaches the editor
+    } cases[] = {
+        {"N Del", 11, 2, kLineDefsMode},
+        {"Del N", 10, 3, kLineDefsMode},
+        {"Esc T", 11, 3, kThingsMode},
+    };
     for (const Case &c : cases) {
         BuildLevel();
+        AddTestVertex(900, 900);
         Start();
-        Run(std::string("key F10\nkey 3\nkey ") + c.answer + "\n");
-        EXPECT_EQ(SectorCount, c.sectors) << c.answer;
+        EditMode = kLineDefsMode;
+        Run(std::string("key F10\nkey 3\nkey ") + c.keys + "\n");
+        EXPECT_EQ(VertexCount, c.vertices) << c.keys;
+        EXPECT_EQ(SectorCount, c.sectors) << c.keys;
+        EXPECT_EQ(EditMode, c.mode) << c.keys;
         FinishEditLoop();
     }
 }
@@ -64,6 +75,20 @@ TEST_F(CheckMenuTest, CancelInTheFaultDialogShowsTheObjectInItsMode) {
     EXPECT_EQ(EditMode, kVerticesMode);
     EXPECT_EQ(Selection, nullptr) << "LineDef numbers must not stay selected as Vertices";
     EXPECT_EQ(CurrentObject, start);
+}
+
+TEST_F(CheckMenuTest, ASideDefIsShownAsItsLineDef) {
+    SetTestNameLists({"STARTAN3"}, {"FLOOR4_8", "CEIL3_5"});
+    std::memcpy(SideDefArray[5].normalTexture, "NOSUCH\0\0", 8);
+    Start();
+    EditMode = kThingsMode;
+    float scale = Settings.ViewScale;
+    Run("key F10\nkey 5\nkey Esc\n");
+    EXPECT_EQ(EditMode, kLineDefsMode);
+    EXPECT_EQ(CurrentObject, 5);
+    float now = Settings.ViewScale; // a packed field: compared as a copy
+    EXPECT_EQ(now, scale) << "LineDef 5 was under the pointer at once";
+    UnsetTestNameLists();
 }
 
 TEST_F(CheckMenuTest, ContinueGoesToTheNextFaultAndKeepsTheMode) {

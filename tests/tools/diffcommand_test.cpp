@@ -214,7 +214,8 @@ TEST_F(TwoVersions, JsonLinesCarryTheSameChanges) {
         f + ",\"level\":\"MAP01\",\"kind\":\"SideDef\",\"change\":\"changed\",\"old\":0,\"new\":0,"
             "\"fields\":{\"middle texture\":[\"STARTAN3\",\"BRICK1\"]},\"at\":[0,0,0,256],\"lineDef\":0,\"side\":\"front\"}",
         f + ",\"level\":\"MAP01\",\"kind\":\"level\",\"change\":\"changed\",\"old\":null,\"new\":null,\"fields\":{},"
-            "\"nodes\":\"unchanged\"}",
+            "\"nodes\":\"unchanged\",\"counts\":{\"Thing\":[0,0,0],\"LineDef\":[0,0,0],\"SideDef\":[0,0,1],"
+            "\"Vertex\":[0,0,0],\"Sector\":[0,0,0]}}",
         f + ",\"level\":\"MAP03\",\"kind\":\"level\",\"change\":\"added\",\"old\":null,\"new\":null,\"fields\":{}}",
         f + ",\"level\":\"MAP02\",\"kind\":\"level\",\"change\":\"removed\",\"old\":null,\"new\":null,\"fields\":{}}",
         f + ",\"level\":null,\"kind\":\"lump\",\"change\":\"changed\",\"old\":null,\"new\":null,"
@@ -406,7 +407,9 @@ TEST_F(DiffFiles, NodesAreCheckedWhenAsked) {
         << run.lines[0];
     DiffRun json = RunDiff({"--json", "--nodes", good, bad});
     ASSERT_EQ(json.lines.size(), 1u) << json.out;
-    EXPECT_NE(json.lines[0].find("\"nodes\":\"rebuilt\",\"oldNodesValid\":true,\"oldNodeProblems\":[],"
+    EXPECT_NE(json.lines[0].find("\"nodes\":\"rebuilt\",\"counts\":{\"Thing\":[0,0,0],\"LineDef\":[0,0,0],"
+                                 "\"SideDef\":[0,0,0],\"Vertex\":[0,0,0],\"Sector\":[0,0,0]},"
+                                 "\"oldNodesValid\":true,\"oldNodeProblems\":[],"
                                  "\"newNodesValid\":false,\"newNodeProblems\":[\""),
               std::string::npos)
         << json.lines[0];

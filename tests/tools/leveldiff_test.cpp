@@ -136,6 +136,19 @@ const EditCase kEdits[] = {
       "Vertex 15 added at (64,1024)", "LineDef 12 added at (0,1024)-(0,1088)", "LineDef 13 added at (0,1088)-(64,1088)",
       "LineDef 14 added at (64,1088)-(64,1024)", "LineDef 15 added at (64,1024)-(0,1024)",
       "Sector 3 added (floor height 0, ceiling height 128)"}},
+    // Split as the editor halves a LineDef: the old LineDef ends where it
+    // did no more, so it goes and its two halves come.
+    {"LineDefHalved",
+     [](TestLevel &l) {
+         int middle = AddVertex(l, 0, 128);
+         LineDef second = l.lineDefs[0];
+         second.startVertex = int16_t(middle);
+         second.sideDef1 = int16_t(AddSideDef(l, 0));
+         l.lineDefs[0].endVertex = int16_t(middle);
+         l.lineDefs.push_back(second);
+     },
+     {"Vertex 12 added at (0,128)", "LineDef 0 removed at (0,0)-(0,256)", "LineDef 0 added at (0,0)-(0,128)",
+      "LineDef 12 added at (0,128)-(0,256)"}},
     {"SplitPointsAppended",
      [](TestLevel &l) {
          l.vertices.push_back({128, 0});

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # mavo at the prompt, scripted, on a copy of Freedoom's IWAD: a listing to a
-# file (the prompt upper-cases the line, so e1.txt is E1.TXT), BUILD refused
+# file (its name keeps the case typed), BUILD refused
 # over the open main WAD, BUILD of a new main WAD.
 # Usage: scripted_wad_commands.sh MAVO DATA_DIR
 set -euo pipefail
@@ -24,6 +24,6 @@ grep -q "File ./MAIN.WAD is in use here and cannot be overwritten." out.txt ||
 cmp -s Main.wad "$iwad" || fail "the main WAD changed"
 grep -q -- "---  All Done ---" out.txt || fail "BUILD did not finish"
 [ "$(head -c 4 NEW.WAD)" = IWAD ] || fail "NEW.WAD is not an IWAD"
-[ "$(grep -c '^     0 - .*  E1M[1-9]  ' E1.TXT)" = 9 ] || fail "E1M* did not list 9 markers"
-grep -q '^End of file\.$' E1.TXT || fail "the listing file has no end line"
+[ "$(grep -c '^     0 - .*  E1M[1-9]  ' e1.txt)" = 9 ] || fail "E1M* did not list 9 markers"
+grep -q '^End of file\.$' e1.txt || fail "the listing file has no end line"
 echo ok

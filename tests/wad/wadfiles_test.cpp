@@ -1,5 +1,8 @@
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "memory/farmemory.h"
@@ -194,6 +197,45 @@ TEST_F(WadFiles, MissingOrWrongKindEmptiesTheSlot) {
     EXPECT_NE(out.find("iwad.wad is not PWAD, found IWAD, press a key"), std::string::npos);
     EXPECT_EQ(Settings.PwadList[0][0], 0);
     EXPECT_EQ(ConsoleWaitKey(), -1) << "one key was awaited per message";
+}
+
+// A FIFO would block the open for ever and a device never ends: only
+// regular files are WADs. (Run in a child with an alarm, so that a reader
+// that blocks fails the test instead of stopping it.)
+TEST_F(WadFiles, AFifoOrDeviceNamedAsAWadIsRefusedWithoutWaiting) {
+    LoadMain(EpisodicMain());
+    std::string fifo = (dir.path / "pipe.wad").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            for (const std::string &path : {fifo, std::string("/dev/zero")}) {
+                SetConsoleInputText("x");
+                out.clear();
+                if (LoadInto(0, path) != -1 || out.find("is not a regular file, press a key") == std::string::npos)
+                    std::_Exit(1);
+                char resource[kPathField];
+                std::snprintf(resource, sizeof resource, "%s", path.c_str());
+                SetConsoleInputText("x");
+                if (OpenResourceWad(resource, &SpriteWadRecord, 'S') != 0)
+                    std::_Exit(2);
+                CloseWads(kCloseAllFiles, 1);
+                LevelTable.clear();
+                std::snprintf(Settings.main, sizeof Settings.main, "%s", path.c_str());
+                bool fatal = false;
+                FatalTrap = ThrowFatalError;
+                try {
+                    LoadMainWad(Settings.main);
+                } catch (const FatalErrorThrown &) {
+                    fatal = true;
+                }
+                if (!fatal)
+                    std::_Exit(3);
+                LoadMain(EpisodicMain());
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WadFiles, MagicCheck) {
