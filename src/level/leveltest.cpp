@@ -67,7 +67,7 @@ std::vector<std::string> ResponseFileLines(const std::string &warp, const std::s
 }
 
 bool WriteResponseFile(const std::string &path, const std::vector<std::string> &lines) {
-    std::FILE *f = OpenFile(path.c_str(), "wt");
+    std::FILE *f = CreateFreshFile(path.c_str());
     if (f == nullptr)
         return false;
     bool ok = true;

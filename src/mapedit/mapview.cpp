@@ -8,6 +8,7 @@
 #include "mapedit/editstate.h"
 #include "operations/hittests.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "screen/drawing.h"
 #include "screen/graphics.h"
 #include "screen/pointer.h"
@@ -158,6 +159,10 @@ void ToggleScrollStep() { ScrollStep = ScrollStep == 1 ? MapScrollSpeed : int16_
 
 bool ScrollAtEdge(bool keyMoved) {
     if (ReadShiftFlags() & kScrollLockFlag)
+        return false;
+    // A pointer gone to the terminal beside the window stays at the edge it
+    // left by: that is no pointing at the edge.
+    if (MousePresent && !MousePointerInWindow())
         return false;
     int16_t x = MouseMapX, y = MouseMapY;
     if (MousePresent)

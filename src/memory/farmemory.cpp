@@ -182,7 +182,7 @@ void *ResizeFar(void *block, int32_t newBytes) {
 
 bool OpenSwapFile(const char *path) {
     CloseSwapFile();
-    SwapFile = OpenFile(path, "w+b");
+    SwapFile = CreateFreshFile(path);
     swapIsTemporary = false;
     if (SwapFile)
         swapPath = path;

@@ -68,6 +68,8 @@ void Dispatch(const SDL_Event &e) {
         HandleMouseEvent(e);
         break;
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE || e.window.event == SDL_WINDOWEVENT_ENTER)
+            NotePointerInWindow(e.window.event == SDL_WINDOWEVENT_ENTER);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED)
             NoteDisplayExposed();
@@ -177,6 +179,21 @@ void DelayPumping(int32_t ms) {
         WaitForEvents(int32_t(left < uint64_t(kIdleSleepMs) ? left : kIdleSleepMs));
     }
     p.sleptMs += SDL_GetTicks64() - start;
+}
+
+void DropWindowInput() {
+    if (InputScriptActive())
+        return;
+    StartEventQueue();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    ResetKeyboard();
+    ReleaseMouseButtons();
+}
+
+void HideClosedWindow() {
+    PresentDisplay(true);
+    DropWindowInput();
 }
 
 void EndScriptExhausted() {

@@ -21,3 +21,13 @@ void WaitForEvents(int32_t ms);
 void DelayPumping(int32_t ms);
 // Ends the program because input is needed but the script has none left.
 [[noreturn]] void EndScriptExhausted();
+
+// Drops the input that the window has queued (keys, buttons, the wheel):
+// what was typed into the window while no graphics command ran, or after
+// the key that ended the last one, must not act in the next. Keys and
+// buttons start released. Nothing is dropped while an input script runs:
+// its next command is already made for the step that follows.
+void DropWindowInput();
+// Graphics closed: the window goes at once instead of at the next
+// presentation (the prompt presents nothing), and its input is dropped.
+void HideClosedWindow();

@@ -544,6 +544,27 @@ std::string WriteFailureText(int error, const char *path) {
     return reason + " writing " + (path ? path : "?");
 }
 
+std::FILE *CreateFreshFile(const char *path) {
+    std::string resolved = ResolvePath(path);
+    if (resolved.empty())
+        return nullptr;
+    struct stat st;
+    if (lstat(resolved.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return nullptr;
+        }
+        unlink(resolved.c_str());
+    }
+    int fd = open(resolved.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE *f = fdopen(fd, "w+b");
+    if (!f)
+        close(fd);
+    return f;
+}
+
 std::FILE *CreateUniqueTempFile(const char *prefix, const char *suffix, std::string *path) {
     const char *tmp = std::getenv("TMPDIR");
     std::string dir = tmp && tmp[0] == '/' ? tmp : "/tmp";

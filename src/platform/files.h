@@ -111,6 +111,13 @@ bool WriteFileSafely(const char *target, const void *data, size_t count, int *er
 // file's name, "No space left on the device writing NAME" for a full disk.
 std::string WriteFailureText(int error, const char *path);
 
+// A fresh, empty file under a fixed name (the swap file, the response file)
+// opened for reading and writing: whatever the name held is removed first,
+// so a symbolic link planted under it is dropped, never followed into the
+// file it points at. Null when it cannot be made (a directory there, a
+// directory that cannot be written).
+std::FILE *CreateFreshFile(const char *path);
+
 // A new file of a unique name in the system's temporary directory, created
 // exclusively (never through a link planted there), from the prefix;
 // null when it cannot be made. Its path goes to *path.

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Act { KeyDown, KeyUp, Move, Press, Release, Tap, Wheel, Wait, Screenshot };
+enum class Act { KeyDown, KeyUp, Move, Press, Release, Tap, Wheel, Wait, Screenshot, Leave, Enter };
 
 struct Action {
     Act act;
@@ -196,6 +196,10 @@ bool ParseLine(const std::string &text, int line, std::vector<Action> &out, std:
         if (args.size() != 1 || !ParseNumber(args[0], a.x) || a.x < 0)
             return fail("wait needs milliseconds");
         out.push_back(a);
+    } else if (strcasecmp(c, "leave") == 0 || strcasecmp(c, "enter") == 0) {
+        if (!args.empty())
+            return fail(command + " takes nothing");
+        out.push_back(Make(strcasecmp(c, "leave") == 0 ? Act::Leave : Act::Enter, line));
     } else if (strcasecmp(c, "screenshot") == 0) {
         if (args.size() != 1)
             return fail("screenshot needs a file name");
@@ -290,6 +294,12 @@ void Push(const Action &a) {
         e.button.x = s.mouseX;
         e.button.y = s.mouseY;
         break;
+    case Act::Leave:
+    case Act::Enter:
+        e.type = SDL_WINDOWEVENT;
+        e.window.type = SDL_WINDOWEVENT;
+        e.window.event = a.act == Act::Leave ? SDL_WINDOWEVENT_LEAVE : SDL_WINDOWEVENT_ENTER;
+        break;
     case Act::Wheel:
         e.type = SDL_MOUSEWHEEL;
         e.wheel.type = SDL_MOUSEWHEEL;
@@ -328,6 +338,7 @@ void ResetInputDevices() {
     ClearInputScript();
     ResetKeyboard();
     ReleaseMouseButtons();
+    NotePointerInWindow(true);
 }
 
 bool InputScriptActive() {
@@ -387,7 +398,8 @@ void StepInputScript(uint32_t polls, bool idle) {
         Push(a);
         // Modifiers and releases need no taking; a key that gives a word
         // goes out with the releases of its chord, so nothing stays held.
-        if (a.act == Act::KeyUp || (a.act == Act::KeyDown && IsModifierKey(a.code))) {
+        if (a.act == Act::KeyUp || a.act == Act::Leave || a.act == Act::Enter ||
+            (a.act == Act::KeyDown && IsModifierKey(a.code))) {
             s.inFlight = false;
             continue;
         }

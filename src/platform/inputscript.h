@@ -14,6 +14,8 @@
 //   tap BUTTON         press and release arriving together, between two
 //                      reads of the mouse (a fast click, a touchpad tap)
 //   wheel STEPS        turns the mouse wheel; positive away from the user
+//   leave, enter       the pointer leaves the window (to the terminal
+//                      beside it) or comes back
 //   wait MS            lets MS milliseconds pass before the next command
 //   screenshot FILE    writes the screen as a PNG
 // Each command waits until the program has taken the previous one (read

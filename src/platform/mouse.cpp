@@ -41,6 +41,7 @@ struct MouseState {
     // What the last function 3 returned, to tell an empty poll.
     int16_t lastReadX = -1, lastReadY = -1, lastReadButtons = -1;
     int32_t wheel = 0;
+    bool outside = false; // the window's pointer left the window
 };
 
 MouseState m;
@@ -138,6 +139,8 @@ void ReleaseMouseButtons() {
     m.lastReadButtons = -1;
     m.readSinceChange = true;
 }
+void NotePointerInWindow(bool inside) { m.outside = !inside; }
+bool MousePointerInWindow() { return !m.outside; }
 void MousePosition(int16_t *x, int16_t *y) {
     *x = m.x;
     *y = m.y;

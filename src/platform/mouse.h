@@ -36,5 +36,10 @@ void MouseDriverGetSpeed(int16_t *horizontal, int16_t *vertical, int16_t *thresh
 // away from the user.
 int16_t MouseDriverTakeWheel();
 
+// False while the pointer is outside the window (it went to the terminal
+// beside it): the position is where it left, and no edge is being pointed
+// at. True without a window.
+bool MousePointerInWindow();
+
 // Whether function 0 finds a mouse (MAVO_NOMOUSE=1 starts without one).
 void SetMouseDriverPresent(bool present);

@@ -39,6 +39,8 @@ int16_t MouseButtons();
 // No button down, the wheel at rest.
 void ReleaseMouseButtons();
 void MousePosition(int16_t *x, int16_t *y);
+// The window's pointer left (false) or entered (true) the window.
+void NotePointerInWindow(bool inside);
 
 // Input script (inputscript.cpp): pushes the next command's events when
 // the previous one was taken; called at the start of every pump, and with

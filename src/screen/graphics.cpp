@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/events.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -185,6 +186,8 @@ bool InitGraphic() {
     SetMouseRange();
     MoveMouseTo(int16_t(ScreenMaxX / 2), int16_t(ScreenMaxY / 2));
     ShowPointer();
+    // With the window up: what the window system still had for it goes too.
+    DropWindowInput();
     return true;
 }
 
@@ -204,6 +207,7 @@ void TermGraphic() {
         CloseGraph();
     GraphMode = Closed;
     MapViewportActive = false;
+    HideClosedWindow();
 }
 
 void LeaveGraphicsAtExit() {

@@ -37,7 +37,9 @@ extern bool MapViewportActive;
 bool InitGraphic();
 // False when there is no display to show the graphics window on.
 bool GraphicsCanStart();
-// Restores the mouse speed, resets the mouse and closes graphics.
+// Restores the mouse speed, resets the mouse and closes graphics; the
+// window is hidden at once and what was typed into it is dropped (opening
+// graphics drops it too).
 void TermGraphic();
 // The exit handler: TermGraphic while graphics mode is up.
 void LeaveGraphicsAtExit();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/prompt.h"
+#include "app/settings.h"
 #include "platform/files.h"
 #include "support/fatal_trap.h"
 #include "support/full_disk.h"
@@ -77,6 +78,30 @@ TEST_P(OutputOnAFullDisk, LeavesTheOldFileSaysWhyAndKeepsTheSession) {
             << c.line << "\n" << s.output;
         EXPECT_EQ(disk.Names(), std::vector<std::string>{name}) << c.line << ": a temporary stayed";
         std::filesystem::remove(disk.dir / name);
+    }
+    // INSERT writes "<object>.WAD" into the current directory.
+    WriteBytes(disk.base.path / "R.BIN", std::vector<uint8_t>(64 * 1024, 9));
+    WriteBytes(disk.dir / "OBJ.WAD", {'o', 'l', 'd'});
+    ASSERT_TRUE(ChangeDirectory(disk.dir.c_str()));
+    s.output.clear();
+    try {
+        EXPECT_TRUE(RunCommandLine("I ../R.BIN OBJ"));
+    } catch (const FatalErrorThrown &fatal) {
+        ADD_FAILURE() << "INSERT ended the session: " << fatal.message;
+    }
+    ASSERT_TRUE(ChangeDirectory(s.dir.path.c_str()));
+    EXPECT_EQ(ReadBytes(disk.dir / "OBJ.WAD"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_NE(s.output.find(WriteFailureText(disk.ExpectedError(), "OBJ.WAD")), std::string::npos) << s.output;
+    EXPECT_EQ(disk.Names(), std::vector<std::string>{"OBJ.WAD"});
+    std::filesystem::remove(disk.dir / "OBJ.WAD");
+    // The settings, on a disk with no room left at all.
+    if (disk.mounted) {
+        std::string cfg = (disk.dir / "Rilk.cfg").string();
+        WriteBytes(cfg, {'o', 'l', 'd'});
+        disk.Fill();
+        EXPECT_EQ(SaveSettingsTo(cfg.c_str()), 0);
+        EXPECT_EQ(ReadBytes(cfg), (std::vector<uint8_t>{'o', 'l', 'd'}));
+        EXPECT_EQ(disk.Names(), std::vector<std::string>{"Rilk.cfg"});
     }
     FatalTrap = savedTrap;
     disk.Stop();

@@ -10,3 +10,6 @@ set_tests_properties(mavo.RecoveryAfterSignals PROPERTIES
 add_test(NAME mavo.NoDisplayKeepsTheSession
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/no_display_run.sh $<TARGET_FILE:mavo> ${CMAKE_BINARY_DIR})
 set_tests_properties(mavo.NoDisplayKeepsTheSession PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+add_test(NAME mavo.WindowHiddenAtThePromptUnderXvfb
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/window_at_prompt_run.sh $<TARGET_FILE:mavo> ${CMAKE_BINARY_DIR})
+set_tests_properties(mavo.WindowHiddenAtThePromptUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

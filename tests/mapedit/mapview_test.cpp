@@ -154,6 +154,27 @@ TEST_F(MapViewTest, ScrollLockStopsEdgeScrolling) {
     EXPECT_EQ(ViewOriginX, x - 40);
 }
 
+// The pointer left at the edge for the terminal beside the window: no
+// scrolling until it comes back.
+TEST_F(MapViewTest, EdgeScrollingOnlyWhileThePointerIsInTheWindow) {
+    Start();
+    MoveMouseTo(0, 200);
+    int16_t x = ViewOriginX;
+    struct Step {
+        const char *script;
+        bool scrolls;
+    } steps[] = {{"leave\nwait 600000\n", false}, {"enter\nwait 600000\n", true}};
+    for (const Step &step : steps) {
+        std::string error;
+        ASSERT_TRUE(LoadInputScriptText(step.script, error)) << error;
+        for (int i = 0; i < 5; i++)
+            DelayPumping(1);
+        ClearInputScript();
+        EXPECT_EQ(ScrollAtEdge(false), step.scrolls) << step.script;
+        EXPECT_EQ(ViewOriginX != x, step.scrolls) << step.script;
+    }
+}
+
 TEST_F(MapViewTest, EdgeScrollingStopsAtTheMapBounds) {
     Start();
     // Pointer at the left edge: the loop scrolls frame by frame until the

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "level/leveltest.h"
+#include "memory/farmemory.h"
 #include "platform/files.h"
 #include "support/full_disk.h"
 #include "support/temp_dir.h"
@@ -173,6 +175,38 @@ TEST_F(SafeWriteTest, ACompletedWriteKeepsThePermissionsOfTheFileItReplaces) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{'t', 'w', 'o'}));
     EXPECT_EQ(Names(), std::vector<std::string>{"script.wad"});
+}
+
+// Fixed names in the user's directory (the swap file, the response file):
+// what an unpacked archive planted there is replaced, not written through.
+TEST_F(SafeWriteTest, AFreshFileReplacesWhatTheNameHeldWithoutFollowingIt) {
+    WriteBytes(dir.path / "victim", {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(dir.path / "victim", dir.path / "~Mavo.TMP");
+    std::filesystem::create_symlink(dir.path / "nowhere", dir.path / "Rilk.RSP");
+    WriteBytes(dir.path / "old.rsp", {'o', 'l', 'd'});
+    for (const char *name : {"~Mavo.TMP", "Rilk.RSP", "old.rsp", "new.rsp"}) {
+        std::FILE *f = CreateFreshFile(At(name).c_str());
+        ASSERT_NE(f, nullptr) << name;
+        std::fputs("fresh", f);
+        std::fclose(f);
+        EXPECT_FALSE(std::filesystem::is_symlink(dir.path / name)) << name;
+        EXPECT_EQ(ReadBytes(dir.path / name), (std::vector<uint8_t>{'f', 'r', 'e', 's', 'h'})) << name;
+    }
+    EXPECT_EQ(ReadBytes(dir.path / "victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere"));
+    // The editor's swap file and response file are made so.
+    std::filesystem::remove(dir.path / "~Mavo.TMP");
+    std::filesystem::create_symlink(dir.path / "victim", dir.path / "~Mavo.TMP");
+    ASSERT_TRUE(OpenSwapFile(At("~Mavo.TMP").c_str()));
+    CloseSwapFile();
+    std::filesystem::remove(dir.path / "Rilk.RSP");
+    std::filesystem::create_symlink(dir.path / "victim", dir.path / "Rilk.RSP");
+    ASSERT_TRUE(WriteResponseFile(At("Rilk.RSP"), {"-devparm -warp 1 1", "-file x.wad"}));
+    EXPECT_EQ(ReadBytes(dir.path / "victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.path / "Rilk.RSP"));
+    std::filesystem::create_directory(dir.path / "adir");
+    EXPECT_EQ(CreateFreshFile(At("adir").c_str()), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path / "adir"));
 }
 
 TEST_F(SafeWriteTest, AUniqueTemporaryIsNeverALinkPlantedInItsPlace) {

@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/events.h"
+#include "platform/mouse.h"
+#include "platform/keyboard.h"
+#include "platform/inputscript.h"
 #include "screen/screen_fixture.h"
 #include "screen/repaint.h"
 #include "support/fatal_trap.h"
@@ -31,6 +35,48 @@ TEST_F(Graphics, VgaOnlyOpensTheSixteenColourScreenQuietly) {
     EXPECT_TRUE(MousePresent);
     EXPECT_EQ(FakeCursor, 1);
     EXPECT_EQ(FakeMouse, 0);
+}
+
+// Keys and buttons that reached the window after the last graphics command
+// took its last input, or while none ran, do not act in the next one.
+TEST_F(Graphics, LeavingAndEnteringGraphicsDropTheWindowsInput) {
+    Start("VGAONLY", 2);
+    struct Case {
+        const char *script;
+        bool leaving; // dropped by TermGraphic, else by InitGraphic
+    } cases[] = {
+        {"key a\nkey Esc\nwait 600000\n", true},
+        {"press left\nwait 600000\n", true},
+        {"key v\nkey +\nwait 600000\n", false},
+        {"press right\nwait 600000\n", false},
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        ASSERT_TRUE(LoadInputScriptText(c.script, error)) << error;
+        int16_t x, y, buttons = 0;
+        for (int i = 0; i < 50 && !KeyReady() && !buttons; i++) {
+            DelayPumping(1);
+            MouseDriverGetState(&x, &y, &buttons);
+        }
+        ASSERT_TRUE(KeyReady() || buttons) << c.script;
+        ClearInputScript();
+        if (c.leaving) {
+            TermGraphic();
+        } else {
+            // Arrived while no graphics command ran.
+            TermGraphic();
+            ASSERT_TRUE(LoadInputScriptText(c.script, error)) << error;
+            for (int i = 0; i < 50 && !KeyReady() && !buttons; i++) {
+                DelayPumping(1);
+                MouseDriverGetState(&x, &y, &buttons);
+            }
+            ClearInputScript();
+        }
+        EXPECT_TRUE(InitGraphic());
+        EXPECT_FALSE(KeyReady()) << c.script;
+        MouseDriverGetState(&x, &y, &buttons);
+        EXPECT_EQ(buttons, 0) << c.script;
+    }
 }
 
 TEST_F(Graphics, AFailingDriverIsReportedAndReplacedByVga) {
