@@ -32,8 +32,8 @@ echo "Output comparison with the recorded fingerprints"
   --program "$top/build-bench/mavobsp" --work "$work" small | tail -1
 "$top/build-bench/nodebuilder_compare" check --sums "$data/large.sums" \
   --program "$top/build-bench/mavobsp" --work "$work" large
-# Every Freedoom level squashed onto a line (those the previous builder
-# finished within the recording session; it took up to minutes each).
+# Every Freedoom level squashed onto a line (the previous builder took up
+# to half an hour on one of them).
 "$top/build-bench/nodebuilder_compare" check --sums "$data/flat.sums" \
   --program "$top/build-bench/mavobsp" --work "$work" flat | tail -1
 echo

@@ -34,7 +34,9 @@
 #include "screen/pointer.h"
 #include "screen/repaint.h"
 #include "tools/checks.h"
+#include "tools/findreplace.h"
 #include "tools/miscmenu.h"
+#include "tools/predefined.h"
 #include "tools/preferences.h"
 #include "wad/wadfiles.h"
 
@@ -207,6 +209,27 @@ int ChecksKey(const KeyContext &k) {
     return FollowMenuResult(kMenuCheck, result);
 }
 
+// F4 below "Search" asks what to find; "F" repeats the last search.
+int FindKey(const KeyContext &k) {
+    EndPointerActions();
+    bool ask = k.key == kKeyF4;
+    int result = ask ? FindReplace(MenuTitleX(kMenuSearch), 0, true)
+                     : FindReplace(16 * CharWidth + 2, 0, false);
+    // 27 tells that the map shows a match; it is no key to run.
+    return FollowMenuResult(kMenuSearch, result < 0 ? result : 0);
+}
+
+// F9 and Alt-O: the pieces below "Object"; the LineDefs a piece adds
+// become the selection.
+int PredefinedObjectKey(const KeyContext &) {
+    EndPointerActions();
+    int before = LineDefCount;
+    int result = CreatePredefinedObject(MenuTitleX(kMenuObject), 0);
+    if (LineDefCount > before)
+        SelectNewLineDefs(before);
+    return FollowMenuResult(kMenuObject, result);
+}
+
 int LevelKey(const KeyContext &k) {
     RepaintAll();
     return OtherLevelCommand(k.key);
@@ -297,6 +320,8 @@ const KeyRow kKeyTable[] = {
     {kKeyAltF6, ColoursKey},
     {kKeyAltF7, PaletteKey},
     {kKeyF6, PrintKey},
+    {kKeyF4, FindKey},
+    {kKeyF9, PredefinedObjectKey},
     {kKeyF10, ChecksKey},
     {kKeyAltC, ChecksKey},
     {kKeyShiftF1, TestKey},
@@ -459,7 +484,7 @@ const KeyRow kLetterTable[] = {
     {'G', GridStepKey},   {'H', GridShowKey},   {'[', SlowerKey},     {'{', SlowerKey},
     {']', FasterKey},     {'}', FasterKey},     {'\\', CentreKey},    {'@', ReadoutKey},
     {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'M', SelectKey},
-    {'D', DragKey},       {'O', CopyKey},       {'J', JumpKey},
+    {'D', DragKey},       {'O', CopyKey},       {'J', JumpKey},       {'F', FindKey},
     {'N', NextPreviousKey}, {'P', NextPreviousKey}, {'T', ModeKey},   {'L', ModeKey},
     {'V', ModeKey},       {'S', ModeKey},       {'R', CrosshairKey},
 };

@@ -168,6 +168,9 @@ const PictureImage *PatchImage(int patch) {
 void PlacePatch(PictureImage *texture, const PictureImage &patch, int originX, int originY) {
     int columns = std::min<int>(patch.goodColumns, texture->width - originX);
     int rows = std::min<int>(patch.height, texture->height - originY);
+    // A texture of no width or height holds no pixels to point into.
+    if (columns <= 0 || rows <= 0)
+        return;
     for (int row = 0; row < rows; row++) {
         size_t from = size_t(row) * size_t(patch.width);
         size_t to = size_t(originY + row) * size_t(texture->width) + size_t(originX);

@@ -225,11 +225,13 @@ TEST_F(EditLoopTest, MenuTravelGoesRoundTheBar) {
     EXPECT_EQ(Run("key Alt+H\nkey Right\nkey X\n"), kBackToPrompt) << "Help, right: File";
     Start();
     EXPECT_EQ(Run("key Alt+F\nkey Left\nkey Right\nkey X\n"), kBackToPrompt) << "File, left: Help";
-    // Help, left goes to the check menu and left again to Object, whose
-    // menu is not there: the travel stops with a beep and "X" is then no
-    // command.
+    // Left from Help through Check, Object, Misc, Modes, Search and Edit to
+    // File, whose "X" leaves.
     Start();
-    EXPECT_EQ(Run("key Alt+H\nkey Left\nkey Left\nkey X\n"), kContinueEditing);
+    std::string lefts;
+    for (int i = 0; i < 7; i++)
+        lefts += "key Left\n";
+    EXPECT_EQ(Run("key Alt+H\n" + lefts + "key X\n"), kBackToPrompt) << "round to File";
 }
 
 TEST_F(EditLoopTest, MenuChoicesRunTheirKeys) {
@@ -335,7 +337,7 @@ TEST_F(EditLoopTest, NextPreviousAndJumpToObject) {
 TEST_F(EditLoopTest, KeysOfLaterCommandsBeepAndUnknownAltKeysToo) {
     Start();
     EditMode = kLineDefsMode;
-    for (const char *key : {"F4", "F9", "Alt+Q", "Ins", "K", "M", "D", "O"}) {
+    for (const char *key : {"Alt+Q", "Ins", "K", "M", "D", "O"}) {
         console.clear();
         EXPECT_EQ(Run(std::string("key ") + key + "\n"), kContinueEditing) << key;
     }

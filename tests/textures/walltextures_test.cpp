@@ -72,6 +72,27 @@ TEST_F(WallTextureTest, PatchesAreCutAtTheTexturesSize) {
     EXPECT_EQ(At(0, 5), 0);
 }
 
+// Sizes from a stranger's TEXTURE1: nothing of a patch lands in a texture
+// with no width or no height, or one that starts past its edge (the
+// sanitizer build checks that no pixel outside it is touched).
+TEST_F(WallTextureTest, TexturesOfNoSizeOrPatchesPastTheirEdgeComposeEmpty) {
+    Open(TextureLumps(BuildTextureLump({
+        {"NOWIDTH", 0, 8, {{12, 0, 0}}},
+        {"NOHEIGHT", 8, 0, {{0, 0, 0}}},
+        {"NEGSIZE", -5, -5, {{0, 0, 0}}},
+        {"PASTEDGE", 8, 8, {{9, 0, 0}, {0, 9, 1}}},
+    })));
+    for (const char *name : {"NOWIDTH", "NOHEIGHT", "NEGSIZE"}) {
+        const ComposedTexture *t = ComposeTexture(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_TRUE(t->image.pixels.empty()) << name;
+    }
+    const ComposedTexture *past = ComposeTexture("PASTEDGE");
+    ASSERT_NE(past, nullptr);
+    for (uint8_t opaque : past->image.opaque)
+        EXPECT_EQ(opaque, 0);
+}
+
 TEST_F(WallTextureTest, TheScaleDrawsSquares) {
     Open(TextureLumps(StandardTexture1()));
     DrawTextureScaled(box, "PLAIN", "", 3);
