@@ -203,6 +203,48 @@ TEST_F(StartupTest, AutoStartIntoADamagedLevelComesBackToThePrompt) {
     }
 }
 
+// Auto Start goes back into the level of the last run as it was, so the
+// PWADs of that run come back with it even with Auto Load off (after a node
+// build the level is in the file just built); without Auto Start, Auto Load
+// off starts without them, and -noload clears both.
+TEST_F(StartupTest, AutoStartBringsBackThePwadsOfItsLevel) {
+    const char *freedoom = "/usr/share/games/doom/freedoom1.wad";
+    if (!std::filesystem::exists(freedoom))
+        GTEST_SKIP() << "no Freedoom";
+    Text("Rilk.Ini", std::string("main = ") + freedoom + "\nhelp = Mavo.HLP\n");
+    // The PWAD's level is refused at loading, so that an auto-start into it
+    // comes back to the prompt instead of waiting in the editor.
+    std::vector<TestLump> level = TestLevel("E1M1");
+    level[3].data = std::vector<uint8_t>(30, 0);
+    level[3].data[28] = 5000 & 0xFF;
+    level[3].data[29] = 5000 >> 8;
+    Put("mylevel.wad", BuildWad("PWAD", level));
+    struct Case {
+        const char *name;
+        int autoStart;
+        std::vector<std::string> args;
+        bool loaded;
+    } cases[] = {
+        {"Auto Start", 1, {}, true},
+        {"no Auto Start", 0, {}, false},
+        {"-noload", 1, {"-noload"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        Settings.preferences[kPrefAutoLoad] = 0;
+        Settings.preferences[kPrefAutoStart] = int16_t(c.autoStart);
+        Settings.Episode = 1;
+        Settings.Mission = 1;
+        std::snprintf(Settings.PwadList[0], kPathField, "%s", (dir.path / "mylevel.wad").c_str());
+        ASSERT_EQ(SaveSettingsTo((dir.path / "Rilk.cfg").c_str()), 1);
+        std::string output = Run(c.args, "Q\n");
+        EXPECT_EQ(output.find(" Contains level E1M1") != std::string::npos, c.loaded) << output;
+        EXPECT_EQ(output.find("faces Sector 5000") != std::string::npos, c.loaded) << output;
+        EXPECT_NE(output.find("Rilk Ended"), std::string::npos) << output;
+    }
+}
+
 TEST_F(StartupTest, AFatalErrorLeavesNoSwapFile) {
     // Reading a 33rd PWAD passes the file limit, which is fatal, after
     // start-up created the swap file.
