@@ -66,9 +66,9 @@ void FindConfigArgument(int argc, char **argv) {
     const OptionRow config = {nullptr, "config", kOptionText, Settings.config, kPathField};
     for (int i = 1; i < argc - 1; i++)
         if (std::strcmp(argv[i], "-config") == 0) {
+            // Too long for the saved field: used for this run only.
             if (!SetText(config, argv[i + 1]))
-                FatalError("value of %s longer than %d characters: %s", argv[i], kPathField - 1,
-                           argv[i + 1]);
+                LongConfigPath = argv[i + 1];
             return;
         }
 }
@@ -100,7 +100,15 @@ void ParseOptions(int count, char **args) {
                 FatalError("number after %s out of range: %s", arg, args[i]);
             break;
         case kOptionText:
-            if (!SetText(*row, args[++i]))
+            if (SetText(*row, args[++i]))
+                break;
+            // A help file or INI file anywhere: its path need not fit the
+            // saved field.
+            if (row->setting == Settings.help)
+                LongHelpPath = args[i];
+            else if (row->setting == Settings.config)
+                LongConfigPath = args[i];
+            else
                 FatalError("value of %s longer than %d characters: %s", arg, row->size - 1, args[i]);
             break;
         case kOptionList:

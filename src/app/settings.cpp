@@ -220,7 +220,14 @@ void FreeFileList() {
     FileList = nullptr;
 }
 
+std::string LongHelpPath, LongConfigPath;
+
+const char *HelpFileName() { return LongHelpPath.empty() ? Settings.help : LongHelpPath.c_str(); }
+const char *ConfigFileName() { return LongConfigPath.empty() ? Settings.config : LongConfigPath.c_str(); }
+
 void ResetOptions() {
+    LongHelpPath.clear();
+    LongConfigPath.clear();
     NoLoad = 0;
     VideoMode = 2;
     std::strcpy(BgiDriver, "VESA");

@@ -168,6 +168,13 @@ extern int16_t VideoMode;   // `video`: graphics mode number for the driver
 extern char BgiDriver[9];   // `bgi`: graphics driver name, "VGAONLY" for plain VGA
 extern int16_t FakeCursor;  // `fakecursor`
 extern int16_t FakeMouse;   // `fakemouse`
+// A `help` or `config` path given on the command line that is too long for
+// its 44-byte field: used for this run, never saved ("" when none).
+extern std::string LongHelpPath, LongConfigPath;
+// The help file and the INI file to use: the long path when one was given,
+// else the setting.
+const char *HelpFileName();
+const char *ConfigFileName();
 // `file`: PWADs to load at start; a null-terminated array of separately
 // allocated strings (far memory), or null when empty.
 extern char **FileList;

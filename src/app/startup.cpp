@@ -12,6 +12,7 @@
 #include "level/levelmodel.h"
 #include "memory/farmemory.h"
 #include "platform/console.h"
+#include "platform/datafiles.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/text.h"
@@ -65,7 +66,11 @@ int MavoMain(int argc, char **argv) {
         SettingsReset.clear();
     }
     FindConfigArgument(argc, argv);
-    ParseIniFile(Settings.config);
+    std::string ini = FindDataFile(ConfigFileName());
+    if (ini.empty())
+        FatalError("Rilk.INI File %s not found (looked in %s)", ConfigFileName(),
+                   DataFileSearchText().c_str());
+    ParseIniFile(ini.c_str());
     ParseOptions(argc - 1, argv + 1);
     // The patch directory ends in a separator.
     size_t patchLength = std::strlen(Settings.patch);
@@ -81,9 +86,10 @@ int MavoMain(int argc, char **argv) {
     ShowTitleScreen();
     if (!OpenSwapFile(kSwapFileName))
         FatalError("creating file %s", kSwapFileName);
-    HelpFile = OpenFile(Settings.help, "rt");
+    std::string help = FindDataFile(HelpFileName());
+    HelpFile = help.empty() ? nullptr : OpenFile(help.c_str(), "rt");
     if (!HelpFile)
-        FatalError("Help File %s Missing", Settings.help);
+        FatalError("Help File %s Missing (looked in %s)", HelpFileName(), DataFileSearchText().c_str());
     // Auto Start and Auto Load, both off with "noload"; the PwadList is
     // forgotten without Auto Load or when the command line names files.
     AutoStartRequest = AutoStart;

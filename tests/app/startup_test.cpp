@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,42 @@ TEST_F(StartupTest, ConfigSelectsTheIniFile) {
     EXPECT_NE(run.find("Main WAD: other.wad"), std::string::npos) << run;
     std::vector<uint8_t> cfg = Cfg();
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(&cfg[581])), "Other.Ini");
+}
+
+// The help file and the INI file: the current directory, then
+// $XDG_CONFIG_HOME/mavo/; a path given on the command line may be longer
+// than the 43 characters "Rilk.cfg" keeps.
+TEST_F(StartupTest, HelpAndIniFilesAreFoundInTheConfigDirectoryOrByALongPath) {
+    std::string longDir = "a-directory-with-a-name-long-enough-to-pass-the-field";
+    std::filesystem::create_directories(dir.path / longDir);
+    std::filesystem::create_directories(dir.path / "config" / "mavo");
+    Text(longDir + "/Long.HLP", "| MAIN\n long help\n");
+    Text(longDir + "/Long.Ini", "main = main.wad\n");
+    std::string oldConfig = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (dir.path / "config").c_str(), 1);
+    std::string longHelp = (dir.path / longDir / "Long.HLP").string();
+    std::string longIni = (dir.path / longDir / "Long.Ini").string();
+    ASSERT_GT(longHelp.size(), 43u);
+    std::string run = Run({"-h", longHelp, "-config", longIni}, "");
+    EXPECT_NE(run.find("Rilk Ended"), std::string::npos) << run;
+    std::vector<uint8_t> cfg = Cfg();
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&cfg[581])), "Rilk.Ini") << "the long path is not saved";
+    // Neither file here: both from the configuration directory.
+    std::filesystem::rename(dir.path / "Rilk.Ini", dir.path / "config" / "mavo" / "Rilk.Ini");
+    std::filesystem::rename(dir.path / "Mavo.HLP", dir.path / "config" / "mavo" / "Mavo.HLP");
+    run = Run({}, "");
+    EXPECT_NE(run.find("Main WAD: main.wad"), std::string::npos) << run;
+    EXPECT_NE(run.find("Rilk Ended"), std::string::npos) << run;
+    // Nowhere: every place searched is named.
+    std::filesystem::remove(dir.path / "config" / "mavo" / "Mavo.HLP");
+    EXPECT_FATAL(Run({}, ""), ("Help File Mavo.HLP Missing (looked in ./, " + (dir.path / "config").string() +
+                               "/mavo/")
+                                  .c_str());
+    CloseWads(kCloseAllFiles, 1);
+    if (oldConfig.empty())
+        unsetenv("XDG_CONFIG_HOME");
+    else
+        setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
 }
 
 TEST_F(StartupTest, FatalStarts) {

@@ -13,3 +13,6 @@ set_tests_properties(mavo.NoDisplayKeepsTheSession PROPERTIES SKIP_RETURN_CODE 7
 add_test(NAME mavo.WindowHiddenAtThePromptUnderXvfb
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/window_at_prompt_run.sh $<TARGET_FILE:mavo> ${CMAKE_BINARY_DIR})
 set_tests_properties(mavo.WindowHiddenAtThePromptUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+add_test(NAME mavo.InstalledIntoAPrefix
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/install_run.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(mavo.InstalledIntoAPrefix PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
