@@ -12,13 +12,11 @@
 #include "level/levelmodel.h"
 #include "mapedit/editstate.h"
 #include "mapedit/undo.h"
-#include "nodebuilder/bspcheck.h"
-#include "nodebuilder/buildrun.h"
-#include "nodebuilder/testlevel.h"
 #include "operations/geometryops.h"
 #include "operations/objectlifetime.h"
 #include "operations/scripted_dialogs.h"
-#include "platform/console.h"
+#include "support/freedoom_level.h"
+#include "support/levelnodebuild.h"
 #include "support/temp_dir.h"
 #include "wad/wadfiles.h"
 
@@ -35,19 +33,12 @@ std::vector<std::vector<uint8_t>> Capture() {
             BytesOf(SectorArray, SectorCount)};
 }
 
-struct UndoOnFreedoom : OperationsTest, ::testing::WithParamInterface<const char *> {
+struct UndoOnFreedoom : FreedoomLevelTest, ::testing::WithParamInterface<const char *> {
     void SetUp() override {
         OperationsTest::SetUp();
-        std::string wad = std::string("/usr/share/games/doom/") +
-                          (GetParam()[0] == 'M' ? "freedoom2.wad" : "freedoom1.wad");
-        if (!std::filesystem::exists(wad))
-            GTEST_SKIP() << wad << " is not installed";
-        std::snprintf(path, sizeof path, "%s", wad.c_str());
-        LoadMainWad(path);
-        std::snprintf(LevelName, sizeof LevelName, "%s", GetParam());
-        LoadLevel(false);
-        loaded = true;
-        dir = MakeTempDir();
+        LoadFreedoomLevel(FreedoomWadOf(GetParam()), GetParam());
+        if (IsSkipped())
+            return;
         EditMode = kThingsMode;
         CurrentObject = -1;
         LevelChanged = MapChanged = false;
@@ -56,16 +47,8 @@ struct UndoOnFreedoom : OperationsTest, ::testing::WithParamInterface<const char
     void TearDown() override {
         EndUndoHistory();
         ClearSelection(&Selection);
-        if (loaded) {
-            DiscardLevel();
-            CloseWads(kCloseAllFiles, 1);
-            RemoveTempDir(dir);
-        }
-        OperationsTest::TearDown();
+        FreedoomLevelTest::TearDown();
     }
-    char path[128] = "";
-    bool loaded = false;
-    TempDir dir;
 };
 
 // One random edit of the kinds the editor's commands make.
@@ -138,29 +121,7 @@ TEST_P(UndoOnFreedoom, RandomEditsUndosAndRedosKeepEveryStateAndBuild) {
     ASSERT_TRUE(LevelIsConsistent());
 
     // The level it ended with, built as a user would build it.
-    TestLevel level;
-    level.things.assign(ThingArray, ThingArray + ThingCount);
-    level.lineDefs.assign(LineDefArray, LineDefArray + LineDefCount);
-    level.sideDefs.assign(SideDefArray, SideDefArray + SideDefCount);
-    level.vertices.assign(VertexArray, VertexArray + VertexCount);
-    level.sectors.assign(SectorArray, SectorArray + SectorCount);
-    std::string input = (dir.path / "edited.wad").string(), output = (dir.path / "built.wad").string();
-    WriteBytes(input, MakeWad(LevelLumps(level, LevelName)));
-    std::vector<std::string> args = {"mavobsp", input, output};
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string console;
-    SetConsoleCapture(&console);
-    std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path);
-    int code = RunMavobsp(int(args.size()), argv.data());
-    std::filesystem::current_path(here);
-    SetConsoleCapture(nullptr);
-    ASSERT_EQ(code, 0) << console;
-    std::vector<std::string> problems = CheckBspWad(ReadWholeFile(output));
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_TRUE(LevelModelBuildsWithMavobsp(dir.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UndoOnFreedoom, ::testing::Values("MAP01", "MAP12", "E1M1"));

@@ -16,6 +16,7 @@
 #include "operations/doorslifts.h"
 #include "operations/scripted_dialogs.h"
 #include "operations/sectorops.h"
+#include "support/freedoom_level.h"
 #include "support/levelnodebuild.h"
 #include "support/temp_dir.h"
 #include "wad/wadfiles.h"
@@ -116,34 +117,15 @@ struct FreedoomLevel {
     const char *level;
 };
 
-struct EditedFreedoomLevel : OperationsTest, ::testing::WithParamInterface<FreedoomLevel> {
+struct EditedFreedoomLevel : FreedoomLevelTest, ::testing::WithParamInterface<FreedoomLevel> {
     void SetUp() override
     {
         OperationsTest::SetUp();
-        std::snprintf(path, sizeof path, "/usr/share/games/doom/%s", GetParam().wad);
-        std::FILE *f = std::fopen(path, "rb");
-        if (!f)
-            GTEST_SKIP() << path << " is not installed";
-        std::fclose(f);
-        LoadMainWad(path);
-        std::snprintf(LevelName, sizeof LevelName, "%s", GetParam().level);
-        LoadLevel(false);
-        loaded = true;
+        LoadFreedoomLevel(GetParam().wad, GetParam().level);
+        if (IsSkipped())
+            return;
         ASSERT_GT(LineDefCount, 100);
-        dir = MakeTempDir();
     }
-    void TearDown() override
-    {
-        if (loaded) {
-            DiscardLevel();
-            CloseWads(kCloseAllFiles, 1);
-        }
-        RemoveTempDir(dir);
-        OperationsTest::TearDown();
-    }
-    char path[128] = "";
-    bool loaded = false;
-    TempDir dir;
 };
 
 TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)

@@ -10,11 +10,9 @@
 
 #include "level/levelmodel.h"
 #include "mapedit/editstate.h"
-#include "nodebuilder/bspcheck.h"
-#include "nodebuilder/buildrun.h"
-#include "nodebuilder/testlevel.h"
 #include "operations/scripted_dialogs.h"
-#include "platform/console.h"
+#include "support/freedoom_level.h"
+#include "support/levelnodebuild.h"
 #include "support/temp_dir.h"
 #include "wad/wadfiles.h"
 
@@ -171,33 +169,16 @@ TEST_F(MiscMenuTest, SectorItemsReachTheirOperations) {
 // Random selections and items of every mode's menu on Freedoom levels,
 // questions answered at random: the level stays consistent after each, and
 // the result is built by mavobsp.
-struct MiscOnFreedoom : OperationsTest, ::testing::WithParamInterface<const char *> {
+struct MiscOnFreedoom : FreedoomLevelTest, ::testing::WithParamInterface<const char *> {
     void SetUp() override {
         OperationsTest::SetUp();
-        std::string wad = std::string("/usr/share/games/doom/") +
-                          (GetParam()[0] == 'M' ? "freedoom2.wad" : "freedoom1.wad");
-        if (!std::filesystem::exists(wad))
-            GTEST_SKIP() << wad << " is not installed";
-        std::snprintf(path, sizeof path, "%s", wad.c_str());
-        LoadMainWad(path);
-        std::snprintf(LevelName, sizeof LevelName, "%s", GetParam());
-        LoadLevel(false);
-        loaded = true;
-        dir = MakeTempDir();
+        LoadFreedoomLevel(FreedoomWadOf(GetParam()), GetParam());
     }
     void TearDown() override {
         ClearSelection(&Selection);
-        if (loaded) {
-            DiscardLevel();
-            CloseWads(kCloseAllFiles, 1);
-            RemoveTempDir(dir);
-        }
         brokenOnPurpose = !loaded;
-        OperationsTest::TearDown();
+        FreedoomLevelTest::TearDown();
     }
-    char path[128] = "";
-    bool loaded = false;
-    TempDir dir;
 };
 
 TEST_P(MiscOnFreedoom, RandomMenuOperationsKeepTheLevelBuildable) {
@@ -222,29 +203,7 @@ TEST_P(MiscOnFreedoom, RandomMenuOperationsKeepTheLevelBuildable) {
             ASSERT_LT(e->objnum, mode == kLineDefsMode ? LineDefCount : mode == kVerticesMode ? VertexCount : SectorCount);
     }
     Script.answers.clear();
-    TestLevel level;
-    level.things.assign(ThingArray, ThingArray + ThingCount);
-    level.lineDefs.assign(LineDefArray, LineDefArray + LineDefCount);
-    level.sideDefs.assign(SideDefArray, SideDefArray + SideDefCount);
-    level.vertices.assign(VertexArray, VertexArray + VertexCount);
-    level.sectors.assign(SectorArray, SectorArray + SectorCount);
-    std::string input = (dir.path / "edited.wad").string(), output = (dir.path / "built.wad").string();
-    WriteBytes(input, MakeWad(LevelLumps(level, LevelName)));
-    std::vector<std::string> args = {"mavobsp", input, output};
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string console;
-    SetConsoleCapture(&console);
-    std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path);
-    int code = RunMavobsp(int(args.size()), argv.data());
-    std::filesystem::current_path(here);
-    SetConsoleCapture(nullptr);
-    ASSERT_EQ(code, 0) << console;
-    std::vector<std::string> problems = CheckBspWad(ReadWholeFile(output));
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_TRUE(LevelModelBuildsWithMavobsp(dir.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MiscOnFreedoom, ::testing::Values("MAP01", "E1M1", "MAP12"));

@@ -2,46 +2,23 @@
 // east of the level holding a pillar, a pool, a pedestal, a light box,
 // stairs of both kinds and two doors, and a polygon room beside it. The
 // level stays consistent after each piece, and mavobsp builds it.
-#include <cstdio>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "level/levelmodel.h"
-#include "nodebuilder/testlevel.h"
-#include "operations/scripted_dialogs.h"
+#include "support/freedoom_level.h"
 #include "support/levelnodebuild.h"
-#include "support/temp_dir.h"
 #include "tools/predefinedshapes.h"
-#include "wad/wadfiles.h"
 
 namespace {
 
-struct PredefinedOnFreedoom : OperationsTest {
+struct PredefinedOnFreedoom : FreedoomLevelTest {
     void SetUp() override {
         OperationsTest::SetUp();
-        char path[] = "/usr/share/games/doom/freedoom1.wad";
-        std::FILE *f = std::fopen(path, "rb");
-        if (!f)
-            GTEST_SKIP() << path << " is not installed";
-        std::fclose(f);
-        LoadMainWad(path);
-        std::snprintf(LevelName, sizeof LevelName, "E1M1");
-        LoadLevel(false);
-        loaded = true;
-        dir = MakeTempDir();
+        LoadFreedoomLevel("freedoom1.wad", "E1M1");
     }
-    void TearDown() override {
-        if (loaded) {
-            DiscardLevel();
-            CloseWads(kCloseAllFiles, 1);
-        }
-        RemoveTempDir(dir);
-        OperationsTest::TearDown();
-    }
-    bool loaded = false;
-    TempDir dir;
 };
 
 TEST_F(PredefinedOnFreedoom, EveryPieceInARoomOfItsOwnBuildsAValidBsp) {
