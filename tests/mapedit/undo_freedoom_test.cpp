@@ -1,8 +1,6 @@
 // Random edits, undos and redos on Freedoom levels: after every undo and
 // redo the level is byte for byte the level of that point of the history,
 // and the level it ends with is consistent and built by mavobsp.
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,9 +14,7 @@
 #include "operations/objectlifetime.h"
 #include "operations/scripted_dialogs.h"
 #include "support/freedoom_level.h"
-#include "support/levelnodebuild.h"
 #include "support/temp_dir.h"
-#include "wad/wadfiles.h"
 
 namespace {
 
@@ -33,12 +29,13 @@ std::vector<std::vector<uint8_t>> Capture() {
             BytesOf(SectorArray, SectorCount)};
 }
 
-struct UndoOnFreedoom : FreedoomLevelTest, ::testing::WithParamInterface<const char *> {
+struct UndoOnFreedoom : OperationsTest, ::testing::WithParamInterface<const char *> {
     void SetUp() override {
         OperationsTest::SetUp();
-        LoadFreedoomLevel(FreedoomWadOf(GetParam()), GetParam());
-        if (IsSkipped())
-            return;
+        if (!LoadFreedoomLevel(GetParam()))
+            GTEST_SKIP() << "Freedoom is not installed";
+        loaded = true;
+        dir = MakeTempDir();
         EditMode = kThingsMode;
         CurrentObject = -1;
         LevelChanged = MapChanged = false;
@@ -47,8 +44,14 @@ struct UndoOnFreedoom : FreedoomLevelTest, ::testing::WithParamInterface<const c
     void TearDown() override {
         EndUndoHistory();
         ClearSelection(&Selection);
-        FreedoomLevelTest::TearDown();
+        if (loaded) {
+            UnloadFreedoomLevel();
+            RemoveTempDir(dir);
+        }
+        OperationsTest::TearDown();
     }
+    bool loaded = false;
+    TempDir dir;
 };
 
 // One random edit of the kinds the editor's commands make.
@@ -120,8 +123,8 @@ TEST_P(UndoOnFreedoom, RandomEditsUndosAndRedosKeepEveryStateAndBuild) {
     }
     ASSERT_TRUE(LevelIsConsistent());
 
-    // The level it ended with, built as a user would build it.
-    EXPECT_TRUE(LevelModelBuildsWithMavobsp(dir.path));
+    std::string built = BuildLevelModelWithMavobsp(dir.path);
+    EXPECT_EQ(built, "") << "the level it ended with, built as a user would build it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UndoOnFreedoom, ::testing::Values("MAP01", "MAP12", "E1M1"));

@@ -12,12 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "level/levelmodel.h"
-#include "nodebuilder/testlevel.h"
 #include "operations/doorslifts.h"
 #include "operations/scripted_dialogs.h"
 #include "operations/sectorops.h"
 #include "support/freedoom_level.h"
-#include "support/levelnodebuild.h"
 #include "support/temp_dir.h"
 #include "wad/wadfiles.h"
 
@@ -117,15 +115,34 @@ struct FreedoomLevel {
     const char *level;
 };
 
-struct EditedFreedoomLevel : FreedoomLevelTest, ::testing::WithParamInterface<FreedoomLevel> {
+struct EditedFreedoomLevel : OperationsTest, ::testing::WithParamInterface<FreedoomLevel> {
     void SetUp() override
     {
         OperationsTest::SetUp();
-        LoadFreedoomLevel(GetParam().wad, GetParam().level);
-        if (IsSkipped())
-            return;
+        std::snprintf(path, sizeof path, "/usr/share/games/doom/%s", GetParam().wad);
+        std::FILE *f = std::fopen(path, "rb");
+        if (!f)
+            GTEST_SKIP() << path << " is not installed";
+        std::fclose(f);
+        LoadMainWad(path);
+        std::snprintf(LevelName, sizeof LevelName, "%s", GetParam().level);
+        LoadLevel(false);
+        loaded = true;
         ASSERT_GT(LineDefCount, 100);
+        dir = MakeTempDir();
     }
+    void TearDown() override
+    {
+        if (loaded) {
+            DiscardLevel();
+            CloseWads(kCloseAllFiles, 1);
+        }
+        RemoveTempDir(dir);
+        OperationsTest::TearDown();
+    }
+    char path[128] = "";
+    bool loaded = false;
+    TempDir dir;
 };
 
 TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
@@ -224,7 +241,7 @@ TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
     EXPECT_TRUE(Script.messages.empty()) << Script.messages[0];
 
     // Saved and built by the node builder as a user would run it.
-    EXPECT_TRUE(LevelModelBuildsWithMavobsp(dir.path));
+    EXPECT_EQ(BuildLevelModelWithMavobsp(dir.path), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Freedoom, EditedFreedoomLevel,

@@ -1,44 +1,18 @@
-// A level of a Freedoom IWAD (Debian's freedoom package) in the level model,
-// for tests of the editing operations on real maps: the operations' test
-// fixture with the level loaded and a temporary directory; skipped when
-// the WAD is not installed.
+// Freedoom's levels in the level model for tests that edit real levels,
+// and the node builder run on what a test made of one.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
+#include <string>
 
-#include "level/levelmodel.h"
-#include "operations/scripted_dialogs.h"
-#include "support/temp_dir.h"
-#include "wad/wadfiles.h"
+// Loads LEVEL ("MAPnn" from freedoom2.wad, "ExMy" from freedoom1.wad) as
+// the main WAD's level into the model; false when the IWAD is not
+// installed (the caller skips).
+bool LoadFreedoomLevel(const char *level);
+// The level freed and the WADs closed.
+void UnloadFreedoomLevel();
 
-// The IWAD that holds a level: MAPxx levels are Freedoom 2's, ExMy Freedoom 1's.
-inline const char *FreedoomWadOf(const char *level) {
-    return level[0] == 'M' ? "freedoom2.wad" : "freedoom1.wad";
-}
-
-struct FreedoomLevelTest : OperationsTest {
-    // Loads the level of the WAD (a file name under /usr/share/games/doom);
-    // skips the test when the WAD is not there (IsSkipped() tells).
-    void LoadFreedoomLevel(const char *wad, const char *level) {
-        std::snprintf(path, sizeof path, "/usr/share/games/doom/%s", wad);
-        if (!std::filesystem::exists(path))
-            GTEST_SKIP() << path << " is not installed";
-        LoadMainWad(path);
-        std::snprintf(LevelName, sizeof LevelName, "%s", level);
-        LoadLevel(false);
-        loaded = true;
-        dir = MakeTempDir();
-    }
-    void TearDown() override {
-        if (loaded) {
-            DiscardLevel();
-            CloseWads(kCloseAllFiles, 1);
-        }
-        RemoveTempDir(dir);
-        OperationsTest::TearDown();
-    }
-    char path[128] = "";
-    bool loaded = false;
-    TempDir dir;
-};
+// The level model written as a one-level PWAD into dir and built by
+// mavobsp as a user would run it; "" when the build succeeded and its
+// output passed the BSP check, otherwise what went wrong.
+std::string BuildLevelModelWithMavobsp(const std::filesystem::path &dir);

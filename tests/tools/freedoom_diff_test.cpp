@@ -18,7 +18,6 @@
 #include "operations/geometryops.h"
 #include "operations/objectlifetime.h"
 #include "operations/scripted_dialogs.h"
-#include "support/freedoom_level.h"
 #include "support/temp_dir.h"
 #include "tools/diff_fixture.h"
 #include "wad/wadfiles.h"
@@ -66,16 +65,32 @@ std::vector<std::string> DifferingLines(const std::string &a, const std::string 
     return onlyX;
 }
 
-struct FreedoomDiff : FreedoomLevelTest {
+struct FreedoomDiff : OperationsTest {
     void SetUp() override {
         OperationsTest::SetUp();
-        LoadFreedoomLevel("freedoom2.wad", "MAP12");
-        if (IsSkipped())
-            return;
+        if (!std::filesystem::exists(kFreedoom2))
+            GTEST_SKIP() << kFreedoom2 << " is not installed";
+        std::snprintf(path, sizeof path, "%s", kFreedoom2);
+        LoadMainWad(path);
+        std::snprintf(LevelName, sizeof LevelName, "MAP12");
+        LoadLevel(false);
+        loaded = true;
+        dir = MakeTempDir();
         oldPath = (dir.path / "old.wad").string();
         newPath = (dir.path / "new.wad").string();
         WriteBytes(oldPath, LevelModelAsWad());
     }
+    void TearDown() override {
+        if (loaded) {
+            DiscardLevel();
+            CloseWads(kCloseAllFiles, 1);
+        }
+        RemoveTempDir(dir);
+        OperationsTest::TearDown();
+    }
+    char path[128] = "";
+    bool loaded = false;
+    TempDir dir;
     std::string oldPath, newPath;
 };
 

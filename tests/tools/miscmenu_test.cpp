@@ -1,7 +1,6 @@
 #include "tools/miscmenu.h"
 
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,9 +11,7 @@
 #include "mapedit/editstate.h"
 #include "operations/scripted_dialogs.h"
 #include "support/freedoom_level.h"
-#include "support/levelnodebuild.h"
 #include "support/temp_dir.h"
-#include "wad/wadfiles.h"
 
 namespace {
 
@@ -169,16 +166,25 @@ TEST_F(MiscMenuTest, SectorItemsReachTheirOperations) {
 // Random selections and items of every mode's menu on Freedoom levels,
 // questions answered at random: the level stays consistent after each, and
 // the result is built by mavobsp.
-struct MiscOnFreedoom : FreedoomLevelTest, ::testing::WithParamInterface<const char *> {
+struct MiscOnFreedoom : OperationsTest, ::testing::WithParamInterface<const char *> {
     void SetUp() override {
         OperationsTest::SetUp();
-        LoadFreedoomLevel(FreedoomWadOf(GetParam()), GetParam());
+        if (!LoadFreedoomLevel(GetParam()))
+            GTEST_SKIP() << "Freedoom is not installed";
+        loaded = true;
+        dir = MakeTempDir();
     }
     void TearDown() override {
         ClearSelection(&Selection);
+        if (loaded) {
+            UnloadFreedoomLevel();
+            RemoveTempDir(dir);
+        }
         brokenOnPurpose = !loaded;
-        FreedoomLevelTest::TearDown();
+        OperationsTest::TearDown();
     }
+    bool loaded = false;
+    TempDir dir;
 };
 
 TEST_P(MiscOnFreedoom, RandomMenuOperationsKeepTheLevelBuildable) {
@@ -203,7 +209,8 @@ TEST_P(MiscOnFreedoom, RandomMenuOperationsKeepTheLevelBuildable) {
             ASSERT_LT(e->objnum, mode == kLineDefsMode ? LineDefCount : mode == kVerticesMode ? VertexCount : SectorCount);
     }
     Script.answers.clear();
-    EXPECT_TRUE(LevelModelBuildsWithMavobsp(dir.path));
+    std::string built = BuildLevelModelWithMavobsp(dir.path);
+    EXPECT_EQ(built, "") << "the level it ended with, built as a user would build it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MiscOnFreedoom, ::testing::Values("MAP01", "E1M1", "MAP12"));

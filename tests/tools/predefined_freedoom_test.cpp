@@ -8,17 +8,27 @@
 #include <gtest/gtest.h>
 
 #include "level/levelmodel.h"
+#include "operations/scripted_dialogs.h"
 #include "support/freedoom_level.h"
-#include "support/levelnodebuild.h"
+#include "support/temp_dir.h"
 #include "tools/predefinedshapes.h"
 
 namespace {
 
-struct PredefinedOnFreedoom : FreedoomLevelTest {
+struct PredefinedOnFreedoom : OperationsTest {
     void SetUp() override {
         OperationsTest::SetUp();
-        LoadFreedoomLevel("freedoom1.wad", "E1M1");
+        if (!LoadFreedoomLevel("E1M1"))
+            GTEST_SKIP() << "Freedoom is not installed";
+        dir = MakeTempDir();
     }
+    void TearDown() override {
+        if (!IsSkipped())
+            UnloadFreedoomLevel();
+        RemoveTempDir(dir);
+        OperationsTest::TearDown();
+    }
+    TempDir dir;
 };
 
 TEST_F(PredefinedOnFreedoom, EveryPieceInARoomOfItsOwnBuildsAValidBsp) {
@@ -49,7 +59,7 @@ TEST_F(PredefinedOnFreedoom, EveryPieceInARoomOfItsOwnBuildsAValidBsp) {
         ASSERT_TRUE(LevelIsConsistent()) << "after the " << p.name;
     }
     EXPECT_TRUE(Script.messages.empty()) << Script.messages[0];
-    EXPECT_TRUE(LevelModelBuildsWithMavobsp(dir.path));
+    EXPECT_EQ(BuildLevelModelWithMavobsp(dir.path), "");
 }
 
 } // namespace
