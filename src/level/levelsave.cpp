@@ -241,7 +241,10 @@ SaveResult SaveLevel(const SaveTarget &t, bool forceNodeBuild) {
     char oldName[9];
     FormatLevelName(oldName, sizeof oldName, Settings.Episode, Settings.Mission);
     bool build = forceNodeBuild;
-    if (MapChanged && !forceNodeBuild)
+    // A level whose file has no nodes (a recovered level, a PWAD saved
+    // without them) would be saved as unplayable as a changed map.
+    bool nodesMissing = LineDefCount > 0 && (SegCount == 0 || SSectorCount == 0 || BlockmapSize == 0);
+    if ((MapChanged || nodesMissing) && !forceNodeBuild)
         build = ConfirmYes(-1, -1, "Map Changed, Use Mavobsp to Rebuild NODES ?",
                            "The Level not playable if no NODES are built!");
     if (build) {

@@ -4,6 +4,7 @@
 #include "mapedit/dispatch.h"
 #include "app/prompt.h"
 #include "level/leveltest.h"
+#include "level/recovery.h"
 #include "platform/keycodes.h"
 #include "wad/wadbuild.h"
 
@@ -276,6 +277,40 @@ TEST_F(LevelSaveTest, ANewLevelLeavesTheMainWadAloneAndIsSavedWithoutItsNodes) {
     ASSERT_EQ(saved.entries.size(), 11u);
     for (size_t i = 1; i < 11; i++)
         EXPECT_EQ(saved.entries[i].size, 0) << saved.Name(i);
+}
+
+// A level whose file holds no nodes (a recovered level, a PWAD saved without
+// them) is as unplayable as a changed map: the save offers to build them,
+// while a level that has its nodes is saved at once.
+TEST_F(LevelSaveTest, ALevelWhoseFileHasNoNodesIsOfferedANodeBuild) {
+    struct Case {
+        const char *name;
+        bool recovered;
+        bool asked;
+    } cases[] = {
+        {"with its nodes", false, false},
+        {"recovered", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetPwads();
+        if (c.recovered) {
+            Edit(1, 1);
+            Put("E1M1R.WAD", RecoveryPwad("E1M1", Settings.main, "today"));
+            DiscardLevel();
+            Read("E1M1R.WAD");
+        } else {
+            Put("E1M1.WAD", MakeWad(FixtureLevel("E1M1", 5)));
+            Read("E1M1.WAD");
+        }
+        Edit(1, 1);
+        MoveThing(8);
+        // The name, then No to a node build if one is offered.
+        ASSERT_EQ(Save("key Enter\nkey N\n"), kSaveWritten);
+        EXPECT_EQ(InputScriptExhausted(), c.asked);
+        DiscardLevel();
+        CloseWads(kClosePwadsOnly, 1);
+    }
 }
 
 // A write that cannot be done leaves every file as it was and the editor in
