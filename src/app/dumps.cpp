@@ -187,14 +187,15 @@ int DumpEntry(ListOutput *out, const char *name, WadFile *wad) {
 
 namespace {
 
+// A name the WAD does not hold still gets the heading, on the screen or in
+// the file, and then the message.
 void DumpTo(const char *name, const char *outputName, WadFile *wad, bool main) {
-    if (!WadHoldsEntry(wad, name)) {
-        ShowMessage(1, 25, 1, "Entry not in master directory");
-        return;
-    }
+    bool held = WadHoldsEntry(wad, name);
     ListOutput out = {nullptr, 3};
     if (!outputName || !outputName[0] || std::strcmp(outputName, "*") == 0) {
         DumpEntry(&out, name, wad);
+        if (!held)
+            ShowMessage(1, 25, 1, "Entry not in master directory");
         return;
     }
     if (RefuseOpenWadOutput(outputName))
@@ -209,7 +210,8 @@ void DumpTo(const char *name, const char *outputName, WadFile *wad, bool main) {
     out.file = write.stream;
     DumpEntry(&out, name, wad);
     ListWrite(&out, "\nEnd of file.\n");
-    FinishFileOutput(outputName, &write, true);
+    if (FinishFileOutput(outputName, &write, true) && !held)
+        ShowMessage(1, 25, 1, "Entry not in master directory");
 }
 
 } // namespace

@@ -110,16 +110,17 @@ int ListedFileNumber(const WadFile *wad) {
 }
 
 // The start of a listing line, shown on row 25 while listing to a file, a
-// few times a second (once a line would take longer than the listing). In
+// few times a second (once a line would take longer than the listing), and
+// the last one at the end. In
 // plain output every positioned write is a line of its own, so there it is
 // left out.
 int64_t progressShownAt = 0;
 
-void ShowFileProgress(const ListOutput *out, const char *line) {
+void ShowFileProgress(const ListOutput *out, const char *line, bool last = false) {
     if (!out->file || !ConsoleIsTerminal())
         return;
     int64_t now = MillisecondsNow();
-    if (now - progressShownAt < 100)
+    if (now - progressShownAt < 100 && !last)
         return;
     progressShownAt = now;
     GotoXY(1, 25);
@@ -141,6 +142,7 @@ int ListDirectory(ListOutput *out, WadFile *wad, const char *mask, int firstCall
                   static_cast<long>(wad->numEntries));
     ListWrite(out, line);
     ListWrite(out, "   file entry# Name____   ___Size  _____Start  (hex)\n");
+    char lastStart[64] = {};
 
     for (int32_t i = 0; i < wad->numEntries; i++) {
         const DirEntry &entry = wad->directory[i];
@@ -170,9 +172,13 @@ int ListDirectory(ListOutput *out, WadFile *wad, const char *mask, int firstCall
         }
         ListWrite(out, line);
         ShowFileProgress(out, start);
+        std::memcpy(lastStart, start, sizeof start);
         if (!CountScreenLine(out))
             return 0;
     }
+    // What stays on the screen is the entry written last.
+    if (lastStart[0])
+        ShowFileProgress(out, lastStart, true);
     if (!out->file)
         ListWrite(out, "\n");
     return 1;

@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "level/recovery.h"
+#include "platform/console.h"
 #include "platform/files.h"
 
 const OptionRow OptionTable[] = {
@@ -55,8 +56,14 @@ bool SetText(const OptionRow &row, const char *value) {
     return true;
 }
 
+// A bad line: said, and (where a key can be pressed) waited on, saying so.
 void IniReport(const char *format, const char *a, const char *b) {
-    ShowMessage(1, 25, 1, format, a, b);
+    char text[kMessageBufferSize];
+    std::snprintf(text, sizeof text, format, a, b);
+    if (ConsoleCanPause())
+        ShowMessage(1, 25, 1, "%.100s, press a key", text);
+    else
+        ShowMessage(1, 25, 1, "%s", text);
     AwaitKey();
 }
 

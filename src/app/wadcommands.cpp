@@ -48,13 +48,15 @@ bool BeginFileOutput(const char *path, SafeWrite *write) {
 
 // A write that failed (on the stream or at the commit) leaves the old file
 // and says why.
-void FinishFileOutput(const char *path, SafeWrite *write, bool written) {
+bool FinishFileOutput(const char *path, SafeWrite *write, bool written) {
     if (!written) {
         AbortSafeWrite(write);
-        return;
+        return false;
     }
-    if (!CommitSafeWrite(write))
-        ShowMessage(1, 25, 1, "%s", WriteFailureText(write->error, path).c_str());
+    if (CommitSafeWrite(write))
+        return true;
+    ShowMessage(1, 25, 1, "%s", WriteFailureText(write->error, path).c_str());
+    return false;
 }
 
 namespace {

@@ -13,9 +13,10 @@ bool RefuseOpenWadOutput(const char *path);
 // The output file of a command, written safely: begun (false, with the
 // reason on row 25, when it cannot be created) and finished (committed when
 // written, else dropped; a failed write says why on row 25, "No space left
-// on the device writing NAME", and leaves any old file as it was).
+// on the device writing NAME", and leaves any old file as it was; true when
+// the file is in place).
 bool BeginFileOutput(const char *path, SafeWrite *write);
-void FinishFileOutput(const char *path, SafeWrite *write, bool written);
+bool FinishFileOutput(const char *path, SafeWrite *write, bool written);
 
 // True when a PWAD slot (1 to 32) is in use.
 bool AnyPwadInUse();

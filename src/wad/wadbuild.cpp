@@ -58,11 +58,15 @@ bool AddPwadLevel(std::vector<BuildLump> *plan, int slot, const char *levelName,
     return true;
 }
 
-bool CheckPlanSize(const std::vector<BuildLump> &plan, std::string *error) {
+int64_t PlannedWadBytes(const std::vector<BuildLump> &plan) {
     int64_t total = 12 + 16 * static_cast<int64_t>(plan.size());
     for (const BuildLump &lump : plan)
         total += lump.entry.size > 0 ? lump.entry.size : 0;
-    if (total > kMaxWadBytes) {
+    return total;
+}
+
+bool CheckPlanSize(const std::vector<BuildLump> &plan, std::string *error) {
+    if (PlannedWadBytes(plan) > kMaxWadBytes) {
         *error = "The new WAD file would exceed 2 GB; nothing written";
         return false;
     }
@@ -284,6 +288,9 @@ bool WritePlanTo(const char *outputPath, const char *magic, const std::vector<Bu
         return false;
     }
     ShowMessage(1, 25, 1, "---  All Done ---");
+    // Above the prompt's line, so it stays on the screen: what was made.
+    ShowMessage(1, 22, 1, "%s: %s bytes, %ld entries", outputPath,
+                WithThousandsCommas(PlannedWadBytes(plan)).c_str(), static_cast<long>(plan.size()));
     return true;
 }
 

@@ -150,6 +150,9 @@ void MergePwad(int slot) {
         if (converted)
             ShowMessage(1, 23, 1, "%s", convertedText);
     }
+    // Nothing to edit in it: it is not kept (DropUnusedPwads), and says so.
+    if (shown == 0)
+        ShowMessage(1, 25, 1, "%s holds no level and is dropped", wad.name);
 }
 
 bool SameName(const char *a, const char *b) { return a && b && strcasecmp(a, b) == 0; }

@@ -118,13 +118,23 @@ TEST(DumpEntry, ToAFile) {
     EndSample(&s);
 }
 
-TEST(DumpEntry, MissingNameWritesNothing) {
+// A name the WAD does not hold: the heading all the same, then the message.
+TEST(DumpEntry, AMissingNameStillGetsTheHeading) {
     Sample s;
     StartSample(&s);
-    s.output.clear();
-    DumpMainEntry("NOSUCH", "DUMP.TXT");
-    EXPECT_NE(s.output.find("Entry not in master directory"), std::string::npos);
-    EXPECT_FALSE(FileExists("DUMP.TXT"));
+    const std::string heading = "Dump  " + PathIn(s, "main.wad") + "\n";
+    for (const char *output : {static_cast<const char *>(nullptr), "*", "DUMP.TXT"}) {
+        s.output.clear();
+        DumpMainEntry("NOSUCH", output);
+        EXPECT_NE(s.output.find("Entry not in master directory"), std::string::npos) << s.output;
+        EXPECT_EQ(s.output.find("Contents of entry"), std::string::npos);
+        if (output && output[0] != '*') {
+            std::vector<uint8_t> bytes = ReadBytes(s.dir.path / output);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), heading + "\nEnd of file.\n");
+        } else {
+            EXPECT_EQ(s.output.find(heading), 0u) << s.output;
+        }
+    }
     EndSample(&s);
 }
 

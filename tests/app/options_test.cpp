@@ -159,7 +159,8 @@ TEST_F(OptionsTest, BadIniLinesAreReportedAndSkipped) {
         size_t at = report.find("%s");
         if (at != std::string::npos)
             report.replace(at, 2, path);
-        EXPECT_NE(out.find(report), std::string::npos) << c.line << " gave: " << out;
+        EXPECT_NE(out.find(report + ", press a key"), std::string::npos)
+            << c.line << ": the wait says so; gave: " << out;
         EXPECT_EQ(ConsoleWaitKey(), -1) << c.line << ": one key was awaited";
         EXPECT_EQ(VideoMode, 5) << c.line << ": parsing went on";
         EXPECT_EQ(NoLoad, 0) << c.line;

@@ -196,11 +196,13 @@ TEST_F(PromptTest, ReadOfAFileWithoutLevelsKeepsTheLevel) {
     Put("tex.wad", BuildWad("PWAD", {{"TEXTURE1", {1, 2}}}));
     Settings.Episode = 1;
     Settings.Mission = 2;
+    out.clear();
     RunCommandLine("R TEX.WAD");
     EXPECT_EQ(Settings.Episode, 1);
     EXPECT_EQ(Settings.Mission, 2);
     for (auto &slot : Settings.PwadList)
         EXPECT_EQ(slot[0], 0);
+    EXPECT_NE(out.find(dir.path.string() + "/tex.wad holds no level and is dropped"), std::string::npos) << out;
 }
 
 TEST_F(PromptTest, ReadingTheSameFileTwiceKeepsOneSlot) {

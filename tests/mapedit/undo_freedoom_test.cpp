@@ -1,8 +1,6 @@
 // Random edits, undos and redos on Freedoom levels: after every undo and
 // redo the level is byte for byte the level of that point of the history,
 // and the level it ends with is consistent and built by mavobsp.
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,15 +10,11 @@
 #include "level/levelmodel.h"
 #include "mapedit/editstate.h"
 #include "mapedit/undo.h"
-#include "nodebuilder/bspcheck.h"
-#include "nodebuilder/buildrun.h"
-#include "nodebuilder/testlevel.h"
 #include "operations/geometryops.h"
 #include "operations/objectlifetime.h"
 #include "operations/scripted_dialogs.h"
-#include "platform/console.h"
+#include "support/freedoom_level.h"
 #include "support/temp_dir.h"
-#include "wad/wadfiles.h"
 
 namespace {
 
@@ -38,14 +32,8 @@ std::vector<std::vector<uint8_t>> Capture() {
 struct UndoOnFreedoom : OperationsTest, ::testing::WithParamInterface<const char *> {
     void SetUp() override {
         OperationsTest::SetUp();
-        std::string wad = std::string("/usr/share/games/doom/") +
-                          (GetParam()[0] == 'M' ? "freedoom2.wad" : "freedoom1.wad");
-        if (!std::filesystem::exists(wad))
-            GTEST_SKIP() << wad << " is not installed";
-        std::snprintf(path, sizeof path, "%s", wad.c_str());
-        LoadMainWad(path);
-        std::snprintf(LevelName, sizeof LevelName, "%s", GetParam());
-        LoadLevel(false);
+        if (!LoadFreedoomLevel(GetParam()))
+            GTEST_SKIP() << "Freedoom is not installed";
         loaded = true;
         dir = MakeTempDir();
         EditMode = kThingsMode;
@@ -57,13 +45,11 @@ struct UndoOnFreedoom : OperationsTest, ::testing::WithParamInterface<const char
         EndUndoHistory();
         ClearSelection(&Selection);
         if (loaded) {
-            DiscardLevel();
-            CloseWads(kCloseAllFiles, 1);
+            UnloadFreedoomLevel();
             RemoveTempDir(dir);
         }
         OperationsTest::TearDown();
     }
-    char path[128] = "";
     bool loaded = false;
     TempDir dir;
 };
@@ -137,30 +123,8 @@ TEST_P(UndoOnFreedoom, RandomEditsUndosAndRedosKeepEveryStateAndBuild) {
     }
     ASSERT_TRUE(LevelIsConsistent());
 
-    // The level it ended with, built as a user would build it.
-    TestLevel level;
-    level.things.assign(ThingArray, ThingArray + ThingCount);
-    level.lineDefs.assign(LineDefArray, LineDefArray + LineDefCount);
-    level.sideDefs.assign(SideDefArray, SideDefArray + SideDefCount);
-    level.vertices.assign(VertexArray, VertexArray + VertexCount);
-    level.sectors.assign(SectorArray, SectorArray + SectorCount);
-    std::string input = (dir.path / "edited.wad").string(), output = (dir.path / "built.wad").string();
-    WriteBytes(input, MakeWad(LevelLumps(level, LevelName)));
-    std::vector<std::string> args = {"mavobsp", input, output};
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string console;
-    SetConsoleCapture(&console);
-    std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path);
-    int code = RunMavobsp(int(args.size()), argv.data());
-    std::filesystem::current_path(here);
-    SetConsoleCapture(nullptr);
-    ASSERT_EQ(code, 0) << console;
-    std::vector<std::string> problems = CheckBspWad(ReadWholeFile(output));
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    std::string built = BuildLevelModelWithMavobsp(dir.path);
+    EXPECT_EQ(built, "") << "the level it ended with, built as a user would build it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UndoOnFreedoom, ::testing::Values("MAP01", "MAP12", "E1M1"));

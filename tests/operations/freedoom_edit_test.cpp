@@ -12,13 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "level/levelmodel.h"
-#include "nodebuilder/bspcheck.h"
-#include "nodebuilder/buildrun.h"
-#include "nodebuilder/testlevel.h"
 #include "operations/doorslifts.h"
 #include "operations/scripted_dialogs.h"
 #include "operations/sectorops.h"
-#include "platform/console.h"
+#include "support/freedoom_level.h"
 #include "support/temp_dir.h"
 #include "wad/wadfiles.h"
 
@@ -244,30 +241,7 @@ TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
     EXPECT_TRUE(Script.messages.empty()) << Script.messages[0];
 
     // Saved and built by the node builder as a user would run it.
-    std::string input = (dir.path / "edited.wad").string();
-    std::string output = (dir.path / "built.wad").string();
-    WriteBytes(input, LevelModelAsWad());
-    std::vector<std::string> args = {"mavobsp", input, output};
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string console;
-    SetConsoleCapture(&console);
-    // The node builder keeps its swap file in the current directory.
-    std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path);
-    int code = RunMavobsp(static_cast<int>(args.size()), argv.data());
-    std::filesystem::current_path(here);
-    SetConsoleCapture(nullptr);
-    ASSERT_EQ(code, 0) << console;
-    std::vector<uint8_t> built = ReadWholeFile(output);
-    ASSERT_FALSE(built.empty());
-    std::vector<std::string> problems = CheckBspWad(built);
-    std::string text;
-    for (const std::string &p : problems)
-        text += "  " + p + "\n";
-    EXPECT_TRUE(problems.empty()) << text;
+    EXPECT_EQ(BuildLevelModelWithMavobsp(dir.path), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Freedoom, EditedFreedoomLevel,

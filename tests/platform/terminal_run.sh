@@ -104,4 +104,11 @@ session "-n" "wait:Rilk \[?=help\] >" "${up}${up}${up}${up}${right}${down}\r" \
         "wait:Rilk \[?=help\] > " 'q\r'
 grep -q "Loading PWAD file: .*mylevel.wad" out.txt || fail "Up and Down did not bring back the READ line"
 grep -q "Unknown command" out.txt && fail "history: a wrong line ran"
+# A listing into a file: the progress line ends on the last entry written.
+session "-n" "wait:Rilk \[?=help\] >" 'dirm * list.txt\r' "wait:F_END" 'q\r'
+grep -q "rc=0" out.txt || fail "listing session: no clean QUIT"
+last=$(grep -a '^     0 - ' list.txt | tail -n 1 | cut -c 1-23)
+[ -n "$last" ] || fail "the listing file has no entries"
+shown=$(grep -ao $'\x1b\\[25;1H     0 - [^\x1b]*' out.txt | tail -n 1 | cut -c 8-30)
+[ "$shown" = "$last" ] || fail "the progress line shows '$shown', not the last entry '$last'"
 echo "terminal run passed"

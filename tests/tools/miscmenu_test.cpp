@@ -1,7 +1,6 @@
 #include "tools/miscmenu.h"
 
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,13 +9,9 @@
 
 #include "level/levelmodel.h"
 #include "mapedit/editstate.h"
-#include "nodebuilder/bspcheck.h"
-#include "nodebuilder/buildrun.h"
-#include "nodebuilder/testlevel.h"
 #include "operations/scripted_dialogs.h"
-#include "platform/console.h"
+#include "support/freedoom_level.h"
 #include "support/temp_dir.h"
-#include "wad/wadfiles.h"
 
 namespace {
 
@@ -174,28 +169,20 @@ TEST_F(MiscMenuTest, SectorItemsReachTheirOperations) {
 struct MiscOnFreedoom : OperationsTest, ::testing::WithParamInterface<const char *> {
     void SetUp() override {
         OperationsTest::SetUp();
-        std::string wad = std::string("/usr/share/games/doom/") +
-                          (GetParam()[0] == 'M' ? "freedoom2.wad" : "freedoom1.wad");
-        if (!std::filesystem::exists(wad))
-            GTEST_SKIP() << wad << " is not installed";
-        std::snprintf(path, sizeof path, "%s", wad.c_str());
-        LoadMainWad(path);
-        std::snprintf(LevelName, sizeof LevelName, "%s", GetParam());
-        LoadLevel(false);
+        if (!LoadFreedoomLevel(GetParam()))
+            GTEST_SKIP() << "Freedoom is not installed";
         loaded = true;
         dir = MakeTempDir();
     }
     void TearDown() override {
         ClearSelection(&Selection);
         if (loaded) {
-            DiscardLevel();
-            CloseWads(kCloseAllFiles, 1);
+            UnloadFreedoomLevel();
             RemoveTempDir(dir);
         }
         brokenOnPurpose = !loaded;
         OperationsTest::TearDown();
     }
-    char path[128] = "";
     bool loaded = false;
     TempDir dir;
 };
@@ -222,29 +209,8 @@ TEST_P(MiscOnFreedoom, RandomMenuOperationsKeepTheLevelBuildable) {
             ASSERT_LT(e->objnum, mode == kLineDefsMode ? LineDefCount : mode == kVerticesMode ? VertexCount : SectorCount);
     }
     Script.answers.clear();
-    TestLevel level;
-    level.things.assign(ThingArray, ThingArray + ThingCount);
-    level.lineDefs.assign(LineDefArray, LineDefArray + LineDefCount);
-    level.sideDefs.assign(SideDefArray, SideDefArray + SideDefCount);
-    level.vertices.assign(VertexArray, VertexArray + VertexCount);
-    level.sectors.assign(SectorArray, SectorArray + SectorCount);
-    std::string input = (dir.path / "edited.wad").string(), output = (dir.path / "built.wad").string();
-    WriteBytes(input, MakeWad(LevelLumps(level, LevelName)));
-    std::vector<std::string> args = {"mavobsp", input, output};
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string console;
-    SetConsoleCapture(&console);
-    std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path);
-    int code = RunMavobsp(int(args.size()), argv.data());
-    std::filesystem::current_path(here);
-    SetConsoleCapture(nullptr);
-    ASSERT_EQ(code, 0) << console;
-    std::vector<std::string> problems = CheckBspWad(ReadWholeFile(output));
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    std::string built = BuildLevelModelWithMavobsp(dir.path);
+    EXPECT_EQ(built, "") << "the level it ended with, built as a user would build it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MiscOnFreedoom, ::testing::Values("MAP01", "E1M1", "MAP12"));

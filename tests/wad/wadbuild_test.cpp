@@ -10,6 +10,7 @@
 #include "app/wadcommands.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "support/fatal_trap.h"
 #include "wad/build_samples.h"
 #include "wad/wadfiles.h"
@@ -57,6 +58,10 @@ TEST(BuildMainWad, WithoutPwadsCopiesTheMainWad) {
     EXPECT_EQ(built.bytes, ReadBytes(s.dir.path / "main.wad"));
     EXPECT_NE(s.output.find("Building new Main Wad file"), std::string::npos);
     EXPECT_NE(s.output.find("---  All Done ---"), std::string::npos);
+    // The size and the entry count on a line the prompt leaves standing.
+    std::string made = PathIn(s, "NEW.WAD") + ": " + WithThousandsCommas(int64_t(built.bytes.size())) +
+                       " bytes, " + std::to_string(s.mainLumps.size()) + " entries";
+    EXPECT_NE(s.output.find(made), std::string::npos) << s.output;
     EndSample(&s);
 }
 
