@@ -161,6 +161,7 @@ void SideDefMenu(int x, int y, ObjectSelection sides) {
                 LevelChanged = true;
             }
         }
+        RepaintMapUnderMenu();
     }
 }
 
@@ -284,6 +285,7 @@ void EditLineDefs(int x, int y, ObjectSelection list, int entry) {
         case 4: TagPrompt(list); break;
         default: ReferencePrompt(list, choice - 4); break;
         }
+        RepaintMapUnderMenu();
         ShowObjectInfo(list->objnum);
     }
 }

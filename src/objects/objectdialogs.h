@@ -76,3 +76,7 @@ void SetSideDefReference(int lineDef, int side, int sideDef);
 // field of 8 characters, read through a bounded copy; "%" doubled for the
 // menu.
 std::string NameMenuText(const char *format, const char field[8]);
+
+// The map painted again over the boxes that a menu action left on it, before
+// the menu shows once more (the info panel is drawn afresh after it).
+void RepaintMapUnderMenu();

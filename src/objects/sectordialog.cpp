@@ -7,6 +7,7 @@
 #include "dialogs/menus.h"
 #include "level/levelmodel.h"
 #include "mapedit/editstate.h"
+#include "mapedit/mapdraw.h"
 #include "objects/infopanel.h"
 #include "objects/objectdialogs.h"
 #include "operations/geometryops.h"
@@ -104,8 +105,17 @@ void EditSectors(int x, int y, ObjectSelection list, int entry) {
             break;
         }
         }
+        RepaintMapUnderMenu();
         ShowObjectInfo(first);
     }
+}
+
+void RepaintMapUnderMenu() {
+    PaintMap(false);
+    MarkSelection(ModeKind(EditMode), Selection);
+    // The object being edited stays highlighted; the editor repaints all
+    // once the dialog ends.
+    MarkObject(ModeKind(EditMode), CurrentObject, MapHighlightColor);
 }
 
 void EditObjects(int x, int y, ObjectSelection list, int entry) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "mapedit/editstate.h"
+#include "mapedit/mapdraw.h"
 #include "objects/objectdialogs.h"
 #include "objects/objects_fixture.h"
 #include "operations/selection.h"
@@ -420,6 +422,56 @@ TEST_F(DialogsTest, SectorDialogFields) {
         EXPECT_EQ(SectorArray[2].tag, 0) << c.name;
         EXPECT_EQ(LevelChanged, c.changed) << c.name;
         EXPECT_FALSE(MapChanged) << c.name;
+        ClearSelection(&list);
+    }
+}
+
+// A picker or number box closed inside the Sector and SideDef menus does not
+// stay on the screen over the map: the map is painted again before the menu
+// shows once more.
+TEST_F(DialogsTest, BoxesClosedInsideTheMenusLeaveTheMapAsItWas) {
+    struct Case {
+        const char *name;
+        int16_t mode;
+        std::vector<int> objects;
+        int entry;
+        std::string keys;
+    } cases[] = {
+        {"floor picker", kSectorsMode, {0}, 0, "key 2\ntext CEIL3_5\nkey Enter Esc"},
+        {"heights box", kSectorsMode, {0}, 0, "key 5\ntext -8\nkey Enter\ntext 200\nkey Enter Esc"},
+        {"wall texture picker", kLineDefsMode, {0}, 0, "key 2 1\ntext -\nkey Enter Esc"},
+    };
+    // Right of the menus and the info panel, between the menu bar and the status line.
+    int fromX = 34 * CharWidth, toX = ScreenMaxX, fromY = 3 * CharHeight, toY = ScreenMaxY - 2 * CharHeight;
+    auto region = [&] {
+        std::vector<int> pixels;
+        for (int y = fromY; y <= toY; y++)
+            for (int x = fromX; x <= toX; x++)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    auto differing = [](const std::vector<int> &a, const std::vector<int> &b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); i++)
+            n += a[i] != b[i];
+        return n;
+    };
+    SetMapViewport(true); // as in the editor
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildDialogLevel();
+        EditMode = c.mode;
+        CurrentObject = 0;
+        RepaintMapUnderMenu();
+        HidePointer();
+        std::vector<int> before = region();
+        for (int n : c.objects)
+            SelectObject(&list, n);
+        Keys(c.keys);
+        EditObjects(0, 0, list, c.entry);
+        EXPECT_TRUE(AllKeysTaken());
+        HidePointer(); // the pickers show it
+        EXPECT_EQ(differing(region(), before), 0);
         ClearSelection(&list);
     }
 }
