@@ -9,6 +9,7 @@
 #include "dialogs/inputs.h"
 #include "dialogs/menus.h"
 #include "level/levelmodel.h"
+#include "mapedit/mapdraw.h"
 #include "operations/geometryutil.h"
 #include "platform/text.h"
 #include "screen/repaint.h"
@@ -243,6 +244,8 @@ int FindReplace(int x, int y, bool ask) {
             return 0;
         }
         LastFind = asked;
+        // The matches are shown on the map, not over the menu and boxes.
+        PaintMap(false);
     }
     FindTotals totals = SearchLevel(LastFind, percent);
     RedrawMap = true;
