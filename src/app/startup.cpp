@@ -91,14 +91,16 @@ int MavoMain(int argc, char **argv) {
     if (!HelpFile)
         FatalError("Help File %s Missing (looked in %s)", HelpFileName(), DataFileSearchText().c_str());
     // Auto Start and Auto Load, both off with "noload"; the PwadList is
-    // forgotten without Auto Load or when the command line names files.
+    // forgotten without Auto Load or when the command line names files. An
+    // auto-start keeps it: its level is the one of the last run, which after
+    // a node build or a test run lives in a PWAD of the list.
     AutoStartRequest = AutoStart;
     if (NoLoad) {
         AutoStartRequest = 0;
         AutoLoad = 0;
         Settings.sprite[0] = Settings.texture[0] = Settings.flat[0] = 0;
     }
-    if (AutoLoad == 0 || FileListCount() > 0)
+    if ((AutoLoad == 0 && !AutoStartRequest) || FileListCount() > 0)
         for (auto &slot : Settings.PwadList)
             slot[0] = 0;
     // The main WAD and the resource WADs.

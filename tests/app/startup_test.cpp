@@ -47,6 +47,23 @@ struct StartupTest : WadFixture {
         return out;
     }
     std::vector<uint8_t> Cfg() { return ReadBytes(dir.path / "Rilk.cfg"); }
+    // The editor needs a main WAD with textures: Freedoom's, when installed.
+    bool UseFreedoomMain() {
+        const char *freedoom = "/usr/share/games/doom/freedoom1.wad";
+        if (!std::filesystem::exists(freedoom))
+            return false;
+        Text("Rilk.Ini", std::string("main = ") + freedoom + "\nhelp = Mavo.HLP\n");
+        return true;
+    }
+    // A PWAD whose E1M1 loading refuses: its one SideDef faces Sector 5000.
+    void PutRefusedLevel(const std::string &name) {
+        std::vector<TestLump> level = TestLevel("E1M1");
+        std::vector<uint8_t> side(30, 0);
+        side[28] = 5000 & 0xFF;
+        side[29] = 5000 >> 8;
+        level[3].data = side;
+        Put(name, BuildWad("PWAD", level));
+    }
     std::string CfgSlot(const std::vector<uint8_t> &cfg, int slot) {
         return std::string(reinterpret_cast<const char *>(&cfg[627 + 44 * slot]));
     }
@@ -170,17 +187,9 @@ TEST_F(StartupTest, FatalStarts) {
 // the user is at the prompt, the PWAD still listed; no start ends in an
 // error exit until the user knows to start with -n.
 TEST_F(StartupTest, AutoStartIntoADamagedLevelComesBackToThePrompt) {
-    // The editor needs a main WAD with textures.
-    const char *freedoom = "/usr/share/games/doom/freedoom1.wad";
-    if (!std::filesystem::exists(freedoom))
+    if (!UseFreedoomMain())
         GTEST_SKIP() << "no Freedoom";
-    Text("Rilk.Ini", std::string("main = ") + freedoom + "\nhelp = Mavo.HLP\n");
-    std::vector<TestLump> level = TestLevel("E1M1");
-    std::vector<uint8_t> side(30, 0);
-    side[28] = 5000 & 0xFF;
-    side[29] = 5000 >> 8;
-    level[3].data = side; // SIDEDEFS: one, facing Sector 5000
-    Put("bad.wad", BuildWad("PWAD", level));
+    PutRefusedLevel("bad.wad");
     ResetSettings();
     Settings.preferences[kPrefAutoStart] = 1;
     Settings.Episode = 1;
@@ -200,6 +209,42 @@ TEST_F(StartupTest, AutoStartIntoADamagedLevelComesBackToThePrompt) {
         EXPECT_NE(output.find("Rilk [?=help] > "), std::string::npos) << output;
         EXPECT_NE(output.find("Rilk Ended"), std::string::npos) << output;
         EXPECT_EQ(CfgSlot(Cfg(), 0), (dir.path / "bad.wad").string()) << "the file stays listed";
+    }
+}
+
+// Auto Start goes back into the level of the last run as it was, so the
+// PWADs of that run come back with it even with Auto Load off (after a node
+// build the level is in the file just built); without Auto Start, Auto Load
+// off starts without them, and -noload clears both.
+TEST_F(StartupTest, AutoStartBringsBackThePwadsOfItsLevel) {
+    if (!UseFreedoomMain())
+        GTEST_SKIP() << "no Freedoom";
+    // The PWAD's level is refused at loading, so that an auto-start into it
+    // comes back to the prompt instead of waiting in the editor.
+    PutRefusedLevel("mylevel.wad");
+    struct Case {
+        const char *name;
+        int autoStart;
+        std::vector<std::string> args;
+        bool loaded;
+    } cases[] = {
+        {"Auto Start", 1, {}, true},
+        {"no Auto Start", 0, {}, false},
+        {"-noload", 1, {"-noload"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        Settings.preferences[kPrefAutoLoad] = 0;
+        Settings.preferences[kPrefAutoStart] = int16_t(c.autoStart);
+        Settings.Episode = 1;
+        Settings.Mission = 1;
+        std::snprintf(Settings.PwadList[0], kPathField, "%s", (dir.path / "mylevel.wad").c_str());
+        ASSERT_EQ(SaveSettingsTo((dir.path / "Rilk.cfg").c_str()), 1);
+        std::string output = Run(c.args, "Q\n");
+        EXPECT_EQ(output.find(" Contains level E1M1") != std::string::npos, c.loaded) << output;
+        EXPECT_EQ(output.find("faces Sector 5000") != std::string::npos, c.loaded) << output;
+        EXPECT_NE(output.find("Rilk Ended"), std::string::npos) << output;
     }
 }
 

@@ -38,3 +38,24 @@ TEST_F(MiscKeyTest, EscInTheMenuStaysInTheLevel) {
 }
 
 } // namespace
+
+namespace {
+
+// Right (or Left) in any menu of the bar opens its neighbour, all the way
+// round; an Esc left in the last menu closes it and stays in the level. A
+// menu that did not open would let the arrows move the pointer and the Esc
+// leave the level.
+TEST_F(MiscKeyTest, LeftAndRightTravelThroughAllEightMenus) {
+    for (const char *arrow : {"Right", "Left"}) {
+        EditMode = kLineDefsMode;
+        Start();
+        std::string script = "key Alt+F\n";
+        for (int i = 0; i < 8; ++i)
+            script += std::string("key ") + arrow + "\n";
+        EXPECT_EQ(Run(script + "key Esc\n"), kContinueEditing) << arrow;
+        EXPECT_FALSE(LevelChanged) << arrow;
+        FinishEditLoop();
+    }
+}
+
+} // namespace
