@@ -154,7 +154,14 @@ void PrintToFile() {
         else
             std::snprintf(line, sizeof line, "%s could not be written.", path.c_str());
         PressAnyKey(-1, -1, "Print to File", line);
+        return;
     }
+    // Where it went, as the file is named on disk.
+    std::string written = ResolvePath(path.c_str());
+    if (written.empty() || written[0] != '/')
+        written = WithTrailingSeparator(CurrentDirectory()) + written;
+    std::snprintf(line, sizeof line, "The map was written to %s", written.c_str());
+    PressAnyKey(-1, -1, "Print to File", line);
 }
 
 } // namespace

@@ -82,6 +82,22 @@ int FitFactor(int areaW, int areaH) {
     return f < 1 ? 1 : f;
 }
 
+// The window's size for the screen on an area: the largest whole factor
+// that fits; a screen larger than the area (1280 x 1024 on a 1024 x 768
+// desktop) shrunk to fit it, aspect kept, so the menu bar and the status
+// line stay on the desktop.
+void FitWindowSize(int areaW, int areaH, int *w, int *h) {
+    if (d.width <= areaW && d.height <= areaH) {
+        int f = FitFactor(areaW, areaH);
+        *w = d.width * f;
+        *h = d.height * f;
+        return;
+    }
+    double s = std::min(double(areaW) / d.width, double(areaH) / d.height);
+    *w = std::max(1, int(d.width * s));
+    *h = std::max(1, int(d.height * s));
+}
+
 SDL_Rect DestRect() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
@@ -102,9 +118,10 @@ void CreateWindow() {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
     // Leave room for the window's frame and title.
-    int f = FitFactor(usable.w - 16, usable.h - 64);
-    d.window = SDL_CreateWindow("mavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                d.width * f, d.height * f, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    int w, h;
+    FitWindowSize(usable.w - 16, usable.h - 64, &w, &h);
+    d.window = SDL_CreateWindow("mavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!d.window) {
         d.failure = std::string("cannot open a window: ") + SDL_GetError();
         d.headless = true;
@@ -140,8 +157,9 @@ void ResizeWindowFor() {
         return;
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(d.window), &usable);
-    int f = FitFactor(usable.w - 16, usable.h - 64);
-    SDL_SetWindowSize(d.window, d.width * f, d.height * f);
+    int w, h;
+    FitWindowSize(usable.w - 16, usable.h - 64, &w, &h);
+    SDL_SetWindowSize(d.window, w, h);
 }
 
 } // namespace
@@ -231,6 +249,10 @@ void PresentDisplay(bool force) {
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
     SDL_RenderClear(d.renderer);
     SDL_Rect dst = DestRect();
+    // Shrunk, each shown pixel blends the pixels it stands for: one-pixel
+    // lines and the 8-pixel font stay legible instead of losing rows.
+    SDL_SetTextureScaleMode(d.texture, dst.w < fb.width || dst.h < fb.height ? SDL_ScaleModeLinear
+                                                                             : SDL_ScaleModeNearest);
     SDL_RenderCopy(d.renderer, d.texture, nullptr, &dst);
     SDL_RenderPresent(d.renderer);
     d.presented = fb.generation;

@@ -424,7 +424,8 @@ TEST_F(EditLoopTest, PrintToFileWritesTheMapViewButNoOpenWad) {
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
     std::string written = ResolvePath(upper.c_str());
     std::remove(written.c_str());
-    Run("key F6\nkey Down\nkey Enter\ntext " + name + "\nkey Enter\n");
+    // The last Enter answers the box that says where the map went.
+    Run("key F6\nkey Down\nkey Enter\ntext " + name + "\nkey Enter\nkey Enter\n");
     std::FILE *f = std::fopen(written.c_str(), "rb");
     ASSERT_NE(f, nullptr) << written;
     unsigned char head[24] = {};

@@ -19,3 +19,6 @@ add_test(NAME ScreenDemo.TerminateEndsTheWait
          COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/terminate_ends_wait.sh $<TARGET_FILE:screen_demo>)
 add_test(NAME ScreenDemo.NoDisplayFailsWithAMessage
          COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/no_display.sh $<TARGET_FILE:screen_demo>)
+add_test(NAME ScreenDemo.LargeModeFitsTheDesktopUnderXvfb
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/screen/window_fits_desktop.sh $<TARGET_FILE:screen_demo>)
+set_tests_properties(ScreenDemo.LargeModeFitsTheDesktopUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
