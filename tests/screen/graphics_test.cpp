@@ -50,27 +50,27 @@ TEST_F(Graphics, LeavingAndEnteringGraphicsDropTheWindowsInput) {
         {"key v\nkey +\nwait 600000\n", false},
         {"press right\nwait 600000\n", false},
     };
-    for (const Case &c : cases) {
+    int16_t x, y, buttons = 0;
+    // The script's input reaches the keyboard and the mouse; then no script.
+    auto feed = [&](const char *script) {
         std::string error;
-        ASSERT_TRUE(LoadInputScriptText(c.script, error)) << error;
-        int16_t x, y, buttons = 0;
+        ASSERT_TRUE(LoadInputScriptText(script, error)) << error;
         for (int i = 0; i < 50 && !KeyReady() && !buttons; i++) {
             DelayPumping(1);
             MouseDriverGetState(&x, &y, &buttons);
         }
-        ASSERT_TRUE(KeyReady() || buttons) << c.script;
+        ASSERT_TRUE(KeyReady() || buttons) << script;
         ClearInputScript();
+    };
+    for (const Case &c : cases) {
+        buttons = 0;
         if (c.leaving) {
+            feed(c.script);
             TermGraphic();
         } else {
             // Arrived while no graphics command ran.
             TermGraphic();
-            ASSERT_TRUE(LoadInputScriptText(c.script, error)) << error;
-            for (int i = 0; i < 50 && !KeyReady() && !buttons; i++) {
-                DelayPumping(1);
-                MouseDriverGetState(&x, &y, &buttons);
-            }
-            ClearInputScript();
+            feed(c.script);
         }
         EXPECT_TRUE(InitGraphic());
         EXPECT_FALSE(KeyReady()) << c.script;
