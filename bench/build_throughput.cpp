@@ -57,7 +57,8 @@ void WriteReplacementPwad(const std::string &path) {
         out.push_back(e);
     }
     CloseFile(in);
-    WadHeader h = {{'P', 'W', 'A', 'D'}, static_cast<int32_t>(out.size()),
+    WadHeader h = {{'P', 'W', 'A', 'D'},
+                   static_cast<int32_t>(out.size()),
                    static_cast<int32_t>(12 + data.size())};
     std::FILE *f = OpenFile(path.c_str(), "wb");
     WriteFile(f, &h, sizeof h);
@@ -103,7 +104,12 @@ void BM_BuildMainWad(benchmark::State &state) {
     SetConsoleCapture(nullptr);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_BuildMainWad)->Arg(0)->Arg(1)->ArgName("pwad")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMainWad)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("pwad")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -66,8 +66,8 @@ int SixTextureLineDef() {
         if (twoSided < 0)
             twoSided = l;
         const SideDef &a = SideDefArray[ld.sideDef1], &b = SideDefArray[ld.sideDef2];
-        if (Named(a.upperTexture) && Named(a.normalTexture) && Named(a.lowerTexture) && Named(b.upperTexture) &&
-            Named(b.normalTexture) && Named(b.lowerTexture))
+        if (Named(a.upperTexture) && Named(a.normalTexture) && Named(a.lowerTexture) &&
+            Named(b.upperTexture) && Named(b.normalTexture) && Named(b.lowerTexture))
             return l;
     }
     if (twoSided >= 0)
@@ -109,8 +109,9 @@ void BM_PanelOverEveryLineDef(benchmark::State &state) {
             ShowObjectInfo(l);
         benchmark::DoNotOptimize(CurrentFramebuffer().pixels[0]);
     }
-    state.counters["per_LineDef"] = benchmark::Counter(double(state.iterations()) * LineDefCount,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_LineDef"] =
+        benchmark::Counter(double(state.iterations()) * LineDefCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PanelOverEveryLineDef)->Unit(benchmark::kMillisecond);
 

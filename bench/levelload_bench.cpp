@@ -11,8 +11,7 @@ namespace {
 
 char wadPath[128] = "/usr/share/games/doom/freedoom2.wad";
 
-void BM_LoadLevelMap12(benchmark::State &state)
-{
+void BM_LoadLevelMap12(benchmark::State &state) {
     LoadMainWad(wadPath);
     std::snprintf(LevelName, sizeof LevelName, "MAP12");
     for (auto _ : state) {

@@ -79,7 +79,8 @@ void BM_EdgeScrollFrame(benchmark::State &state) {
     }
     EditMode = kLineDefsMode;
     Settings.ScrollDelay = 0;
-    int16_t middleX = int16_t((LevelMinX + LevelMaxX) / 2), middleY = int16_t((LevelMinY + LevelMaxY) / 2);
+    int16_t middleX = int16_t((LevelMinX + LevelMaxX) / 2),
+            middleY = int16_t((LevelMinY + LevelMaxY) / 2);
     CentreViewOn(middleX, middleY);
     MoveMouseTo(0, int16_t(2 * CharHeight + CenterY));
     HidePointer();

@@ -10,7 +10,8 @@
 
 namespace {
 
-const char *kWads[] = {"/usr/share/games/doom/freedoom1.wad", "/usr/share/games/doom/freedoom2.wad"};
+const char *kWads[] = {"/usr/share/games/doom/freedoom1.wad",
+                       "/usr/share/games/doom/freedoom2.wad"};
 
 void CheckAllFreedoomLevels(benchmark::State &state, bool nodes) {
     std::FILE *sink = std::fopen("/dev/null", "w");
@@ -27,7 +28,9 @@ void CheckAllFreedoomLevels(benchmark::State &state, bool nodes) {
 }
 
 void BM_CheckAllFreedoomLevels(benchmark::State &state) { CheckAllFreedoomLevels(state, false); }
-void BM_CheckAllFreedoomLevelsWithNodes(benchmark::State &state) { CheckAllFreedoomLevels(state, true); }
+void BM_CheckAllFreedoomLevelsWithNodes(benchmark::State &state) {
+    CheckAllFreedoomLevels(state, true);
+}
 BENCHMARK(BM_CheckAllFreedoomLevels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckAllFreedoomLevelsWithNodes)->Unit(benchmark::kMillisecond);
 

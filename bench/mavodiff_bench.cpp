@@ -18,7 +18,8 @@ namespace {
 const char *kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
 template <typename Record>
-void Append(std::vector<uint8_t> &out, std::vector<DirEntry> &dir, const char *name, const std::vector<Record> &records) {
+void Append(std::vector<uint8_t> &out, std::vector<DirEntry> &dir, const char *name,
+            const std::vector<Record> &records) {
     DirEntry e{};
     e.offset = int32_t(out.size());
     e.size = int32_t(records.size() * sizeof(Record));
@@ -117,7 +118,9 @@ LevelData LargeLevel() {
         for (int col = 0; col < 100; col++) {
             int16_t x = int16_t(-25000 + col * 500), y = int16_t(-25000 + row * 600);
             int16_t v = int16_t(l.vertices.size()), s = int16_t(l.sectors.size());
-            l.vertices.insert(l.vertices.end(), {{x, y}, {x, int16_t(y + 256)}, {int16_t(x + 256), int16_t(y + 256)},
+            l.vertices.insert(l.vertices.end(), {{x, y},
+                                                 {x, int16_t(y + 256)},
+                                                 {int16_t(x + 256), int16_t(y + 256)},
                                                  {int16_t(x + 256), y}});
             Sector sector{};
             sector.ceilingHeight = 128;

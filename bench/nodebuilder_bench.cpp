@@ -46,12 +46,14 @@ struct LumpSizes {
 
 std::vector<uint8_t> ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -68,7 +70,8 @@ RunFigures Measure(const std::string &program, const std::vector<std::string> &a
         auto end = std::chrono::steady_clock::now();
         if (!r.exited || r.exitCode != 0)
             f.ok = false;
-        f.bestMs = std::min(f.bestMs, std::chrono::duration<double, std::milli>(end - start).count());
+        f.bestMs =
+            std::min(f.bestMs, std::chrono::duration<double, std::milli>(end - start).count());
         f.bestCpuMs = std::min(f.bestCpuMs, r.cpuSeconds * 1000);
     }
     std::vector<std::string> timed = {"-f", "%M", "-o", memFile, program};
@@ -105,9 +108,12 @@ LumpSizes SizesIn(const std::string &path) {
         if (slot && *slot < 0)
             *slot = e.size;
     }
-    if (s.segs >= 0) s.segs /= 12;
-    if (s.subsectors >= 0) s.subsectors /= 4;
-    if (s.nodes >= 0) s.nodes /= 28;
+    if (s.segs >= 0)
+        s.segs /= 12;
+    if (s.subsectors >= 0)
+        s.subsectors /= 4;
+    if (s.nodes >= 0)
+        s.nodes /= 28;
     return s;
 }
 
@@ -124,12 +130,17 @@ bool ParseOptions(int argc, char **argv, Options &o) {
         std::string a = argv[i];
         if (a == "--iwad-levels-only") {
             o.wadsOnly = true;
-        } else if ((a == "--mavobsp" || a == "--zdbsp" || a == "--work" || a == "--repeats") && i + 1 < argc) {
+        } else if ((a == "--mavobsp" || a == "--zdbsp" || a == "--work" || a == "--repeats") &&
+                   i + 1 < argc) {
             std::string v = argv[++i];
-            if (a == "--mavobsp") o.mavobsp = v;
-            else if (a == "--zdbsp") o.peer = v;
-            else if (a == "--work") o.work = v;
-            else o.repeats = std::max(1, std::atoi(v.c_str()));
+            if (a == "--mavobsp")
+                o.mavobsp = v;
+            else if (a == "--zdbsp")
+                o.peer = v;
+            else if (a == "--work")
+                o.work = v;
+            else
+                o.repeats = std::max(1, std::atoi(v.c_str()));
         } else {
             o.wads.push_back(a);
         }
@@ -169,10 +180,11 @@ Row BenchLevel(const Options &o, const std::string &file, const char *name,
     std::snprintf(subs, sizeof subs, "%d/%d", sm.subsectors, sz.subsectors);
     std::snprintf(nodes, sizeof nodes, "%d/%d", sm.nodes, sz.nodes);
     std::snprintf(bm, sizeof bm, "%d/%d", sm.blockmap, sz.blockmap);
-    std::printf("%-22s %6d | %8.1f %8.1f %6.2f | %7.1f %7.1f %6.2f | %7ld %7ld | %11s %11s %11s %13s%s\n",
-                name, LineDefCount(wad), m.bestMs, z.bestMs, m.bestMs / z.bestMs, m.bestCpuMs,
-                z.bestCpuMs, m.bestCpuMs / z.bestCpuMs, m.peakKb, z.peakKb, segs, subs, nodes, bm,
-                m.ok && z.ok ? "" : (m.ok ? "  zdbsp FAILED" : "  mavobsp FAILED"));
+    std::printf(
+        "%-22s %6d | %8.1f %8.1f %6.2f | %7.1f %7.1f %6.2f | %7ld %7ld | %11s %11s %11s %13s%s\n",
+        name, LineDefCount(wad), m.bestMs, z.bestMs, m.bestMs / z.bestMs, m.bestCpuMs, z.bestCpuMs,
+        m.bestCpuMs / z.bestCpuMs, m.peakKb, z.peakKb, segs, subs, nodes, bm,
+        m.ok && z.ok ? "" : (m.ok ? "  zdbsp FAILED" : "  mavobsp FAILED"));
     std::fflush(stdout);
     return row;
 }
@@ -238,9 +250,10 @@ int BenchMadeLevels(const Options &o) {
         overTime += row.m.bestMs > 2000;
         moreMemory += row.m.peakKb > row.z.peakKb;
     }
-    std::printf("\nMade levels: mavobsp failures %d, slower than zdbsp %d, above 0.8 of zdbsp's time "
-                "from 4,000 LineDefs %d, more peak memory %d, degenerate levels over 2 s %d\n",
-                failures, slower, overRatio, moreMemory, overTime);
+    std::printf(
+        "\nMade levels: mavobsp failures %d, slower than zdbsp %d, above 0.8 of zdbsp's time "
+        "from 4,000 LineDefs %d, more peak memory %d, degenerate levels over 2 s %d\n",
+        failures, slower, overRatio, moreMemory, overTime);
     return 0;
 }
 
@@ -289,8 +302,8 @@ int main(int argc, char **argv) {
                 "%.1f ms, %.1f ms, ratio %.2f); largest peak memory mavobsp %ld KB, zdbsp %ld KB; "
                 "mavobsp failures %d, slower than zdbsp %d, more peak memory %d\n",
                 levels, totalMavo, totalPeer, totalPeer > 0 ? totalMavo / totalPeer : 0.0, cpuMavo,
-                cpuPeer, cpuPeer > 0 ? cpuMavo / cpuPeer : 0.0, peakMavo, peakPeer, failures, slower,
-                moreMemory);
+                cpuPeer, cpuPeer > 0 ? cpuMavo / cpuPeer : 0.0, peakMavo, peakPeer, failures,
+                slower, moreMemory);
     if (!o.wadsOnly && BenchMadeLevels(o) != 0)
         return 1;
     return failures ? 1 : 0;

@@ -36,7 +36,8 @@ struct Options {
 
 bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -59,8 +60,8 @@ BuildResult RunProgram(const std::string &program, const std::string &work, cons
     std::string in = work + "/case.wad", out = work + "/case_out.wad", log = work + "/case.txt";
     std::remove(out.c_str());
     WriteBytes(in, c.wad);
-    std::string command = "cd '" + work + "' && '" + program + "' case.wad case_out.wad >'" + log +
-                          "' 2>&1";
+    std::string command =
+        "cd '" + work + "' && '" + program + "' case.wad case_out.wad >'" + log + "' 2>&1";
     int rc = std::system(command.c_str());
     BuildResult r;
     if (rc == 0) {
@@ -117,9 +118,10 @@ bool ParseOptions(int argc, char **argv, Options &o) {
 int main(int argc, char **argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        std::fprintf(stderr, "usage: nodebuilder_compare record --reference BIN --work DIR --out FILE SET\n"
-                             "       nodebuilder_compare check --sums FILE [--program BIN --work DIR] SET\n"
-                             "SET: small, large, flat or level names separated by commas\n");
+        std::fprintf(stderr,
+                     "usage: nodebuilder_compare record --reference BIN --work DIR --out FILE SET\n"
+                     "       nodebuilder_compare check --sums FILE [--program BIN --work DIR] SET\n"
+                     "SET: small, large, flat or level names separated by commas\n");
         return 2;
     }
     std::vector<std::string> names = o.set == "small"   ? SmallCaseNames()
@@ -139,7 +141,8 @@ int main(int argc, char **argv) {
             std::vector<uint8_t> output;
             auto start = std::chrono::steady_clock::now();
             BuildResult r = RunProgram(o.reference, o.work, c, output);
-            double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             RecordedResult recorded{ResultLine(name, r)};
             recorded.checkFails = r.ok && !CheckBspOutput(output).empty();
             std::fprintf(f, "%s\n", RecordedLine(recorded).c_str());
@@ -163,7 +166,8 @@ int main(int argc, char **argv) {
         }
         std::vector<uint8_t> output;
         auto start = std::chrono::steady_clock::now();
-        BuildResult r = o.program.empty() ? BuildCase(c, output) : RunProgram(o.program, o.work, c, output);
+        BuildResult r =
+            o.program.empty() ? BuildCase(c, output) : RunProgram(o.program, o.work, c, output);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (s > worst) {
             worst = s;
@@ -189,8 +193,9 @@ int main(int argc, char **argv) {
             std::printf("%-28s %8.3f s  %s\n", name.c_str(), s, r.text.c_str());
         std::fflush(stdout);
     }
-    std::printf("%d levels compared: %d differ, %d fail the BSP check (and %d whose recorded output "
-                "failed it too), %d not available here; slowest %s %.3f s\n",
-                compared, differ, invalid, knownInvalid, missing, worstName.c_str(), worst);
+    std::printf(
+        "%d levels compared: %d differ, %d fail the BSP check (and %d whose recorded output "
+        "failed it too), %d not available here; slowest %s %.3f s\n",
+        compared, differ, invalid, knownInvalid, missing, worstName.c_str(), worst);
     return differ || invalid ? 1 : 0;
 }

@@ -62,9 +62,9 @@ void DrawEveryTexture(benchmark::State &state, bool cold) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(names.size()));
     state.counters["textures"] = double(names.size());
-    state.counters["per_texture"] = benchmark::Counter(
-        double(state.iterations()) * double(names.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_texture"] =
+        benchmark::Counter(double(state.iterations()) * double(names.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_ComposeAndDrawEveryTextureCold(benchmark::State &state) { DrawEveryTexture(state, true); }

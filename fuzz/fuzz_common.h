@@ -39,7 +39,8 @@ inline std::string &FuzzConsole() {
 inline std::string FuzzInputFile(const char *name, const uint8_t *data, size_t size) {
     static const std::string dir = [] {
         const char *tmp = std::getenv("TMPDIR");
-        std::string d = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/mavo-fuzz-" + std::to_string(getpid());
+        std::string d =
+            std::string(tmp && tmp[0] ? tmp : "/tmp") + "/mavo-fuzz-" + std::to_string(getpid());
         mkdir(d.c_str(), 0700);
         return d;
     }();

@@ -25,7 +25,8 @@ LevelData EditedCopy(const LevelData &level) {
     if (!copy.lineDefs.empty())
         copy.lineDefs.erase(copy.lineDefs.begin());
     for (size_t i = 0; i < copy.vertices.size(); i += 7)
-        copy.vertices[i].x = int16_t(copy.vertices[i].x + 3), copy.vertices[i].y = int16_t(copy.vertices[i].y - 5);
+        copy.vertices[i].x = int16_t(copy.vertices[i].x + 3),
+        copy.vertices[i].y = int16_t(copy.vertices[i].y - 5);
     std::reverse(copy.things.begin(), copy.things.end());
     for (size_t i = 0; i < copy.things.size(); i += 7)
         copy.things[i].x = int16_t(copy.things[i].x + 24);

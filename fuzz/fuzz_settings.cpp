@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ResetSettings();
     LoadSettingsFrom(FuzzInputFile("Rilk.cfg", data, size).c_str());
     // What the map view and the status line make of the scale.
-    volatile int scale = Settings.ViewScale < 1 ? int(1 / Settings.ViewScale + 0.5f) : int(Settings.ViewScale);
+    volatile int scale =
+        Settings.ViewScale < 1 ? int(1 / Settings.ViewScale + 0.5f) : int(Settings.ViewScale);
     (void)scale;
     return 0;
 }

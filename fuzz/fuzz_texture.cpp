@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             // The names of the first textures of TEXTURE1 as the lump holds them.
             DirEntry *entry = CheckForEntry(TextureWad, "TEXTURE1");
             int32_t lumpSize = 0;
-            uint8_t *lump = entry ? static_cast<uint8_t *>(ReadLump(TextureWad, entry, &lumpSize)) : nullptr;
+            uint8_t *lump =
+                entry ? static_cast<uint8_t *>(ReadLump(TextureWad, entry, &lumpSize)) : nullptr;
             if (lump && !TextureLumpFault(lump, lumpSize, 32767)) {
                 int32_t count;
                 std::memcpy(&count, lump, 4);

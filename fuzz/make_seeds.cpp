@@ -144,7 +144,8 @@ std::vector<Lump> Room(const std::vector<Lump> &level, int16_t sector) {
         for (int16_t s : {l.sideDef1, l.sideDef2})
             if (s >= 0 && size_t(s) < sideDefs.size() && sideDefs[size_t(s)].sector == sector)
                 side = s;
-        if (side < 0 || size_t(l.startVertex) >= vertices.size() || size_t(l.endVertex) >= vertices.size())
+        if (side < 0 || size_t(l.startVertex) >= vertices.size() ||
+            size_t(l.endVertex) >= vertices.size())
             continue;
         LineDef copy = l;
         copy.startVertex = point(l.startVertex);
@@ -159,8 +160,10 @@ std::vector<Lump> Room(const std::vector<Lump> &level, int16_t sector) {
         sides.push_back(s);
         lines.push_back(copy);
         for (int16_t v : {l.startVertex, l.endVertex}) {
-            minX = std::min<int>(minX, vertices[size_t(v)].x), maxX = std::max<int>(maxX, vertices[size_t(v)].x);
-            minY = std::min<int>(minY, vertices[size_t(v)].y), maxY = std::max<int>(maxY, vertices[size_t(v)].y);
+            minX = std::min<int>(minX, vertices[size_t(v)].x),
+            maxX = std::max<int>(maxX, vertices[size_t(v)].x);
+            minY = std::min<int>(minY, vertices[size_t(v)].y),
+            maxY = std::max<int>(maxY, vertices[size_t(v)].y);
         }
     }
     std::vector<Thing> inside;
@@ -205,8 +208,8 @@ int main(int argc, char **argv) {
     for (const char *marker : {"E1M1", "E1M2", "E1M3", "E1M8"}) {
         std::vector<Lump> lumps = Level(wad, marker);
         for (Lump &l : lumps)
-            if (l.name == "SEGS" || l.name == "SSECTORS" || l.name == "NODES" || l.name == "REJECT" ||
-                l.name == "BLOCKMAP")
+            if (l.name == "SEGS" || l.name == "SSECTORS" || l.name == "NODES" ||
+                l.name == "REJECT" || l.name == "BLOCKMAP")
                 l.data.clear();
         Bytes level = BuildWad("PWAD", lumps, true);
         Put(out / "level_load", std::string(marker) + ".wad", level);
@@ -228,13 +231,16 @@ int main(int argc, char **argv) {
     std::vector<Lump> mixed;
     for (const char *name : {"PLAYPAL", "F_START", "F_END", "S_START", "S_END"})
         if (const Lump *l = Find(wad, name))
-            mixed.push_back({l->name, Bytes(l->data.begin(), l->data.begin() + std::min<size_t>(l->data.size(), 64))});
+            mixed.push_back(
+                {l->name,
+                 Bytes(l->data.begin(), l->data.begin() + std::min<size_t>(l->data.size(), 64))});
     Put(out / "wad_directory", "mixed.wad", BuildWad("PWAD", mixed));
 
     // Pictures: patches and sprites of several shapes.
     int pictures = 0;
     for (const Lump &l : wad) {
-        bool sprite = l.name.size() >= 6 && (l.name.rfind("TROO", 0) == 0 || l.name.rfind("PLAY", 0) == 0);
+        bool sprite =
+            l.name.size() >= 6 && (l.name.rfind("TROO", 0) == 0 || l.name.rfind("PLAY", 0) == 0);
         if ((sprite || l.name.rfind("WALL", 0) == 0 || l.name == "TITLEPIC" || l.name == "STBAR") &&
             l.data.size() < 16384 && pictures < 12) {
             Put(out / "picture", l.name + ".lmp", l.data);
@@ -289,9 +295,10 @@ int main(int argc, char **argv) {
     Put(out / "settings", "used.cfg", Bytes(record, record + sizeof Settings));
 
     // "Rilk.Ini": every option once, comments and switch spellings.
-    const char *ini = "# comment\nmain = freedoom1.wad\nsprite = s.wad\ntexture = t.wad\nflat = f.wad\n"
-                      "patch = levels\nhelp = Mavo.HLP\nfile = a.wad b.wad\nvideo = 2\nbgi = VESA\n"
-                      "noload = yes\nfakecursor = off\nfakemouse = 1\n; end\n";
+    const char *ini =
+        "# comment\nmain = freedoom1.wad\nsprite = s.wad\ntexture = t.wad\nflat = f.wad\n"
+        "patch = levels\nhelp = Mavo.HLP\nfile = a.wad b.wad\nvideo = 2\nbgi = VESA\n"
+        "noload = yes\nfakecursor = off\nfakemouse = 1\n; end\n";
     Put(out / "ini", "all.ini", Bytes(ini, ini + std::strlen(ini)));
     return 0;
 }

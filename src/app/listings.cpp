@@ -225,7 +225,8 @@ void ListDirectories(int kind, const char *mask, const char *outputName) {
     }
     if (RefuseOpenWadOutput(outputName))
         return;
-    ShowMessage(1, 24, 1, kind == kDirAll ? "Listing Directory to %s" : "Listing Master Directory to %s",
+    ShowMessage(1, 24, 1,
+                kind == kDirAll ? "Listing Directory to %s" : "Listing Master Directory to %s",
                 outputName);
     SafeWrite write;
     if (!BeginFileOutput(outputName, &write))

@@ -116,14 +116,14 @@ void ParseOptions(int count, char **args) {
             else if (row->setting == Settings.config)
                 LongConfigPath = args[i];
             else
-                FatalError("value of %s longer than %d characters: %s", arg, row->size - 1, args[i]);
+                FatalError("value of %s longer than %d characters: %s", arg, row->size - 1,
+                           args[i]);
             break;
         case kOptionList:
             while (i + 1 < count && args[i + 1][0] != '-' && args[i + 1][0] != '+')
                 AppendFileList(args[++i]);
             break;
-        case kOptionSwitch:
-            break;
+        case kOptionSwitch: break;
         }
     }
 }
@@ -210,8 +210,8 @@ void ParseIniFile(const char *fileName) {
         switch (row->kind) {
         case kOptionSwitch: {
             int16_t *sw = static_cast<int16_t *>(row->setting);
-            if (!strcasecmp(value, "yes") || !strcasecmp(value, "true") || !strcasecmp(value, "on") ||
-                !std::strcmp(value, "1"))
+            if (!strcasecmp(value, "yes") || !strcasecmp(value, "true") ||
+                !strcasecmp(value, "on") || !std::strcmp(value, "1"))
                 *sw = 1;
             else if (!strcasecmp(value, "no") || !strcasecmp(value, "false") ||
                      !strcasecmp(value, "off") || !std::strcmp(value, "0"))
@@ -228,8 +228,7 @@ void ParseIniFile(const char *fileName) {
             if (!SetText(*row, value))
                 IniReport("value too long for option %s: %s", row->longName, value);
             break;
-        case kOptionList:
-            break;
+        case kOptionList: break;
         }
     }
     CloseFile(f);

@@ -8,8 +8,8 @@ struct OptionRow {
     const char *shortName; // null: the option has only its long name
     const char *longName;
     OptionKind kind;
-    void *setting;         // int16_t for switches and numbers, char[size] for text
-    int size;              // size of a text field in bytes (one for the NUL)
+    void *setting; // int16_t for switches and numbers, char[size] for text
+    int size;      // size of a text field in bytes (one for the NUL)
 };
 
 // The table in search order; the last row has a null long name.

@@ -72,7 +72,8 @@ void BuildAutoStartLine(char *line, int size) {
     if (LevelNaming == 2)
         std::snprintf(line, static_cast<size_t>(size), "E %2d", Settings.Mission);
     else
-        std::snprintf(line, static_cast<size_t>(size), "E %d %d", Settings.Episode, Settings.Mission);
+        std::snprintf(line, static_cast<size_t>(size), "E %d %d", Settings.Episode,
+                      Settings.Mission);
 }
 
 void CommandPrompt() {
@@ -92,7 +93,8 @@ void CommandPrompt() {
                 break;
             }
             if (std::strlen(line) > static_cast<size_t>(kCommandLineSize - 1)) {
-                ShowMessage(1, 25, 1, "Command line longer than %d characters", kCommandLineSize - 1);
+                ShowMessage(1, 25, 1, "Command line longer than %d characters",
+                            kCommandLineSize - 1);
                 continue;
             }
             // The command word in upper case; file names keep the case

@@ -25,7 +25,8 @@ namespace {
 bool PickRecoveryFile(RecoveryInfo *chosen) {
     std::vector<RecoveryInfo> files = FindRecoveryFiles();
     if (files.empty()) {
-        ShowMessage(1, 25, 1, "No recovery file in %s", ConsoleSafeText(StartupDirectory.c_str()).c_str());
+        ShowMessage(1, 25, 1, "No recovery file in %s",
+                    ConsoleSafeText(StartupDirectory.c_str()).c_str());
         return false;
     }
     const char *arg = NextCommandArg();
@@ -58,7 +59,8 @@ void AnnounceRecoveryFiles() {
     for (size_t i = 0; i < files.size(); ++i) {
         const RecoveryInfo &f = files[i];
         ConsolePrintf("Recovery file %d: %s holds level %s of %s, saved %s.\n", int(i + 1),
-                      ConsoleSafeText(f.path.c_str()).c_str(), ConsoleSafeText(f.level.c_str()).c_str(),
+                      ConsoleSafeText(f.path.c_str()).c_str(),
+                      ConsoleSafeText(f.level.c_str()).c_str(),
                       ConsoleSafeText(f.source.empty() ? "a new level" : f.source.c_str()).c_str(),
                       ConsoleSafeText(f.when.c_str()).c_str());
     }
@@ -85,8 +87,9 @@ void RecoverCommand(const char *) {
     }
     if (ReadPwadFile(target.size() < size_t(kPathField) ? target.c_str() : name.c_str()) <= 0)
         return;
-    ConsolePrintf("\nLevel %s recovered into %s: edit it with E and save it with F2 where you want.\n",
-                  ConsoleSafeText(info.level.c_str()).c_str(), ConsoleSafeText(target.c_str()).c_str());
+    ConsolePrintf(
+        "\nLevel %s recovered into %s: edit it with E and save it with F2 where you want.\n",
+        ConsoleSafeText(info.level.c_str()).c_str(), ConsoleSafeText(target.c_str()).c_str());
 }
 
 void DiscardCommand(const char *) {
@@ -94,7 +97,8 @@ void DiscardCommand(const char *) {
     if (!PickRecoveryFile(&info))
         return;
     if (std::remove(info.path.c_str()) != 0) {
-        ShowMessage(1, 25, 1, "%s could not be deleted", ConsoleSafeText(info.path.c_str()).c_str());
+        ShowMessage(1, 25, 1, "%s could not be deleted",
+                    ConsoleSafeText(info.path.c_str()).c_str());
         return;
     }
     ConsolePrintf("\n%s deleted.\n", ConsoleSafeText(info.path.c_str()).c_str());

@@ -24,17 +24,17 @@ std::FILE *HelpFile = nullptr;
 namespace {
 
 const int16_t kInitialPreferences[kPreferenceCount] = {
-    10, 0,                                                              // scroll speed, mouse
-    3, 4, 14, 14, 14, 14, 14, 9, 7, 15, 0, 5,                           // colours
-    0, 197, 216, 200, 155, 172, 79, 26, 19, 201, 223, 184, 161, 173, 144, 35, // palette map
-    1, 1,                                                               // sounds
-    1, 1, 1,                                                            // EditMode, AutoPick, CentreOnZoom
-    1, 1, 1, 1, 0, 1, 0, 1, 0,                                          // 35 to 43
+    10, 0,                                                // scroll speed, mouse
+    3,  4,   14,  14,  14,  14,  14, 9,  7,  15,  0,   5, // colours
+    0,  197, 216, 200, 155, 172, 79, 26, 19, 201, 223, 184, 161, 173, 144, 35, // palette map
+    1,  1,                                                                     // sounds
+    1,  1,   1,                             // EditMode, AutoPick, CentreOnZoom
+    1,  1,   1,   1,   0,   1,   0,  1,  0, // 35 to 43
 };
 
 const char *const kInitialTextures[kDefaultTextureCount] = {
-    "GRSTNPB", "GRSKULL1", "METL1", "FLOOR25", "FLAT500", "DOORWOOD", "WOODWL",
-    "METL2", "FLTWAWA1", "RCKSNMUD", "FLOOR08", "GRSTNPBV", "FLAT500",
+    "GRSTNPB", "GRSKULL1", "METL1",    "FLOOR25", "FLAT500",  "DOORWOOD", "WOODWL",
+    "METL2",   "FLTWAWA1", "RCKSNMUD", "FLOOR08", "GRSTNPBV", "FLAT500",
 };
 
 void CopyField(char *field, size_t size, const char *text) {
@@ -60,7 +60,8 @@ bool IsSwitch(int v) { return v == 0 || v == 1; }
 // value and its name is noted. The record is packed, so the field may lie
 // at a misaligned address: it is copied in and out byte for byte.
 template <typename T, typename Valid>
-void CheckField(T *field, T initial, const char *name, Valid valid, std::vector<std::string> *reset) {
+void CheckField(T *field, T initial, const char *name, Valid valid,
+                std::vector<std::string> *reset) {
     T value;
     std::memcpy(&value, field, sizeof value);
     if (valid(value))
@@ -86,10 +87,12 @@ std::vector<std::string> CheckSettings(SettingsRecord *r) {
     CheckField(&r->Episode, initial.Episode, "Episode", in(0, 9), &reset);
     CheckField(&r->Mission, initial.Mission, "Mission", in(0, 99), &reset);
     // 0 or a power of two: the grid and the snapping mask with it.
-    CheckField(&r->GridStep, initial.GridStep, "GridStep",
-               [](int v) { return v == 0 || (v > 0 && v <= 4096 && (v & (v - 1)) == 0); }, &reset);
-    CheckField(&r->lineThickness, initial.lineThickness, "Thick Lines", [](int v) { return v == 1 || v == 3; },
-               &reset);
+    CheckField(
+        &r->GridStep, initial.GridStep, "GridStep",
+        [](int v) { return v == 0 || (v > 0 && v <= 4096 && (v & (v - 1)) == 0); }, &reset);
+    CheckField(
+        &r->lineThickness, initial.lineThickness, "Thick Lines",
+        [](int v) { return v == 1 || v == 3; }, &reset);
     CheckField(&r->selectRange, initial.selectRange, "Object Select Range", in(1, 50), &reset);
     CheckField(&r->selectDashed, initial.selectDashed, "Select Dashed", IsSwitch, &reset);
     CheckField(&r->gridDashed, initial.gridDashed, "Grid Dashed", IsSwitch, &reset);
@@ -98,8 +101,9 @@ std::vector<std::string> CheckSettings(SettingsRecord *r) {
     // The scales the zoom keys reach, 1/21 to 4 (NaN fails both tests).
     // Checked in a copy: the packed record's float is not aligned.
     float scale = r->ViewScale;
-    CheckField(&scale, initial.ViewScale, "ViewScale",
-               [](float v) { return v >= 0.04f && v <= 4.0f; }, &reset);
+    CheckField(
+        &scale, initial.ViewScale, "ViewScale", [](float v) { return v >= 0.04f && v <= 4.0f; },
+        &reset);
     r->ViewScale = scale;
     CheckField(&r->ScrollDelay, initial.ScrollDelay, "ScrollDelay", in(0, 500), &reset);
     struct Range {
@@ -123,11 +127,13 @@ std::vector<std::string> CheckSettings(SettingsRecord *r) {
         if (bad)
             reset.push_back(g.name);
     }
-    CheckField(&r->preferences[kPrefEditMode], initial.preferences[kPrefEditMode], "EditMode",
-               [](int v) { return v == 1 || v == 2 || v == 4 || v == 8; }, &reset);
-    CheckField(&r->defaultFloorHeight, initial.defaultFloorHeight, "Floor height", in(-1024, 1024), &reset);
-    CheckField(&r->defaultCeilingHeight, initial.defaultCeilingHeight, "Ceiling height", in(-1024, 1024),
+    CheckField(
+        &r->preferences[kPrefEditMode], initial.preferences[kPrefEditMode], "EditMode",
+        [](int v) { return v == 1 || v == 2 || v == 4 || v == 8; }, &reset);
+    CheckField(&r->defaultFloorHeight, initial.defaultFloorHeight, "Floor height", in(-1024, 1024),
                &reset);
+    CheckField(&r->defaultCeilingHeight, initial.defaultCeilingHeight, "Ceiling height",
+               in(-1024, 1024), &reset);
     return reset;
 }
 
@@ -223,7 +229,9 @@ void FreeFileList() {
 std::string LongHelpPath, LongConfigPath;
 
 const char *HelpFileName() { return LongHelpPath.empty() ? Settings.help : LongHelpPath.c_str(); }
-const char *ConfigFileName() { return LongConfigPath.empty() ? Settings.config : LongConfigPath.c_str(); }
+const char *ConfigFileName() {
+    return LongConfigPath.empty() ? Settings.config : LongConfigPath.c_str();
+}
 
 void ResetOptions() {
     LongHelpPath.clear();

@@ -23,74 +23,85 @@ inline constexpr const char *kHistoryFileName = "Rilk.history";
 // The slots of SettingsRecord::preferences; the aliases that read them by
 // name follow the record below.
 enum PreferenceIndex {
-    kPrefMapScrollSpeed = 0,     // "Map Scroll Speed", 2 to 50
-    kPrefMouseSensitivity = 1,   // "Mouse Sensitity", 0 takes the driver's value
+    kPrefMapScrollSpeed = 0,   // "Map Scroll Speed", 2 to 50
+    kPrefMouseSensitivity = 1, // "Mouse Sensitity", 0 takes the driver's value
     // The colour settings, logical colours.
-    kPrefSelectBoxColor = 2,     // "Select Box"
-    kPrefDraggingColor = 3,      // "Dragging"
-    kPrefPointerColor = 4,       // "Mouse"
+    kPrefSelectBoxColor = 2,      // "Select Box"
+    kPrefDraggingColor = 3,       // "Dragging"
+    kPrefPointerColor = 4,        // "Mouse"
     kPrefPointerOutlineColor = 5, // "MouseEdge"
-    kPrefHighlightColor = 6,     // "MenuHilite"
-    kPrefInsertVertexColor = 7,  // "InsertVertex"
-    kPrefMapHighlightColor = 8,  // "HiLight"
-    kPrefGridColor = 9,          // "Grid"
-    kPrefTwoSidedColor = 10,     // "2-Sided LineDef"
-    kPrefOneSidedColor = 11,     // "1-Sided LineDef"
-    kPrefBackgroundColor = 12,   // "BackGround"
-    kPrefCrosshairColor = 13,    // "Ruler"
-    kPrefPaletteMap = 14,        // 14 to 29: palette index of colours BLACK to WHITE
-    kPrefSoundSelection = 30,    // "Sound Selection": tones on
-    kPrefSoundErrors = 31,       // "Sound Errors": error beep on
-    kPrefEditMode = 32,          // `EditMode`: 1 Things, 2 LineDefs, 4 Vertexes, 8 Sectors
-    kPrefAutoPick = 33,          // `AutoPick`
-    kPrefCentreOnZoom = 34,      // `CentreOnZoom`
-    kPrefInfoObjects = 35,       // "Info Objects"
-    kPrefInfoPicture = 36,       // "Info Picture"
-    kPrefOverLapCheck = 37,      // "OverLap Check"
-    kPrefAutoLoad = 38,          // "Auto Load"
-    kPrefAutoStart = 39,         // "Auto Start"
-    kPrefSelectObject0 = 40,     // "Select Object0"
-    kPrefAdditiveSelect = 41,    // "Additive Select"
-    kPrefAutoInsertSector = 42,  // "Auto Insert Sector"
-    kPrefResponseFile = 43,      // "Response File"
+    kPrefHighlightColor = 6,      // "MenuHilite"
+    kPrefInsertVertexColor = 7,   // "InsertVertex"
+    kPrefMapHighlightColor = 8,   // "HiLight"
+    kPrefGridColor = 9,           // "Grid"
+    kPrefTwoSidedColor = 10,      // "2-Sided LineDef"
+    kPrefOneSidedColor = 11,      // "1-Sided LineDef"
+    kPrefBackgroundColor = 12,    // "BackGround"
+    kPrefCrosshairColor = 13,     // "Ruler"
+    kPrefPaletteMap = 14,         // 14 to 29: palette index of colours BLACK to WHITE
+    kPrefSoundSelection = 30,     // "Sound Selection": tones on
+    kPrefSoundErrors = 31,        // "Sound Errors": error beep on
+    kPrefEditMode = 32,           // `EditMode`: 1 Things, 2 LineDefs, 4 Vertexes, 8 Sectors
+    kPrefAutoPick = 33,           // `AutoPick`
+    kPrefCentreOnZoom = 34,       // `CentreOnZoom`
+    kPrefInfoObjects = 35,        // "Info Objects"
+    kPrefInfoPicture = 36,        // "Info Picture"
+    kPrefOverLapCheck = 37,       // "OverLap Check"
+    kPrefAutoLoad = 38,           // "Auto Load"
+    kPrefAutoStart = 39,          // "Auto Start"
+    kPrefSelectObject0 = 40,      // "Select Object0"
+    kPrefAdditiveSelect = 41,     // "Additive Select"
+    kPrefAutoInsertSector = 42,   // "Auto Insert Sector"
+    kPrefResponseFile = 43,       // "Response File"
 };
 
 // Indexes into SettingsRecord::defaultTextures.
 enum DefaultTextureIndex {
-    kTexWall, kTexUpper, kTexLower, kTexFloor, kTexCeiling, kTexDoor, kTexDoorTrack,
-    kTexLift, kTexPoolBottom, kTexPoolSide, kTexPedestalTop, kTexPedestalSide, kTexLight,
+    kTexWall,
+    kTexUpper,
+    kTexLower,
+    kTexFloor,
+    kTexCeiling,
+    kTexDoor,
+    kTexDoorTrack,
+    kTexLift,
+    kTexPoolBottom,
+    kTexPoolSide,
+    kTexPedestalTop,
+    kTexPedestalSide,
+    kTexLight,
 };
 
 #pragma pack(push, 1)
 struct SettingsRecord {
-    uint16_t magic;               // 6100h
-    int16_t length;               // 2081
-    int16_t Episode;              // of the last level edited (the level model's `Episode`)
-    int16_t Mission;              // or MAP number (the level model's `Mission`)
-    int16_t GridStep;             // map units, 0 for none
-    int16_t lineThickness;        // 1 normal, 3 with "Thick Lines"
-    int16_t selectRange;          // "Object Select Range", 1 to 50
-    int16_t selectDashed;         // "Select Dashed"
-    int16_t gridDashed;           // "Grid Dashed"
+    uint16_t magic;        // 6100h
+    int16_t length;        // 2081
+    int16_t Episode;       // of the last level edited (the level model's `Episode`)
+    int16_t Mission;       // or MAP number (the level model's `Mission`)
+    int16_t GridStep;      // map units, 0 for none
+    int16_t lineThickness; // 1 normal, 3 with "Thick Lines"
+    int16_t selectRange;   // "Object Select Range", 1 to 50
+    int16_t selectDashed;  // "Select Dashed"
+    int16_t gridDashed;    // "Grid Dashed"
     int16_t GridVisible;
     int16_t GridSnap;
-    float ViewScale;              // screen pixels per map unit
-    int16_t ScrollDelay;          // milliseconds, 0 to 500
+    float ViewScale;     // screen pixels per map unit
+    int16_t ScrollDelay; // milliseconds, 0 to 500
     int16_t preferences[kPreferenceCount];
     int16_t defaultFloorHeight;
     int16_t defaultCeilingHeight;
     char defaultTextures[kDefaultTextureCount][9]; // NUL-terminated
-    char testOptions[80];         // extra game options of a test run
-    char main[kPathField];        // the main WAD, an IWAD
-    char sprite[kPathField];      // WAD of sprites, S_START to S_END
-    char texture[kPathField];     // WAD of TEXTURE1, TEXTURE2, PNAMES and patches
-    char flat[kPathField];        // WAD of flats, F_START to F_END
-    char patch[kPathField];       // default directory of PWAD names
-    char help[kPathField];        // the help file
-    char config[kPathField];      // the INI file
-    char unused1[2];              // not interpreted; written back as read
-    char PwadList[kPwadSlots][kPathField]; // PWAD paths, first byte 0 when empty
-    char unused2[2];              // not interpreted; written back as read
+    char testOptions[80];                          // extra game options of a test run
+    char main[kPathField];                         // the main WAD, an IWAD
+    char sprite[kPathField];                       // WAD of sprites, S_START to S_END
+    char texture[kPathField];                      // WAD of TEXTURE1, TEXTURE2, PNAMES and patches
+    char flat[kPathField];                         // WAD of flats, F_START to F_END
+    char patch[kPathField];                        // default directory of PWAD names
+    char help[kPathField];                         // the help file
+    char config[kPathField];                       // the INI file
+    char unused1[2];                               // not interpreted; written back as read
+    char PwadList[kPwadSlots][kPathField];         // PWAD paths, first byte 0 when empty
+    char unused2[2];                               // not interpreted; written back as read
 };
 #pragma pack(pop)
 
@@ -163,11 +174,11 @@ int LoadSettingsFrom(const char *path);
 int SaveSettingsTo(const char *path);
 
 // Options that are not saved (command line and INI file only).
-extern int16_t NoLoad;      // `noload`
-extern int16_t VideoMode;   // `video`: graphics mode number for the driver
-extern char BgiDriver[9];   // `bgi`: graphics driver name, "VGAONLY" for plain VGA
-extern int16_t FakeCursor;  // `fakecursor`
-extern int16_t FakeMouse;   // `fakemouse`
+extern int16_t NoLoad;     // `noload`
+extern int16_t VideoMode;  // `video`: graphics mode number for the driver
+extern char BgiDriver[9];  // `bgi`: graphics driver name, "VGAONLY" for plain VGA
+extern int16_t FakeCursor; // `fakecursor`
+extern int16_t FakeMouse;  // `fakemouse`
 // A `help` or `config` path given on the command line that is too long for
 // its 44-byte field: used for this run, never saved ("" when none).
 extern std::string LongHelpPath, LongConfigPath;

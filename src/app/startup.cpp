@@ -62,7 +62,8 @@ int MavoMain(int argc, char **argv) {
         std::string names;
         for (const std::string &name : SettingsReset)
             names += (names.empty() ? "" : ", ") + name;
-        ConsolePrintf("%s: values out of range, initial values taken: %s\n", kSettingsFileName, names.c_str());
+        ConsolePrintf("%s: values out of range, initial values taken: %s\n", kSettingsFileName,
+                      names.c_str());
         SettingsReset.clear();
     }
     FindConfigArgument(argc, argv);
@@ -89,7 +90,8 @@ int MavoMain(int argc, char **argv) {
     std::string help = FindDataFile(HelpFileName());
     HelpFile = help.empty() ? nullptr : OpenFile(help.c_str(), "rt");
     if (!HelpFile)
-        FatalError("Help File %s Missing (looked in %s)", HelpFileName(), DataFileSearchText().c_str());
+        FatalError("Help File %s Missing (looked in %s)", HelpFileName(),
+                   DataFileSearchText().c_str());
     // Auto Start and Auto Load, both off with "noload"; the PwadList is
     // forgotten without Auto Load or when the command line names files. An
     // auto-start keeps it: its level is the one of the last run, which after

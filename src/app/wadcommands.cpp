@@ -17,7 +17,6 @@ bool RefuseOpenWadOutput(const char *path) {
     return true;
 }
 
-
 void BuildWadFile(const char *wadPath) {
     if (RefuseOpenWadOutput(wadPath))
         return;

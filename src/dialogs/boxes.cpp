@@ -18,9 +18,7 @@
 
 namespace {
 
-int Length(const char *text) {
-    return text ? static_cast<int>(UnescapePercent(text).size()) : 0;
-}
+int Length(const char *text) { return text ? static_cast<int>(UnescapePercent(text).size()) : 0; }
 
 int LabelLength(const char *label) {
     int hot;
@@ -146,12 +144,8 @@ void TitleMessage(const char *text) {
 
 namespace {
 
-void MessageBoxHook(const char *text) {
-    MessageBox(-1, -1, "%s", text);
-}
+void MessageBoxHook(const char *text) { MessageBox(-1, -1, "%s", text); }
 
 } // namespace
 
-void RouteMessagesToBoxes() {
-    GraphicsMessages.messageBox = MessageBoxHook;
-}
+void RouteMessagesToBoxes() { GraphicsMessages.messageBox = MessageBoxHook; }

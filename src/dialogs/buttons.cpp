@@ -193,8 +193,7 @@ int ButtonPass(const std::vector<ButtonSpec> &buttons, bool *moved) {
             result = 27;
         }
     }
-    if (n > 0 && result != -1 &&
-        (result == buttons[0].key || (buttons[0].key == 1 && keyRead)))
+    if (n > 0 && result != -1 && (result == buttons[0].key || (buttons[0].key == 1 && keyRead)))
         Press(0);
     for (int i = 0; i < n; ++i)
         if (result != -1 && result == buttons[i].key && Row.up[i] && i != 0)
@@ -291,8 +290,8 @@ int TrackListMouse(int x, int y, int w, int h, int barX, int barY, int total, in
     ReadPointer(&mx, &my, &mb);
     bool hasBar = barX != 0 && barY != 0;
     int arrow = -1;
-    bool onBar = hasBar && mx >= barX - 1 && mx <= barX + 2 * CharWidth && my >= barY &&
-                 my <= barY + h;
+    bool onBar =
+        hasBar && mx >= barX - 1 && mx <= barX + 2 * CharWidth && my >= barY && my <= barY + h;
     if (mb && onBar && my <= barY + CharHeight)
         arrow = 0;
     else if (mb && onBar && my >= barY + h - CharHeight)
@@ -302,8 +301,8 @@ int TrackListMouse(int x, int y, int w, int h, int barX, int barY, int total, in
         WaitMouseReleased();
         ReadPointer(&mx, &my, &mb);
         mb = held;
-        onBar = hasBar && mx >= barX - 1 && mx <= barX + 2 * CharWidth && my >= barY &&
-                my <= barY + h;
+        onBar =
+            hasBar && mx >= barX - 1 && mx <= barX + 2 * CharWidth && my >= barY && my <= barY + h;
     }
     TrackedMouseX = mx;
     TrackedMouseY = my;
@@ -331,7 +330,8 @@ int TrackListMouse(int x, int y, int w, int h, int barX, int barY, int total, in
         }
     }
     Track.lastButtons = mb;
-    if (hasBar && (Track.fullRedraw || position != Track.drawnPosition || arrow != Track.drawnArrow)) {
+    if (hasBar &&
+        (Track.fullRedraw || position != Track.drawnPosition || arrow != Track.drawnArrow)) {
         HidePointer();
         DrawScrollBar(barX, barY, h, total, position, arrow);
         ShowPointer();

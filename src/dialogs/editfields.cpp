@@ -38,21 +38,14 @@ int NumberEditKey(NumberEdit &e, int key, int minimum, int maximum) {
         if (e.value == 0)
             e.minus = false;
         return 0;
-    case '-':
-        e.minus = !e.minus;
-        return 0;
-    case kKeyEnter:
-        return NumberEditInRange(e, minimum, maximum) ? key : 0;
+    case '-': e.minus = !e.minus; return 0;
+    case kKeyEnter: return NumberEditInRange(e, minimum, maximum) ? key : 0;
     case kKeyTab:
     case kKeyShiftTab:
     case kKeyUp:
-    case kKeyDown:
-        return key;
-    case kKeyEscape:
-        e.discarded = true;
-        return key;
-    default:
-        return 0;
+    case kKeyDown: return key;
+    case kKeyEscape: e.discarded = true; return key;
+    default: return 0;
     }
 }
 
@@ -72,13 +65,9 @@ int TextEditKey(TextEdit &e, int key) {
         if (!e.text.empty())
             e.text.pop_back();
         return 0;
-    case kKeyEnter:
-        return key;
-    case kKeyEscape:
-        e.text.clear();
-        return key;
-    default:
-        return 0;
+    case kKeyEnter: return key;
+    case kKeyEscape: e.text.clear(); return key;
+    default: return 0;
     }
 }
 

@@ -73,15 +73,16 @@ int RunForm(int mode, int focused, int *lastKey, const FormButton &ok, const For
     if (n > 0)
         focused = std::clamp(focused, 0, n - 1);
     // 257 in place of the Ok key: Tab and Enter come through to the form.
-    std::vector<ButtonSpec> polled = {{ok.label, 257, ok.x1, ok.y1, ok.x2, ok.y2},
-                                      {cancel.label, cancel.key, cancel.x1, cancel.y1, cancel.x2,
-                                       cancel.y2}};
+    std::vector<ButtonSpec> polled = {
+        {ok.label, 257, ok.x1, ok.y1, ok.x2, ok.y2},
+        {cancel.label, cancel.key, cancel.x1, cancel.y1, cancel.x2, cancel.y2}};
     HidePointer();
     for (int i = 0; i < n; ++i)
         DrawFormItem(items[i], baseX, baseY, i == focused, false);
     ShowPointer();
     ResetButtons(-2, polled);
-    ItemBox okBox{ok.x1, ok.y1, ok.x2, ok.y2}, cancelBox{cancel.x1, cancel.y1, cancel.x2, cancel.y2};
+    ItemBox okBox{ok.x1, ok.y1, ok.x2, ok.y2},
+        cancelBox{cancel.x1, cancel.y1, cancel.x2, cancel.y2};
     *lastKey = -1;
     for (;;) {
         int key = -1;

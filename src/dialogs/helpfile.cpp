@@ -11,9 +11,7 @@ namespace {
 constexpr int kWhite = 15;
 constexpr int kBlack = 0;
 
-bool SameTopic(const std::string &a, const std::string &b) {
-    return UpperCase(a) == UpperCase(b);
-}
+bool SameTopic(const std::string &a, const std::string &b) { return UpperCase(a) == UpperCase(b); }
 
 } // namespace
 
@@ -53,14 +51,11 @@ HelpLineKind HelpLineKindOf(const std::string &line) {
     if (line.empty())
         return HelpLineKind::Text;
     switch (line[0]) {
-    case '|':
-        return HelpLineKind::Header;
+    case '|': return HelpLineKind::Header;
     case '*':
     case '/':
-    case ':':
-        return HelpLineKind::Comment;
-    default:
-        return HelpLineKind::Text;
+    case ':': return HelpLineKind::Comment;
+    default: return HelpLineKind::Text;
     }
 }
 
@@ -167,12 +162,9 @@ bool HelpLineContains(const std::string &line, const std::string &upperText) {
 
 std::string HelpPrintLine(const std::string &line, int indent) {
     switch (HelpLineKindOf(line)) {
-    case HelpLineKind::Comment:
-        return std::string();
-    case HelpLineKind::Header:
-        return "\n\n" + std::string(79, '-') + "\n\n";
-    case HelpLineKind::Text:
-        break;
+    case HelpLineKind::Comment: return std::string();
+    case HelpLineKind::Header: return "\n\n" + std::string(79, '-') + "\n\n";
+    case HelpLineKind::Text: break;
     }
     return std::string(static_cast<size_t>(indent), ' ') + HelpPlainText(line) + "\n";
 }

@@ -19,9 +19,7 @@
 
 namespace {
 
-bool IsPrinterName(const char *name) {
-    return std::strcmp(name, "PRN") == 0;
-}
+bool IsPrinterName(const char *name) { return std::strcmp(name, "PRN") == 0; }
 
 // The error box; a reason, when one is known, under the title.
 void PrintFileError(const char *reason = nullptr) {
@@ -50,7 +48,8 @@ void PrintHelp(const char *topic, int mode) {
     // The spooler's copy gets a unique name, made exclusively: a fixed name
     // could be a link planted in the directory.
     std::string spoolFile;
-    std::FILE *out = spool ? CreateUniqueTempFile("mavo-help-", ".prn", &spoolFile) : OpenFile(device, "w");
+    std::FILE *out =
+        spool ? CreateUniqueTempFile("mavo-help-", ".prn", &spoolFile) : OpenFile(device, "w");
     if (!out) {
         PrintFileError();
         return;

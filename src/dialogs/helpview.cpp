@@ -29,9 +29,9 @@ int FindHelpSearchHit(const std::vector<std::string> &lines,
 namespace {
 
 struct HelpBox {
-    int x, y;       // corner of the box
-    int width;      // text width W in pixels
-    int rows;       // R; a page shows R - 1 lines
+    int x, y;  // corner of the box
+    int width; // text width W in pixels
+    int rows;  // R; a page shows R - 1 lines
 };
 
 // One text line at row `row` of the page, cut at the text area's right edge.
@@ -165,8 +165,8 @@ void ShowHelp(const char *topic, int mode, int x, int y, int right, int bottom) 
             // the buttons.
             int mx, my, mb;
             ReadPointer(&mx, &my, &mb);
-            bool onBar = mx >= barX - 1 && mx <= barX + 2 * CharWidth && my >= barY &&
-                         my <= barY + barH;
+            bool onBar =
+                mx >= barX - 1 && mx <= barX + 2 * CharWidth && my >= barY && my <= barY + barH;
             int mouse = 0;
             if (!mb || onBar)
                 mouse = TrackListMouse(b.x + CharWidth, barY, b.width, barH, barX, barY, count,

@@ -122,8 +122,7 @@ bool InputNumbers(int x, int y, const char *title, const std::vector<NumberField
     DrawSunkenPanel(x + 4, y + 4, x + width - 4, y + height - 4, LIGHTGRAY);
     if (title) {
         FillBox(x + 6, y + 6, x + width - 6, y + LineHeight + CharHeight + 3, BLUE);
-        PutText(x + (width - titleLength * CharWidth) / 2, y + LineHeight, HighlightColor,
-                title);
+        PutText(x + (width - titleLength * CharWidth) / 2, y + LineHeight, HighlightColor, title);
     }
     std::vector<int> fieldY(n);
     int row = 3;
@@ -141,8 +140,7 @@ bool InputNumbers(int x, int y, const char *title, const std::vector<NumberField
     // labels.
     int fx = x + (w1 + 1) * CharWidth;
     for (int i = 0; i < n; ++i)
-        InputNumber(fx, fieldY[i], fields[i].value, fields[i].minimum, fields[i].maximum,
-                    inactive);
+        InputNumber(fx, fieldY[i], fields[i].value, fields[i].minimum, fields[i].maximum, inactive);
     std::vector<int> editable;
     for (int i = 0; i < n; ++i)
         if (fields[i].maximum >= fields[i].minimum)
@@ -154,8 +152,7 @@ bool InputNumbers(int x, int y, const char *title, const std::vector<NumberField
     for (;;) {
         int i = editable[at];
         key = InputNumber(fx, fieldY[i], fields[i].value, fields[i].minimum, fields[i].maximum, 1);
-        InputNumber(fx, fieldY[i], fields[i].value, fields[i].minimum, fields[i].maximum,
-                    inactive);
+        InputNumber(fx, fieldY[i], fields[i].value, fields[i].minimum, fields[i].maximum, inactive);
         bool last = at == static_cast<int>(editable.size()) - 1;
         if (key == kKeyEscape)
             break;
@@ -195,8 +192,8 @@ char *InputText(int x, int y, const char *prompt, int maxLength, char *buffer) {
     int bx = x + (width - okWidth - 4 - cancelWidth) / 2;
     std::vector<ButtonSpec> buttons = {
         {"_Ok", kKeyEnter, bx, y + 5 * LineHeight, bx + okWidth, y + 7 * LineHeight},
-        {"C_ancel", kKeyEscape, bx + okWidth + 4, y + 5 * LineHeight, bx + okWidth + 4 + cancelWidth,
-         y + 7 * LineHeight},
+        {"C_ancel", kKeyEscape, bx + okWidth + 4, y + 5 * LineHeight,
+         bx + okWidth + 4 + cancelWidth, y + 7 * LineHeight},
     };
     TextEdit e{buffer, maxLength};
     int mode = -1;

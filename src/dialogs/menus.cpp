@@ -16,20 +16,13 @@ int MenuNavigate(int highlight, int count, int key) {
     if (count <= 0)
         return -1;
     switch (key) {
-    case kKeyHome:
-        return 0;
-    case kKeyEnd:
-        return count - 1;
-    case kKeyUp:
-        return highlight > 0 ? highlight - 1 : count - 1;
-    case kKeyDown:
-        return highlight < count - 1 ? highlight + 1 : 0;
-    case kKeyPgUp:
-        return highlight - 5 > 0 ? highlight - 5 : 0;
-    case kKeyPgDn:
-        return highlight + 5 < count - 1 ? highlight + 5 : count - 1;
-    default:
-        return -1;
+    case kKeyHome: return 0;
+    case kKeyEnd: return count - 1;
+    case kKeyUp: return highlight > 0 ? highlight - 1 : count - 1;
+    case kKeyDown: return highlight < count - 1 ? highlight + 1 : 0;
+    case kKeyPgUp: return highlight - 5 > 0 ? highlight - 5 : 0;
+    case kKeyPgDn: return highlight + 5 < count - 1 ? highlight + 5 : count - 1;
+    default: return -1;
     }
 }
 
@@ -116,8 +109,8 @@ void DrawMenuItem(const MenuRun &m, int i, int colour, bool highlighted) {
 
 } // namespace
 
-MenuBox ComputeMenuBox(int x, int y, bool numbered, const char *title, int count,
-                       bool hotKeys, const std::vector<std::string> &texts, bool values) {
+MenuBox ComputeMenuBox(int x, int y, bool numbered, const char *title, int count, bool hotKeys,
+                       const std::vector<std::string> &texts, bool values) {
     int longest = 1;
     for (int i = 0; i < count; ++i) {
         int n = static_cast<int>(UnescapePercent(texts[i]).size());
@@ -148,8 +141,8 @@ int RunMenu(int x, int y, bool numbered, int initial, const char *topic, const c
         count = kMaxMenuItems;
     if (count <= 0)
         return -1;
-    MenuBox box = ComputeMenuBox(x, y, numbered, title, count, hotKeys != nullptr, texts,
-                                 values != nullptr);
+    MenuBox box =
+        ComputeMenuBox(x, y, numbered, title, count, hotKeys != nullptr, texts, values != nullptr);
     MenuRun m{box.x1, box.itemsTop, box.x2 - box.x1, numbered, hotKeys, &texts, values, hotPos};
     HidePointer();
     DrawRaisedPanel(box.x1, box.y1, box.x2, box.y2);
@@ -173,8 +166,8 @@ int RunMenu(int x, int y, bool numbered, int initial, const char *topic, const c
     int result = 0;
     while (chosen < 0 && result == 0) {
         int selection = 0;
-        int mouse = TrackListMouse(box.x1, areaTop, m.width, areaHeight, 0, 0, count, 0, 0,
-                                   &selection);
+        int mouse =
+            TrackListMouse(box.x1, areaTop, m.width, areaHeight, 0, 0, count, 0, 0, &selection);
         int next = highlight;
         if (mouse == 1 && selection >= 0) {
             if (selection < count)
@@ -246,8 +239,8 @@ int PullDownMenu(int x, int y, bool numbered, int initial, const char *topic, co
         hotPos.push_back(item.hotPos);
     }
     int n = static_cast<int>(texts.size());
-    int choice = RunMenu(x, y, numbered, initial, topic, title, n, hotKeys.data(), texts,
-                         nullptr, hotPos.data(), nullptr);
+    int choice = RunMenu(x, y, numbered, initial, topic, title, n, hotKeys.data(), texts, nullptr,
+                         hotPos.data(), nullptr);
     if (choice > 0)
         return items[choice - 1].resultKey;
     return choice;
@@ -258,8 +251,8 @@ int SimpleMenu(int x, int y, bool numbered, int initial, const char *topic, cons
     return CallbackMenu(x, y, numbered, initial, nullptr, topic, title, texts);
 }
 
-int CallbackMenu(int x, int y, bool numbered, int initial, MenuCallback callback,
-                 const char *topic, const char *title, const std::vector<std::string> &texts) {
+int CallbackMenu(int x, int y, bool numbered, int initial, MenuCallback callback, const char *topic,
+                 const char *title, const std::vector<std::string> &texts) {
     int n = static_cast<int>(texts.size());
     if (n > kMaxMenuItems)
         n = kMaxMenuItems;

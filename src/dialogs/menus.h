@@ -27,8 +27,8 @@ int PullDownMenu(int x, int y, bool numbered, int initial, const char *topic, co
                  const std::vector<MenuItem> &items);
 int SimpleMenu(int x, int y, bool numbered, int initial, const char *topic, const char *title,
                const std::vector<std::string> &texts);
-int CallbackMenu(int x, int y, bool numbered, int initial, MenuCallback callback,
-                 const char *topic, const char *title, const std::vector<std::string> &texts);
+int CallbackMenu(int x, int y, bool numbered, int initial, MenuCallback callback, const char *topic,
+                 const char *title, const std::vector<std::string> &texts);
 // The engine. hotKeys, values and hotPos may be null; values are shown as
 // "%3d" in BLUE before each text.
 int RunMenu(int x, int y, bool numbered, int initial, const char *topic, const char *title,
@@ -40,8 +40,8 @@ struct MenuBox {
     int x1, y1, x2, y2;
     int itemsTop; // y of the item area (the y DrawMenuItem's rows count from)
 };
-MenuBox ComputeMenuBox(int x, int y, bool numbered, const char *title, int count,
-                       bool hotKeys, const std::vector<std::string> &texts, bool values);
+MenuBox ComputeMenuBox(int x, int y, bool numbered, const char *title, int count, bool hotKeys,
+                       const std::vector<std::string> &texts, bool values);
 
 // The highlight after a navigation key (Home, End, Up, Down, PgUp, PgDn), or
 // -1 when the key is not one.

@@ -60,7 +60,7 @@ int PickerPosition(char *const *names, int count, const char *buffer, int nameLe
 namespace {
 
 struct PickerLayout {
-    int x1, y1, x2, y2;             // the box
+    int x1, y1, x2, y2; // the box
     int fieldX1, fieldY1, fieldX2, fieldY2;
     int listX1, listY1, listX2, listY2;
     int barX, barY, barH;
@@ -205,8 +205,8 @@ char *PickFromList(int x, int y, bool zoomKeys, const char *title, int count, ch
             continue;
         }
         if (mouse != 0) {
-            bool inside = TrackedMouseX >= p.x1 && TrackedMouseX <= p.x2 &&
-                          TrackedMouseY >= p.y1 && TrackedMouseY <= p.y2;
+            bool inside = TrackedMouseX >= p.x1 && TrackedMouseX <= p.x2 && TrackedMouseY >= p.y1 &&
+                          TrackedMouseY <= p.y2;
             if (mouse == 2 || !inside) {
                 buffer[0] = 0;
                 done = true;
@@ -242,22 +242,12 @@ char *PickFromList(int x, int y, bool zoomKeys, const char *title, int count, ch
             break;
         }
         case kKeyTab:
-        case kKeyDown:
-            pick(pos + 1);
-            break;
+        case kKeyDown: pick(pos + 1); break;
         case kKeyShiftTab:
-        case kKeyUp:
-            pick(pos - 1);
-            break;
-        case kKeyHome:
-            pick(0);
-            break;
-        case kKeyEnd:
-            pick(count - 1);
-            break;
-        case kKeyPgUp:
-            pick(pos - rows);
-            break;
+        case kKeyUp: pick(pos - 1); break;
+        case kKeyHome: pick(0); break;
+        case kKeyEnd: pick(count - 1); break;
+        case kKeyPgUp: pick(pos - rows); break;
         case kKeyPgDn:
             if (pos + rows < count)
                 pick(pos + rows);
@@ -270,9 +260,7 @@ char *PickFromList(int x, int y, bool zoomKeys, const char *title, int count, ch
             buffer[0] = 0;
             done = true;
             break;
-        default:
-            redraw = false;
-            break;
+        default: redraw = false; break;
         }
     }
     HidePointer();

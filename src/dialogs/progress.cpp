@@ -50,7 +50,8 @@ void ShowProgressBox(const char *title) {
     FillBox(bx1, by1, bx2, by2, WHITE);
     PutFrame(bx1, by1, bx2, by2, DARKGRAY);
     std::string t = title ? title : "";
-    PutText(bx1 + (bx2 - bx1 - TextPixels(t)) / 2, by1 + (by2 - by1 - CharHeight) / 2 + 1, BLACK, t);
+    PutText(bx1 + (bx2 - bx1 - TextPixels(t)) / 2, by1 + (by2 - by1 - CharHeight) / 2 + 1, BLACK,
+            t);
     Bar = {x1 + CharWidth, y1 + 4 * CharHeight, x1 + 42 * CharWidth, y1 + 5 * CharHeight + 4};
     DrawPercentBar(Bar.x1, Bar.y1, Bar.x2, Bar.y2, 0);
     ShowPointer();

@@ -14,8 +14,7 @@ namespace {
 
 // Runs a drawing with thickness 1 and the given line style, then restores
 // the line settings.
-template <typename Draw>
-void WithThinLine(int16_t style, int colour, Draw draw) {
+template <typename Draw> void WithThinLine(int16_t style, int colour, Draw draw) {
     int16_t oldStyle = GetLineStyle();
     int16_t oldThickness = GetLineThickness();
     SetLineStyle(style, 0, kNormalWidth);
@@ -57,9 +56,7 @@ void PutTextClipped(int x, int y, int colour, const std::string &text, int maxWi
     PutText(x, y, colour, cut);
 }
 
-int TextPixels(const std::string &text) {
-    return TextWidth(text.c_str());
-}
+int TextPixels(const std::string &text) { return TextWidth(text.c_str()); }
 
 void ReadPointer(int *x, int *y, int *buttons) {
     int16_t mx = 0, my = 0, mb = 0;
@@ -85,17 +82,11 @@ void WaitMouseReleased() {
     WaitButtonsReleased(&buttons);
 }
 
-bool KeyWaiting() {
-    return KeyReady();
-}
+bool KeyWaiting() { return KeyReady(); }
 
-int ReadKeyCode() {
-    return ToKeyCode(ReadKeyWord());
-}
+int ReadKeyCode() { return ToKeyCode(ReadKeyWord()); }
 
-void PauseForRepeat() {
-    DelayPumping(60);
-}
+void PauseForRepeat() { DelayPumping(60); }
 
 void PlaceBox(int *x, int *y, int width, int height) {
     if (*x < 0)

@@ -45,17 +45,15 @@ const KindLoad kSectors = {kSector, "SECTORS", 78};
 // The Vertex capacity of a level whose LineDefs use no Vertex.
 const int16_t kEmptyVertexCapacity = 1000;
 
-DirEntry *FindLevelLump(const char *lump)
-{
+DirEntry *FindLevelLump(const char *lump) {
     DirEntry *entry = CheckForEntry(&CurrentLevelWad, lump);
     if (!entry)
-        RefuseLevel("%s: %s of level %s not found", CurrentLevelWad.name ? CurrentLevelWad.name : "?", lump,
-                    LevelName);
+        RefuseLevel("%s: %s of level %s not found",
+                    CurrentLevelWad.name ? CurrentLevelWad.name : "?", lump, LevelName);
     return entry;
 }
 
-void ReadLevelLump(const DirEntry *entry, const char *lump, void *destination, int32_t bytes)
-{
+void ReadLevelLump(const DirEntry *entry, const char *lump, void *destination, int32_t bytes) {
     if (bytes == 0)
         return;
     SeekWad(CurrentLevelWad.stream, CurrentLevelWad.name, entry->offset);
@@ -64,25 +62,22 @@ void ReadLevelLump(const DirEntry *entry, const char *lump, void *destination, i
 }
 
 // Records in a lump; a level holds at most 32767 objects of a kind.
-int16_t LumpRecordCount(const DirEntry *entry, const KindLoad &k)
-{
+int16_t LumpRecordCount(const DirEntry *entry, const KindLoad &k) {
     int32_t count = entry->size / RecordSize(k.kind);
     if (count > kMaxObjectCount)
         RefuseLevel("%s: %s of level %s holds %ld records, more than %d", CurrentLevelWad.name,
-                   k.lump, LevelName, static_cast<long>(count), kMaxObjectCount);
+                    k.lump, LevelName, static_cast<long>(count), kMaxObjectCount);
     return static_cast<int16_t>(count);
 }
 
-int16_t CapacityFor(int16_t count, int16_t spare)
-{
+int16_t CapacityFor(int16_t count, int16_t spare) {
     int32_t capacity = static_cast<int32_t>(count) + spare;
     return static_cast<int16_t>(capacity > kMaxObjectCount ? kMaxObjectCount : capacity);
 }
 
 // Allocates the kind's array for count records plus the spare, and reads
 // the lump into it. Returns the array.
-void *LoadArray(const KindLoad &k, int16_t *count, int16_t *capacity)
-{
+void *LoadArray(const KindLoad &k, int16_t *count, int16_t *capacity) {
     const DirEntry *entry = FindLevelLump(k.lump);
     *count = LumpRecordCount(entry, k);
     *capacity = CapacityFor(*count, k.spare);
@@ -98,22 +93,19 @@ void *LoadArray(const KindLoad &k, int16_t *count, int16_t *capacity)
 
 // A node lump's record count, kept within its 16-bit field (these are
 // statistics only: the level itself does not depend on them).
-int16_t NodeLumpCount(const char *lump, int recordSize)
-{
+int16_t NodeLumpCount(const char *lump, int recordSize) {
     int32_t count = FindLevelLump(lump)->size / recordSize;
     return static_cast<int16_t>(count > kMaxObjectCount ? kMaxObjectCount : count);
 }
 
-uint16_t NodeLumpBytes(const char *lump)
-{
+uint16_t NodeLumpBytes(const char *lump) {
     int32_t size = FindLevelLump(lump)->size;
     return static_cast<uint16_t>(size > 65535 ? 65535 : size);
 }
 
 // Reads VERTEXES and keeps the Vertices that some LineDef uses, in file
 // order; LineDefs are renumbered to the kept ones.
-void LoadUsedVertices()
-{
+void LoadUsedVertices() {
     const DirEntry *entry = FindLevelLump(kVertices.lump);
     int32_t n = entry->size / static_cast<int32_t>(sizeof(Vertex));
     // Per lump Vertex: 0 unused, else its new number + 1.
@@ -125,7 +117,7 @@ void LoadUsedVertices()
             // The refusal does not end the program: give the map back.
             FreeFar(use);
             RefuseLevel("LineDef %d of level %s uses Vertices %d and %d; VERTEXES holds %ld", i,
-                       LevelName, ld.startVertex, ld.endVertex, static_cast<long>(n));
+                        LevelName, ld.startVertex, ld.endVertex, static_cast<long>(n));
         }
         use[ld.startVertex] = 1;
         use[ld.endVertex] = 1;
@@ -136,8 +128,8 @@ void LoadUsedVertices()
     // Vertex numbers stop at 32767, so at most 32768 can be used.
     if (used > kMaxObjectCount) {
         FreeFar(use);
-        RefuseLevel("%s: level %s uses %ld Vertices, more than %d", CurrentLevelWad.name,
-                   LevelName, static_cast<long>(used), kMaxObjectCount);
+        RefuseLevel("%s: level %s uses %ld Vertices, more than %d", CurrentLevelWad.name, LevelName,
+                    static_cast<long>(used), kMaxObjectCount);
     }
     VertexCount = static_cast<int16_t>(used);
     VertexCapacity = used == 0 ? kEmptyVertexCapacity : CapacityFor(VertexCount, kVertices.spare);
@@ -184,20 +176,19 @@ void LoadUsedVertices()
 // A SideDef or Sector number that names nothing would make every later
 // operation read outside the arrays: such a level is refused, naming the
 // object.
-void CheckReferences()
-{
+void CheckReferences() {
     std::vector<std::string> faults = FindBrokenReferences(1);
     if (!faults.empty())
         RefuseLevel("%s", faults[0].c_str());
 }
 
-void ReadLevel(bool newLevel)
-{
+void ReadLevel(bool newLevel) {
     // The marker first: finding it may reopen the PWAD, which refreshes
     // CurrentLevelWad from its slot before the directory pointer moves.
     DirEntry *marker = CheckForEntry(&CurrentLevelWad, LevelName);
     if (!marker)
-        RefuseLevel("%s: level %s not found", CurrentLevelWad.name ? CurrentLevelWad.name : "?", LevelName);
+        RefuseLevel("%s: level %s not found", CurrentLevelWad.name ? CurrentLevelWad.name : "?",
+                    LevelName);
     CurrentLevelWad.directory = marker;
 
     if (newLevel) {
@@ -224,8 +215,7 @@ void ReadLevel(bool newLevel)
 
 } // namespace
 
-bool LoadLevel(bool newLevel)
-{
+bool LoadLevel(bool newLevel) {
     CloseWads(kClosePwadsOnly, 0);
     DiscardLevel();
     RegisterLevelModel();

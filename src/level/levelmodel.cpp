@@ -53,65 +53,79 @@ struct KindArray {
     const char *name;
 };
 
-bool FindKindArray(ObjectKind kind, KindArray *out)
-{
+bool FindKindArray(ObjectKind kind, KindArray *out) {
     switch (kind) {
     case kThing:
-        *out = {reinterpret_cast<void **>(&ThingArray), &ThingCount,
-                &ThingCapacity, sizeof(Thing), 200, "Things"};
+        *out = {reinterpret_cast<void **>(&ThingArray),
+                &ThingCount,
+                &ThingCapacity,
+                sizeof(Thing),
+                200,
+                "Things"};
         return true;
     case kLineDef:
-        *out = {reinterpret_cast<void **>(&LineDefArray), &LineDefCount,
-                &LineDefCapacity, sizeof(LineDef), 146, "LineDefs"};
+        *out = {reinterpret_cast<void **>(&LineDefArray),
+                &LineDefCount,
+                &LineDefCapacity,
+                sizeof(LineDef),
+                146,
+                "LineDefs"};
         return true;
     case kSideDef:
-        *out = {reinterpret_cast<void **>(&SideDefArray), &SideDefCount,
-                &SideDefCapacity, sizeof(SideDef), 272, "SideDefs"};
+        *out = {reinterpret_cast<void **>(&SideDefArray),
+                &SideDefCount,
+                &SideDefCapacity,
+                sizeof(SideDef),
+                272,
+                "SideDefs"};
         return true;
     case kVertex:
-        *out = {reinterpret_cast<void **>(&VertexArray), &VertexCount,
-                &VertexCapacity, sizeof(Vertex), 200, "Vertices"};
+        *out = {reinterpret_cast<void **>(&VertexArray),
+                &VertexCount,
+                &VertexCapacity,
+                sizeof(Vertex),
+                200,
+                "Vertices"};
         return true;
     case kSector:
-        *out = {reinterpret_cast<void **>(&SectorArray), &SectorCount,
-                &SectorCapacity, sizeof(Sector), 78, "Sectors"};
+        *out = {reinterpret_cast<void **>(&SectorArray),
+                &SectorCount,
+                &SectorCapacity,
+                sizeof(Sector),
+                78,
+                "Sectors"};
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 } // namespace
 
-void RegisterLevelModel()
-{
+void RegisterLevelModel() {
     RegisterLevelArray(kThingArray, reinterpret_cast<void **>(&ThingArray), &ThingCapacity,
                        sizeof(Thing));
-    RegisterLevelArray(kLineDefArray, reinterpret_cast<void **>(&LineDefArray),
-                       &LineDefCapacity, sizeof(LineDef));
-    RegisterLevelArray(kSideDefArray, reinterpret_cast<void **>(&SideDefArray),
-                       &SideDefCapacity, sizeof(SideDef));
+    RegisterLevelArray(kLineDefArray, reinterpret_cast<void **>(&LineDefArray), &LineDefCapacity,
+                       sizeof(LineDef));
+    RegisterLevelArray(kSideDefArray, reinterpret_cast<void **>(&SideDefArray), &SideDefCapacity,
+                       sizeof(SideDef));
     RegisterLevelArray(kVertexArray, reinterpret_cast<void **>(&VertexArray), &VertexCapacity,
                        sizeof(Vertex));
     RegisterLevelArray(kSectorArray, reinterpret_cast<void **>(&SectorArray), &SectorCapacity,
                        sizeof(Sector));
 }
 
-int SectorOfSide(int side)
-{
+int SectorOfSide(int side) {
     if (side < 0 || side >= SideDefCount)
         return -1;
     int s = SideDefArray[side].sector;
     return s >= 0 && s < SectorCount ? s : -1;
 }
 
-void *AllocLevelArray(ObjectKind kind, int16_t capacity)
-{
+void *AllocLevelArray(ObjectKind kind, int16_t capacity) {
     return AllocFar(static_cast<int32_t>(capacity) * RecordSize(kind));
 }
 
-void StartEmptyLevel()
-{
+void StartEmptyLevel() {
     DiscardLevel();
     RegisterLevelModel();
     ThingCapacity = 200;
@@ -135,22 +149,19 @@ void StartEmptyLevel()
     LevelMaxY = -32767;
 }
 
-int RecordSize(ObjectKind kind)
-{
+int RecordSize(ObjectKind kind) {
     KindArray k;
     return FindKindArray(kind, &k) ? k.recordSize : 0;
 }
 
-bool HasRoomFor(ObjectKind kind, int n)
-{
+bool HasRoomFor(ObjectKind kind, int n) {
     KindArray k;
     if (!FindKindArray(kind, &k))
         return false;
     return n <= kMaxObjectCount - *k.count;
 }
 
-bool ResizeObject(ObjectKind kind, int direction)
-{
+bool ResizeObject(ObjectKind kind, int direction) {
     KindArray k;
     if (!FindKindArray(kind, &k))
         FatalError("ResizeObject wrong type %d", static_cast<int>(kind));
@@ -161,8 +172,8 @@ bool ResizeObject(ObjectKind kind, int direction)
     }
     // The count is 16-bit: refuse rather than wrap into negative numbers.
     if (*k.count >= kMaxObjectCount) {
-        ShowMessage(1, 25, 1, "A level holds at most %d %s; no more can be added",
-                    kMaxObjectCount, k.name);
+        ShowMessage(1, 25, 1, "A level holds at most %d %s; no more can be added", kMaxObjectCount,
+                    k.name);
         return false;
     }
     (*k.count)++;
@@ -177,8 +188,7 @@ bool ResizeObject(ObjectKind kind, int direction)
     return true;
 }
 
-void DiscardLevel()
-{
+void DiscardLevel() {
     if (ThingArray)
         FreeFar(ThingArray);
     ThingArray = nullptr;
@@ -203,8 +213,7 @@ void DiscardLevel()
     VertexFileNumbers.clear();
 }
 
-void WidenLevelBounds(const Vertex &p)
-{
+void WidenLevelBounds(const Vertex &p) {
     if (p.x < LevelMinX)
         LevelMinX = p.x;
     if (p.x > LevelMaxX)
@@ -231,7 +240,8 @@ std::vector<std::string> FindBrokenReferences(int limit) {
                 add("LineDef %d of level %s uses Vertex %d; VERTEXES holds %d", i, v, VertexCount);
         for (int side : {ld.sideDef1, ld.sideDef2})
             if (side < -1 || side >= SideDefCount)
-                add("LineDef %d of level %s uses SideDef %d; SIDEDEFS holds %d", i, side, SideDefCount);
+                add("LineDef %d of level %s uses SideDef %d; SIDEDEFS holds %d", i, side,
+                    SideDefCount);
     }
     for (int i = 0; i < SideDefCount; i++) {
         int sector = SideDefArray[i].sector;

@@ -15,8 +15,17 @@ namespace {
 
 // Directory positions of the lumps in the saved file.
 enum SavedLump {
-    kSavedMarker, kSavedThings, kSavedLineDefs, kSavedSideDefs, kSavedVertexes, kSavedSegs,
-    kSavedSSectors, kSavedNodes, kSavedSectors, kSavedReject, kSavedBlockmap
+    kSavedMarker,
+    kSavedThings,
+    kSavedLineDefs,
+    kSavedSideDefs,
+    kSavedVertexes,
+    kSavedSegs,
+    kSavedSSectors,
+    kSavedNodes,
+    kSavedSectors,
+    kSavedReject,
+    kSavedBlockmap
 };
 
 // The lump of that name after a level's marker, as loading found it.
@@ -30,8 +39,7 @@ const DirEntry *LevelLump(const DirEntry *marker, const char *name) {
 // The file's VERTEXES serve only while the model's Vertices are the ones
 // loaded from it.
 bool CopiesVertices(const LevelPwadSource &source) {
-    return source.copyVertices && source.stream &&
-           VertexFileNumbers.size() == size_t(VertexCount);
+    return source.copyVertices && source.stream && VertexFileNumbers.size() == size_t(VertexCount);
 }
 
 int32_t SourceSize(const LevelPwadSource &source, const char *name) {
@@ -99,9 +107,8 @@ void LumpSizes(const LevelPwadSource &source, int32_t sizes[kSaveLumpCount]) {
     sizes[kSavedThings] = int32_t(ThingCount) * int32_t(sizeof(Thing));
     sizes[kSavedLineDefs] = int32_t(LineDefCount) * int32_t(sizeof(LineDef));
     sizes[kSavedSideDefs] = int32_t(SideDefCount) * int32_t(sizeof(SideDef));
-    sizes[kSavedVertexes] = CopiesVertices(source)
-                           ? SourceSize(source, "VERTEXES")
-                           : int32_t(VertexCount) * int32_t(sizeof(Vertex));
+    sizes[kSavedVertexes] = CopiesVertices(source) ? SourceSize(source, "VERTEXES")
+                                                   : int32_t(VertexCount) * int32_t(sizeof(Vertex));
     sizes[kSavedSegs] = nodes ? SourceSize(source, "SEGS") : 0;
     sizes[kSavedSSectors] = nodes ? SourceSize(source, "SSECTORS") : 0;
     sizes[kSavedNodes] = nodes ? SourceSize(source, "NODES") : 0;

@@ -68,7 +68,8 @@ bool AcceptTarget(SaveTarget *t, const char *oldName) {
     const WadFile *resources[] = {&MainWadFile, SpriteWad, TextureWad, FlatWad};
     for (const WadFile *r : resources)
         if (r && r->state && SameWad(r->name, path)) {
-            Refuse(path, r == &MainWadFile ? "it is the main WAD." : "it supplies sprites, textures or flats.");
+            Refuse(path, r == &MainWadFile ? "it is the main WAD."
+                                           : "it supplies sprites, textures or flats.");
             return false;
         }
     if (IsNodeBuildInput(path)) {
@@ -125,7 +126,8 @@ void ReleaseOldLevel(const SaveTarget &t, const char *oldName) {
 void ForgetSupersededFiles(const SaveTarget &t) {
     if (t.replacedSlot > 0)
         WadTable[t.replacedSlot].name[0] = 0;
-    if (t.oldSlot > 0 && t.oldSlot != t.replacedSlot && LevelsSuppliedBy(t.oldSlot, t.levelName) == 0)
+    if (t.oldSlot > 0 && t.oldSlot != t.replacedSlot &&
+        LevelsSuppliedBy(t.oldSlot, t.levelName) == 0)
         WadTable[t.oldSlot].name[0] = 0;
 }
 
@@ -243,7 +245,8 @@ SaveResult SaveLevel(const SaveTarget &t, bool forceNodeBuild) {
     bool build = forceNodeBuild;
     // A level whose file has no nodes (a recovered level, a PWAD saved
     // without them) would be saved as unplayable as a changed map.
-    bool nodesMissing = LineDefCount > 0 && (SegCount == 0 || SSectorCount == 0 || BlockmapSize == 0);
+    bool nodesMissing =
+        LineDefCount > 0 && (SegCount == 0 || SSectorCount == 0 || BlockmapSize == 0);
     if ((MapChanged || nodesMissing) && !forceNodeBuild)
         build = ConfirmYes(-1, -1, "Map Changed, Use Mavobsp to Rebuild NODES ?",
                            "The Level not playable if no NODES are built!");
@@ -270,7 +273,8 @@ SaveResult SaveLevel(const SaveTarget &t, bool forceNodeBuild) {
     source.clearReject = clearReject;
     source.progress = SaveProgress;
     if (!LevelIsNew && !source.stream) {
-        ShowSaveFailure(t.path, std::string("cannot read the level's file ") + CurrentLevelWad.name);
+        ShowSaveFailure(t.path,
+                        std::string("cannot read the level's file ") + CurrentLevelWad.name);
         EmptyUnusedListEntry(t.path);
         return kSaveFailed;
     }

@@ -20,13 +20,13 @@ inline constexpr const char *kBackupExtension = ".BAK";
 
 // What ChooseSaveFile settled, for SaveLevel.
 struct SaveTarget {
-    char *path = nullptr;     // the target PWAD: a PwadList slot
-    char levelName[9] = {};   // the name the level is saved under
-    int16_t episode = 0;      // the numbers of that name
+    char *path = nullptr;   // the target PWAD: a PwadList slot
+    char levelName[9] = {}; // the name the level is saved under
+    int16_t episode = 0;    // the numbers of that name
     int16_t mission = 0;
-    int oldSlot = 0;          // the WadTable slot that supplies the level now
-    int replacedSlot = -1;    // the loaded PWAD the target replaces, -1 none
-    std::string backupPath;   // NAME.BAK of an existing target, "" when none
+    int oldSlot = 0;        // the WadTable slot that supplies the level now
+    int replacedSlot = -1;  // the loaded PWAD the target replaces, -1 none
+    std::string backupPath; // NAME.BAK of an existing target, "" when none
 };
 
 // Settles the target PWAD of a save under the level of (episode, mission)
@@ -62,9 +62,9 @@ int32_t RejectBytes(int16_t sectors);
 struct LevelPwadSource {
     std::FILE *stream = nullptr;      // the level's current file
     const DirEntry *marker = nullptr; // its marker in that file's directory
-    bool copyVertices = false; // VERTEXES from the file, LineDefs renumbered to it
-    bool copyNodes = false;    // SEGS, SSECTORS, NODES, BLOCKMAP and REJECT's head
-    bool clearReject = false;  // REJECT all zero
+    bool copyVertices = false;        // VERTEXES from the file, LineDefs renumbered to it
+    bool copyNodes = false;           // SEGS, SSECTORS, NODES, BLOCKMAP and REJECT's head
+    bool clearReject = false;         // REJECT all zero
     // Called after each lump with the bytes written so far (may be null).
     void (*progress)(int32_t written) = nullptr;
 };

@@ -23,10 +23,12 @@ inline constexpr int kTestOptionsMax = 79;
 
 // The texts of the test command's dialogs.
 inline constexpr const char *kTestingBulletinTitle = "Testing Bulletin";
-inline constexpr const char *kTestingBulletinLines[] = {
-    "Heretic shows a skill level", "1 less than the actual number.",
-    "-- for SOME systems --",      "Do not use -nomonsters since",
-    "HERETIC crashes!",            "Other testing is erratic??"};
+inline constexpr const char *kTestingBulletinLines[] = {"Heretic shows a skill level",
+                                                        "1 less than the actual number.",
+                                                        "-- for SOME systems --",
+                                                        "Do not use -nomonsters since",
+                                                        "HERETIC crashes!",
+                                                        "Other testing is erratic??"};
 inline constexpr const char *kTestingBulletinButton = "Ok!";
 inline constexpr const char *kTestOptionsTitle = "HERETIC Options";
 

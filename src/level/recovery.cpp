@@ -18,8 +18,8 @@ namespace {
 
 struct Watch {
     bool editing = false;
-    int64_t lastWrite = 0;  // when the level was written or the interval began
-    std::string written;    // this run's recovery file, "" none yet
+    int64_t lastWrite = 0; // when the level was written or the interval began
+    std::string written;   // this run's recovery file, "" none yet
 };
 Watch w;
 
@@ -37,9 +37,7 @@ std::string NowText() {
     return text;
 }
 
-std::string SourceOfLevel() {
-    return CurrentLevelWad.name ? CurrentLevelWad.name : "";
-}
+std::string SourceOfLevel() { return CurrentLevelWad.name ? CurrentLevelWad.name : ""; }
 
 // The name this run writes to: its own file, else the first free one, so
 // that a file an earlier run left is never overwritten.
@@ -140,7 +138,8 @@ std::string WriteRecoveryFile() {
     std::string path = ChooseRecoveryPath();
     if (path.empty())
         return "";
-    std::vector<uint8_t> bytes = RecoveryPwad(LevelName, SourceOfLevel().c_str(), NowText().c_str());
+    std::vector<uint8_t> bytes =
+        RecoveryPwad(LevelName, SourceOfLevel().c_str(), NowText().c_str());
     w.lastWrite = RecoveryClock();
     if (!WriteFileSafely(path.c_str(), bytes.data(), bytes.size()))
         return "";
@@ -172,7 +171,8 @@ bool ReadRecoveryInfo(const std::string &path, RecoveryInfo *info) {
     uint8_t header[12];
     if (std::fread(header, 1, 12, f) == 12 && std::memcmp(header, "PWAD", 4) == 0) {
         int32_t count = Read32(header + 4), dirOffset = Read32(header + 8);
-        if (count > 0 && count <= 64 && dirOffset >= 12 && std::fseek(f, dirOffset, SEEK_SET) == 0) {
+        if (count > 0 && count <= 64 && dirOffset >= 12 &&
+            std::fseek(f, dirOffset, SEEK_SET) == 0) {
             for (int32_t i = 0; i < count && !ok; ++i) {
                 uint8_t e[16];
                 if (std::fread(e, 1, 16, f) != 16)
@@ -192,7 +192,8 @@ bool ReadRecoveryInfo(const std::string &path, RecoveryInfo *info) {
                 info->level = text.substr(0, a);
                 info->source = text.substr(a + 1, b - a - 1);
                 size_t c = text.find('\n', b + 1);
-                info->when = text.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
+                info->when =
+                    text.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
                 ok = true;
             }
         }

@@ -125,7 +125,8 @@ int LeaveKey(const KeyContext &) {
         return kContinueEditing;
     }
     ClearSelection(&Selection);
-    if (LevelChanged && !ConfirmYes(-1, -1, "You have unsaved changes.", "Do you really want to quit?"))
+    if (LevelChanged &&
+        !ConfirmYes(-1, -1, "You have unsaved changes.", "Do you really want to quit?"))
         return kContinueEditing;
     return kBackToPrompt;
 }
@@ -169,7 +170,6 @@ int DefaultsKey(const KeyContext &) {
     return kContinueEditing;
 }
 
-
 // F2 and Alt-F2: the level under its own name.
 int SaveKey(const KeyContext &k) {
     SaveCommand(Settings.Episode, Settings.Mission, k.key == kKeyAltF2);
@@ -205,7 +205,8 @@ int TestKey(const KeyContext &) {
 // F10: the check menu in the middle of the screen; Alt-C: below "Check".
 int ChecksKey(const KeyContext &k) {
     EndPointerActions();
-    int result = k.key == kKeyAltC ? CheckLevelMenu(MenuTitleX(kMenuCheck), 0) : CheckLevelMenu(-1, -1);
+    int result =
+        k.key == kKeyAltC ? CheckLevelMenu(MenuTitleX(kMenuCheck), 0) : CheckLevelMenu(-1, -1);
     return FollowMenuResult(kMenuCheck, result);
 }
 
@@ -477,16 +478,16 @@ int CrosshairKey(const KeyContext &) {
 }
 
 const KeyRow kLetterTable[] = {
-    {' ', SpaceKey},      {'+', ZoomInKey},     {'=', ZoomInKey},     {'-', ZoomOutKey},
-    {'_', ZoomOutKey},    {'0', DigitKey},      {'1', DigitKey},      {'2', DigitKey},
-    {'3', DigitKey},      {'4', DigitKey},      {'5', DigitKey},      {'6', DigitKey},
-    {'7', DigitKey},      {'8', DigitKey},      {'9', DigitKey},      {'/', SnapKey},
-    {'G', GridStepKey},   {'H', GridShowKey},   {'[', SlowerKey},     {'{', SlowerKey},
-    {']', FasterKey},     {'}', FasterKey},     {'\\', CentreKey},    {'@', ReadoutKey},
-    {'A', AutoPickKey},   {'I', InfoKey},       {'C', ClearKey},      {'M', SelectKey},
-    {'D', DragKey},       {'O', CopyKey},       {'J', JumpKey},       {'F', FindKey},
-    {'N', NextPreviousKey}, {'P', NextPreviousKey}, {'T', ModeKey},   {'L', ModeKey},
-    {'V', ModeKey},       {'S', ModeKey},       {'R', CrosshairKey},
+    {' ', SpaceKey},        {'+', ZoomInKey},       {'=', ZoomInKey},    {'-', ZoomOutKey},
+    {'_', ZoomOutKey},      {'0', DigitKey},        {'1', DigitKey},     {'2', DigitKey},
+    {'3', DigitKey},        {'4', DigitKey},        {'5', DigitKey},     {'6', DigitKey},
+    {'7', DigitKey},        {'8', DigitKey},        {'9', DigitKey},     {'/', SnapKey},
+    {'G', GridStepKey},     {'H', GridShowKey},     {'[', SlowerKey},    {'{', SlowerKey},
+    {']', FasterKey},       {'}', FasterKey},       {'\\', CentreKey},   {'@', ReadoutKey},
+    {'A', AutoPickKey},     {'I', InfoKey},         {'C', ClearKey},     {'M', SelectKey},
+    {'D', DragKey},         {'O', CopyKey},         {'J', JumpKey},      {'F', FindKey},
+    {'N', NextPreviousKey}, {'P', NextPreviousKey}, {'T', ModeKey},      {'L', ModeKey},
+    {'V', ModeKey},         {'S', ModeKey},         {'R', CrosshairKey},
 };
 
 // While LineDefs are drawn these letters do nothing.
@@ -510,7 +511,8 @@ int16_t ShiftStateOf(uint16_t word) {
         shift |= kShiftAlt;
     char c = char(word & 0xFF);
     bool caps = flags & kCapsLockFlag;
-    if (std::isalpha(static_cast<unsigned char>(c)) && (std::isupper(static_cast<unsigned char>(c)) != 0) != caps)
+    if (std::isalpha(static_cast<unsigned char>(c)) &&
+        (std::isupper(static_cast<unsigned char>(c)) != 0) != caps)
         shift |= kShiftLeft;
     return shift;
 }
@@ -603,7 +605,8 @@ void EditPanelObject(int panel, int x, int y) {
 }
 
 void SwitchEditMode() {
-    ObjectSelection converted = ConvertSelection(ModeKind(PreviousEditMode), ModeKind(EditMode), Selection);
+    ObjectSelection converted =
+        ConvertSelection(ModeKind(PreviousEditMode), ModeKind(EditMode), Selection);
     ClearSelection(&Selection);
     Selection = converted;
     int shown = InfoPanelObject(EditMode);

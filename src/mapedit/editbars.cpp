@@ -61,8 +61,7 @@ void DrawBarButton(int i, bool pressed) {
 }
 
 // Draws on the whole screen, then goes back to the map viewport.
-template <typename Draw>
-void OnWholeScreen(Draw draw) {
+template <typename Draw> void OnWholeScreen(Draw draw) {
     HidePointer();
     SetMapViewport(false);
     draw();
@@ -78,9 +77,13 @@ void StartEditBars() {
 }
 
 int MenuTitleX(int item) { return item >= 0 && item < kMenuCount ? bars.titleX[item] : 0; }
-int MenuButtonX(int button) { return button >= 0 && button < kMenuButtonCount ? bars.buttonX[button] : 0; }
+int MenuButtonX(int button) {
+    return button >= 0 && button < kMenuButtonCount ? bars.buttonX[button] : 0;
+}
 uint16_t MenuAltKey(int item) { return item >= 0 && item < kMenuCount ? kAltKeys[item] : 0; }
-uint16_t MenuButtonKey(int button) { return button >= 0 && button < kMenuButtonCount ? kButtonKeys[button] : 0; }
+uint16_t MenuButtonKey(int button) {
+    return button >= 0 && button < kMenuButtonCount ? kButtonKeys[button] : 0;
+}
 
 void DrawPressedBarButton(int button) {
     OnWholeScreen([&] { DrawBarButton(button, true); });
@@ -116,7 +119,8 @@ void FormatFlagsText(char *text, int size) {
 void FormatScaleText(char *text, int size) {
     float scale = Settings.ViewScale;
     if (scale < 1.0f)
-        std::snprintf(text, size_t(size), "Scale: 1/%d  Grid: %d", int(1.0 / double(scale) + 0.5), Settings.GridStep);
+        std::snprintf(text, size_t(size), "Scale: 1/%d  Grid: %d", int(1.0 / double(scale) + 0.5),
+                      Settings.GridStep);
     else
         std::snprintf(text, size_t(size), "Scale: %d/1  Grid: %d", int(scale), Settings.GridStep);
 }
@@ -128,13 +132,16 @@ void DrawStatusLine() {
         int y = maxY - ch - 1;
         DrawRaisedPanel(0, int16_t(maxY - StatusHeight), maxX, maxY);
         UseColor(BLACK);
-        DrawText(int16_t(cw / 2 + 1), int16_t(y), "Edit %s %s", GetObjectKindPluralName(EditMode), LevelName);
+        DrawText(int16_t(cw / 2 + 1), int16_t(y), "Edit %s %s", GetObjectKindPluralName(EditMode),
+                 LevelName);
         char text[64];
-        DrawSunkenPanel(int16_t(23 * cw), int16_t(maxY - ch - 2), int16_t(37 * cw), int16_t(maxY - 1), LIGHTGRAY);
+        DrawSunkenPanel(int16_t(23 * cw), int16_t(maxY - ch - 2), int16_t(37 * cw),
+                        int16_t(maxY - 1), LIGHTGRAY);
         FormatFlagsText(text, sizeof text);
         UseColor(BLUE);
         OutTextXY(23 * cw + 4, y, text);
-        DrawSunkenPanel(int16_t(maxX - 24 * cw), int16_t(maxY - ch - 2), int16_t(maxX - cw), int16_t(maxY - 1), LIGHTGRAY);
+        DrawSunkenPanel(int16_t(maxX - 24 * cw), int16_t(maxY - ch - 2), int16_t(maxX - cw),
+                        int16_t(maxY - 1), LIGHTGRAY);
         FormatScaleText(text, sizeof text);
         UseColor(BLUE);
         OutTextXY(maxX - 22 * cw, y, text);
@@ -143,7 +150,8 @@ void DrawStatusLine() {
         std::snprintf(text, sizeof text, "Free mem: %lu", static_cast<unsigned long>(free));
         // A long figure on a narrow screen moves left rather than run into
         // the scale box.
-        int freeX = std::min(CenterX - cw + 2, maxX - 24 * cw - int(std::strlen(text)) * cw - cw / 2);
+        int freeX =
+            std::min(CenterX - cw + 2, maxX - 24 * cw - int(std::strlen(text)) * cw - cw / 2);
         DrawText(int16_t(freeX), int16_t(y), "%s", text);
         UseColor(BLACK);
         bars.lastFreeMemory = free;
@@ -155,7 +163,8 @@ int PointerReadoutX() { return bars.readoutX1; }
 void DrawPointerReadout() {
     OnWholeScreen([] {
         int ch = CharHeight;
-        DrawSunkenPanel(int16_t(bars.readoutX1), 2, int16_t(bars.readoutX2), int16_t(ch + 6), LIGHTGRAY);
+        DrawSunkenPanel(int16_t(bars.readoutX1), 2, int16_t(bars.readoutX2), int16_t(ch + 6),
+                        LIGHTGRAY);
         UseColor(BLUE);
         int x = ReadoutInPixels ? MouseMapX : PointerMapX();
         int y = ReadoutInPixels ? MouseMapY + 2 * CharHeight : PointerMapY();

@@ -6,8 +6,17 @@
 #include <cstdint>
 
 // The menus of the bar in their ring order (File .. Help).
-enum MenuBarItem { kMenuFile, kMenuEdit, kMenuSearch, kMenuModes, kMenuMisc, kMenuObject,
-                   kMenuCheck, kMenuHelp, kMenuCount };
+enum MenuBarItem {
+    kMenuFile,
+    kMenuEdit,
+    kMenuSearch,
+    kMenuModes,
+    kMenuMisc,
+    kMenuObject,
+    kMenuCheck,
+    kMenuHelp,
+    kMenuCount
+};
 // The buttons "+", "-", "c", "#", "h", "s" (0 to 5).
 inline constexpr int kMenuButtonCount = 6;
 

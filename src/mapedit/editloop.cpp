@@ -142,7 +142,8 @@ void MouseButtonKeys(int16_t &buttons, int16_t previousX, int16_t previousY) {
         // A click on a picture of the info panel is no key: it edits the
         // object the panel shows.
         PendingKey = 0;
-        EditPanelObject(InfoPanelAt(ls.mouseX, ls.mouseY), ls.mouseX, int16_t(ls.mouseY - 2 * CharHeight));
+        EditPanelObject(InfoPanelAt(ls.mouseX, ls.mouseY), ls.mouseX,
+                        int16_t(ls.mouseY - 2 * CharHeight));
     } else if (PendingKey == 'M') {
         ClickedObject = int16_t(PickObjectAtPointer(ModeKind(EditMode), Settings.selectRange));
     }
@@ -252,7 +253,6 @@ void EdgeScrollFrame(int minimumMs) {
     ScrollAtEdge(false);
 }
 
-
 void CancelOwedHighlight() { ls.highlightOwed = false; }
 
 void NoteMenuTravel(int item, int direction) {
@@ -263,7 +263,6 @@ void NoteMenuTravel(int item, int direction) {
     ls.travelItem = (item + (direction > 0 ? 1 : kMenuCount - 1)) % kMenuCount;
     ls.travelDirection = direction;
 }
-
 
 void StartEditLoop() {
     ls = LoopState{};
@@ -298,8 +297,9 @@ int EditLoopPass() {
     GetMouse(&x, &y, &buttons);
     bool keyMoved = PointerMovedByKeys;
     PointerMovedByKeys = false;
-    bool moved = keyMoved || (MousePresent ? (x != ls.mouseX || y != ls.mouseY)
-                                           : (MouseMapX != ls.keyMouseX || MouseMapY != ls.keyMouseY));
+    bool moved =
+        keyMoved || (MousePresent ? (x != ls.mouseX || y != ls.mouseY)
+                                  : (MouseMapX != ls.keyMouseX || MouseMapY != ls.keyMouseY));
     if (MousePresent) {
         MouseMapX = x;
         MouseMapY = int16_t(y - 2 * CharHeight);

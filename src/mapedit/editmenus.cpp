@@ -72,9 +72,9 @@ std::vector<MenuItem> EditMenu() {
 }
 
 const std::vector<MenuItem> kSearchMenu = {
-    {"Find/Change      F4", kKeyF4, 'F', 1},       {"Repeat last find F", 'F', 'F', 1},
-    {"Next object      N", 'N', 'N', 1},           {"Prev object      P", 'P', 'P', 1},
-    {"Jump to object.. J", 'J', 'J', 1},           {"Search Help ctl+F2", kKeyCtrlF2, 'S', 1},
+    {"Find/Change      F4", kKeyF4, 'F', 1}, {"Repeat last find F", 'F', 'F', 1},
+    {"Next object      N", 'N', 'N', 1},     {"Prev object      P", 'P', 'P', 1},
+    {"Jump to object.. J", 'J', 'J', 1},     {"Search Help ctl+F2", kKeyCtrlF2, 'S', 1},
 };
 
 const char *const kModeTexts[6] = {
@@ -143,7 +143,8 @@ void PrintToFile() {
     char line[kMessageBufferSize];
     // A typo must not turn a WAD being edited into a picture.
     if (PathIsOpenWad(path.c_str())) {
-        std::snprintf(line, sizeof line, "File %s is in use here and cannot be overwritten.", path.c_str());
+        std::snprintf(line, sizeof line, "File %s is in use here and cannot be overwritten.",
+                      path.c_str());
         PressAnyKey(-1, -1, "Print to File", line);
         return;
     }
@@ -183,7 +184,8 @@ int RunAltMenu(uint16_t key, int *item) {
         char texts[6][32];
         std::vector<MenuItem> items;
         for (int i = 0; i < 6; i++)
-            items.push_back({ModeMenuText(i, texts[i], sizeof texts[i]), kModeKeys[i], kModeHotKeys[i], 3});
+            items.push_back(
+                {ModeMenuText(i, texts[i], sizeof texts[i]), kModeKeys[i], kModeHotKeys[i], 3});
         return MenuAt(kMenuModes, "MODE", "MODE", items);
     }
     // The help file has no topic of its own for HELP: F1 there shows the
@@ -228,7 +230,8 @@ bool WriteMapImageTo(std::FILE *stream) {
 
 void PrintMapMenu() {
     int x = MenuTitleX(kMenuFile) + CharWidth, y = 5 * CharHeight;
-    int device = SimpleMenu(x, y, true, 1, nullptr, "Select Print Device", {"Print to Printer", "Print to File"});
+    int device = SimpleMenu(x, y, true, 1, nullptr, "Select Print Device",
+                            {"Print to Printer", "Print to File"});
     RepaintAll();
     if (device == 1)
         PrintToPrinter();
@@ -256,7 +259,9 @@ int OtherLevelCommand(uint16_t key) {
     if (episode > 0 && mission > 0) {
         Settings.Episode = episode;
         Settings.Mission = mission;
-        return key == kKeyShiftF2 ? kEditAnotherLevel : key == kKeyShiftF3 ? kStartNewLevel : kResetLevels;
+        return key == kKeyShiftF2   ? kEditAnotherLevel
+               : key == kKeyShiftF3 ? kStartNewLevel
+                                    : kResetLevels;
     }
     // A name that is not available was copied into LevelName: the level
     // being edited keeps its own.

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 // Results of RunAltMenu besides a key and the menu results -1 to -4.
-inline constexpr int kNoAltMenu = -100;     // the Alt key opens no menu
-inline constexpr int kAltActsAsKey = -101;  // Alt-I and Alt-O: F8 and F9
-inline constexpr int kAltCheckMenu = -102;  // Alt-C: the check menu
+inline constexpr int kNoAltMenu = -100;    // the Alt key opens no menu
+inline constexpr int kAltActsAsKey = -101; // Alt-I and Alt-O: F8 and F9
+inline constexpr int kAltCheckMenu = -102; // Alt-C: the check menu
 
 // Opens the menu of an Alt key below its title; *item receives the menu's
 // place in the ring of the bar. Returns the key of the chosen item or the

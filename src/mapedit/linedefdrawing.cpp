@@ -68,7 +68,8 @@ void DrawRubberLine() {
     d.rubberDrawn = true;
     HidePointer();
     SetMapViewport(false);
-    DrawLabel(int16_t(PointerReadoutX()), 2, " length  %4d ", MapDistance(d.anchorX, d.anchorY, d.rubberX, d.rubberY));
+    DrawLabel(int16_t(PointerReadoutX()), 2, " length  %4d ",
+              MapDistance(d.anchorX, d.anchorY, d.rubberX, d.rubberY));
     SetMapViewport(true);
     ShowPointer();
 }
@@ -129,8 +130,9 @@ void AddPoint() {
 
 // A right press, Ins or Esc.
 void ClosePath(int mode) {
-    int makeMode = mode == kDrawIns ? kMakeSectorRetrace : mode == kDrawEsc ? kMakeSectorEndDrawing
-                                                                            : kMakeSectorRightButton;
+    int makeMode = mode == kDrawIns   ? kMakeSectorRetrace
+                   : mode == kDrawEsc ? kMakeSectorEndDrawing
+                                      : kMakeSectorRightButton;
     EraseRubberLine();
     ClearSelection(&DragLineDefs);
     ClearSelection(&Selection);
@@ -160,7 +162,8 @@ void ClosePath(int mode) {
 }
 
 void ShowDrawingNotice() {
-    NoticeBox(0, 0, true, nullptr, 0, nullptr, 0, "Press Ins to end a LineDef", {{"retrace for Door Creation!"}});
+    NoticeBox(0, 0, true, nullptr, 0, nullptr, 0, "Press Ins to end a LineDef",
+              {{"retrace for Door Creation!"}});
 }
 
 } // namespace

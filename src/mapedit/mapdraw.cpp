@@ -32,10 +32,16 @@ int16_t Wrap16(int32_t v) { return static_cast<int16_t>(v); }
 
 // Screen points as plain ints: zoomed in, a far point lies beyond 16 bits.
 // The conversion to int truncates.
-int ScreenPointX(int16_t x) { return CenterX + int(Wrap16(x - ViewOriginX) * double(Settings.ViewScale)); }
-int ScreenPointY(int16_t y) { return CenterY + int(Wrap16(ViewOriginY - y) * double(Settings.ViewScale)); }
+int ScreenPointX(int16_t x) {
+    return CenterX + int(Wrap16(x - ViewOriginX) * double(Settings.ViewScale));
+}
+int ScreenPointY(int16_t y) {
+    return CenterY + int(Wrap16(ViewOriginY - y) * double(Settings.ViewScale));
+}
 
-int PreferredThickness() { return Settings.lineThickness == kThickWidth ? kThickWidth : kNormalWidth; }
+int PreferredThickness() {
+    return Settings.lineThickness == kThickWidth ? kThickWidth : kNormalWidth;
+}
 void SetThickness(int thickness) { SetLineStyle(kSolidLine, 0, int16_t(thickness)); }
 
 bool ValidSector(int s) { return s >= 0 && s < SectorCount; }
@@ -131,7 +137,8 @@ VertexMarkImage MakeVertexMark() {
 }
 
 void PutVertexMark(const VertexMarkImage &m, int sx, int sy) {
-    PutImage(sx - m.width / 2, sy - m.height / 2, int16_t(m.width), int16_t(m.height), m.pixels, -1);
+    PutImage(sx - m.width / 2, sy - m.height / 2, int16_t(m.width), int16_t(m.height), m.pixels,
+             -1);
 }
 
 void DrawVertexMarks() {
@@ -278,8 +285,8 @@ void PaintMap(bool fast) {
         for (int i = 0; i < LineDefCount; i++) {
             const LineDef &ld = LineDefArray[i];
             if (!LineDefOffScreen(ld))
-                Line(screenX[size_t(ld.startVertex)], screenY[size_t(ld.startVertex)], screenX[size_t(ld.endVertex)],
-                     screenY[size_t(ld.endVertex)]);
+                Line(screenX[size_t(ld.startVertex)], screenY[size_t(ld.startVertex)],
+                     screenX[size_t(ld.endVertex)], screenY[size_t(ld.endVertex)]);
         }
         SetWriteMode(kCopyPut);
     } else {
@@ -367,11 +374,13 @@ std::vector<bool> EndPointsOf(ObjectSelection lineDefs) {
 // Every LineDef that has an end point among the marked Vertices, added once.
 void CollectTouchingLineDefs(const std::vector<bool> &vertices, ObjectSelection *list) {
     for (int i = 0; i < LineDefCount; i++)
-        if (vertices[size_t(LineDefArray[i].startVertex)] || vertices[size_t(LineDefArray[i].endVertex)])
+        if (vertices[size_t(LineDefArray[i].startVertex)] ||
+            vertices[size_t(LineDefArray[i].endVertex)])
             SelectObject(list, i);
 }
 
-void DrawMovedLineDefs(ObjectSelection list, const std::vector<bool> &moved, int16_t dx, int16_t dy) {
+void DrawMovedLineDefs(ObjectSelection list, const std::vector<bool> &moved, int16_t dx,
+                       int16_t dy) {
     for (SelectionEntry *e = list; e; e = e->next) {
         if (e->objnum >= LineDefCount)
             continue;
@@ -413,15 +422,18 @@ void DrawOutline(int16_t dx, int16_t dy) {
             CollectTouchingLineDefs(moved, &DragLineDefs);
         for (SelectionEntry *e = Selection; e; e = e->next)
             if (e->objnum < VertexCount)
-                DrawVertexMark(Wrap16(VertexArray[e->objnum].x + dx), Wrap16(VertexArray[e->objnum].y + dy));
+                DrawVertexMark(Wrap16(VertexArray[e->objnum].x + dx),
+                               Wrap16(VertexArray[e->objnum].y + dy));
         DrawMovedLineDefs(DragLineDefs, moved, dx, dy);
         break;
     }
     case kSectorsMode: {
         if (!SectorLineDefs) {
             for (int i = 0; i < LineDefCount; i++) {
-                int s1 = SectorOfSide(LineDefArray[i].sideDef1), s2 = SectorOfSide(LineDefArray[i].sideDef2);
-                if ((s1 >= 0 && IsInSelection(Selection, s1)) || (s2 >= 0 && IsInSelection(Selection, s2)))
+                int s1 = SectorOfSide(LineDefArray[i].sideDef1),
+                    s2 = SectorOfSide(LineDefArray[i].sideDef2);
+                if ((s1 >= 0 && IsInSelection(Selection, s1)) ||
+                    (s2 >= 0 && IsInSelection(Selection, s2)))
                     SelectObject(&SectorLineDefs, i);
             }
         }
@@ -447,10 +459,12 @@ void DrawDragOutline(bool erase) {
         outline.dy = Wrap16(PointerMapY() - DragAnchorY);
         outline.drawn = true;
     }
-    DrawInXor(DraggingColor, kSolidLine, GetLineThickness(), [] { DrawOutline(outline.dx, outline.dy); });
+    DrawInXor(DraggingColor, kSolidLine, GetLineThickness(),
+              [] { DrawOutline(outline.dx, outline.dy); });
 }
 
-void DrawInXor(int16_t colour, int16_t lineStyle, int16_t lineThickness, const std::function<void()> &draw) {
+void DrawInXor(int16_t colour, int16_t lineStyle, int16_t lineThickness,
+               const std::function<void()> &draw) {
     HidePointer();
     int16_t mode = GetWriteMode(), thickness = GetLineThickness(), previous = GetColor();
     SetWriteMode(kXorPut);

@@ -45,7 +45,8 @@ void StartDragOutline(int16_t anchorX, int16_t anchorY);
 void DrawDragOutline(bool erase);
 // Runs draw in XOR mode in the colour and line style with the pointer
 // hidden; mode, colour and line style are put back afterwards.
-void DrawInXor(int16_t colour, int16_t lineStyle, int16_t lineThickness, const std::function<void()> &draw);
+void DrawInXor(int16_t colour, int16_t lineStyle, int16_t lineThickness,
+               const std::function<void()> &draw);
 // The map was repainted under the outline: nothing of it is on the screen,
 // so the next DrawDragOutline(true) has nothing to erase.
 void ForgetDragOutlineImage();

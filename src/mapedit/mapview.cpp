@@ -34,7 +34,9 @@ int32_t PixelsToMap(int32_t pixels) {
 // A view origin moved by a scroll: held at the ends of the 16-bit map
 // instead of wrapping to its other side, where the bounds tests would send
 // it on for ever.
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v); }
+int16_t Clamp16(int32_t v) {
+    return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
+}
 
 // The map point shown at a pixel, without the 16-bit wrap, for the bounds
 // tests of scrolling.
@@ -98,9 +100,7 @@ void ZoomOut() {
     ZoomAboutPointer(ScaleStepOut(Settings.ViewScale));
 }
 
-void ZoomToDigit(int digit) {
-    ZoomAboutPointer(digit == 0 ? kScaleOfKeyZero : float(1.0 / digit));
-}
+void ZoomToDigit(int digit) { ZoomAboutPointer(digit == 0 ? kScaleOfKeyZero : float(1.0 / digit)); }
 
 void GridKey(bool shift) {
     int16_t &step = Settings.GridStep;
@@ -152,7 +152,9 @@ void ScrollHalfScreen(uint16_t key) {
 
 void ChangeScrollDelay(int by) {
     int delay = Settings.ScrollDelay + by;
-    Settings.ScrollDelay = int16_t(delay < 0 ? 0 : delay > kMaxScrollDelay ? kMaxScrollDelay : delay);
+    Settings.ScrollDelay = int16_t(delay < 0                 ? 0
+                                   : delay > kMaxScrollDelay ? kMaxScrollDelay
+                                                             : delay);
 }
 
 void ToggleScrollStep() { ScrollStep = ScrollStep == 1 ? MapScrollSpeed : int16_t(1); }
@@ -209,11 +211,11 @@ bool ScrollAtEdge(bool keyMoved) {
 
 namespace {
 
-
 // The first LineDef with a SideDef in Sector s, first SideDef tested first.
 int FirstLineDefOfSector(int s) {
     for (int i = 0; i < LineDefCount; i++)
-        if (SectorOfSide(LineDefArray[i].sideDef1) == s || SectorOfSide(LineDefArray[i].sideDef2) == s)
+        if (SectorOfSide(LineDefArray[i].sideDef1) == s ||
+            SectorOfSide(LineDefArray[i].sideDef2) == s)
             return i;
     return -1;
 }

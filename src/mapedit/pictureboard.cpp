@@ -19,7 +19,9 @@ const char *const kSkulls[2] = {"M_SKL00", "M_SKL01"};
 
 constexpr int kLetterWidth = 28;
 
-PictureBox BoxAt(int x, int y, int width, int height) { return {x, y, x + width - 1, y + height - 1}; }
+PictureBox BoxAt(int x, int y, int width, int height) {
+    return {x, y, x + width - 1, y + height - 1};
+}
 
 } // namespace
 
@@ -28,12 +30,13 @@ void DrawPictureBoard(int entry) {
     int w = ScreenMaxX + 1, h = ScreenMaxY + 1;
     int nameX = w / 2 - 2 * kLetterWidth * 2;
     for (int i = 0; i < 4; i++)
-        DrawPicture(BoxAt(nameX + i * kLetterWidth * 2, h / 8, kLetterWidth * 2, 64), kNameLetters[i],
-                    &MainWadFile, 0, 0, 2);
+        DrawPicture(BoxAt(nameX + i * kLetterWidth * 2, h / 8, kLetterWidth * 2, 64),
+                    kNameLetters[i], &MainWadFile, 0, 0, 2);
     DrawPicture(BoxAt(nameX - 96, h / 8 - 8, 64, 96), kSkulls[0], &MainWadFile, 0, 0, 2);
-    DrawPicture(BoxAt(nameX + 8 * kLetterWidth + 32, h / 8 - 8, 64, 96), kSkulls[1], &MainWadFile, 0, 0, 2);
+    DrawPicture(BoxAt(nameX + 8 * kLetterWidth + 32, h / 8 - 8, 64, 96), kSkulls[1], &MainWadFile,
+                0, 0, 2);
     int first = (3 * (entry > 0 ? entry - 1 : 0)) % 15;
     for (int i = 0; i < 3; i++)
-        DrawSprite(BoxAt(w / 8 + i * (w * 3 / 10), h * 3 / 8, w / 5, h / 3), kTurnPictures[(first + i) % 15],
-                   0, 0, 2);
+        DrawSprite(BoxAt(w / 8 + i * (w * 3 / 10), h * 3 / 8, w / 5, h / 3),
+                   kTurnPictures[(first + i) % 15], 0, 0, 2);
 }

@@ -95,7 +95,8 @@ void CloseBox() {
         ClearSelection(&Selection);
     }
     TitleMessage("Selecting Objects");
-    Selection = CollectObjectsInBox(ModeObjects(), BoxCornerX, BoxCornerY, PointerMapX(), PointerMapY());
+    Selection =
+        CollectObjectsInBox(ModeObjects(), BoxCornerX, BoxCornerY, PointerMapX(), PointerMapY());
     for (SelectionEntry *e = old; e; e = e->next)
         if (!IsInSelection(Selection, e->objnum))
             SelectObject(&Selection, e->objnum);
@@ -150,7 +151,8 @@ void EndDrag() {
     ClearSelection(&DragLineDefs);
     ClearSelection(&SectorLineDefs);
     // Without a list ShiftObjects would only set its reference point.
-    if (!Selection || !ShiftObjects(ModeObjects(), Selection, PointerMapX(), PointerMapY(), Settings.GridStep))
+    if (!Selection ||
+        !ShiftObjects(ModeObjects(), Selection, PointerMapX(), PointerMapY(), Settings.GridStep))
         return;
     if (EditMode == kThingsMode)
         return;
@@ -262,7 +264,8 @@ void InsertSectorFromLineDefs() {
         if (ld.sideDef1 >= 0 && ld.sideDef2 >= 0) {
             char line[48];
             std::snprintf(line, sizeof line, "LineDef #%d already has two SideDefs", e->objnum);
-            NoticeBox(-1, -1, true, "OK!", 1, nullptr, 0, "Error: Cannot add the new Sector", {{line}});
+            NoticeBox(-1, -1, true, "OK!", 1, nullptr, 0, "Error: Cannot add the new Sector",
+                      {{line}});
             return;
         }
     }
@@ -299,7 +302,8 @@ void InsertObjectAtPointer() {
         // still hold entries.
         int selected = SelectionLength(Selection);
         if (selected >= 3)
-            PressAnyKey(-1, -1, "Select 0 - 1 Vertices to Insert vertex (make them into LineDefs later).",
+            PressAnyKey(-1, -1,
+                        "Select 0 - 1 Vertices to Insert vertex (make them into LineDefs later).",
                         "Select 2 Vertices to close a Sector or Drag a Vertex to close Sector.");
         else if (selected == 2)
             AddLineDefBetween(Selection->objnum, Selection->next->objnum);
@@ -315,15 +319,14 @@ void InsertObjectAtPointer() {
         if (ConfirmYes(-1, -1, "Are you sure you want", "to create a Sector?"))
             InsertAtPointer();
         break;
-    default:
-        InsertAtPointer();
-        break;
+    default: InsertAtPointer(); break;
     }
 }
 
 void ServePointerAction(int16_t buttons) {
     if (Dragging) {
-        if (!DragCopy && Selection && CurrentObject >= 0 && !IsInSelection(Selection, CurrentObject))
+        if (!DragCopy && Selection && CurrentObject >= 0 &&
+            !IsInSelection(Selection, CurrentObject))
             ClearSelection(&Selection);
         if (!Selection && CurrentObject >= 0 && CurrentObject < ModeObjectCount(EditMode)) {
             SelectObject(&Selection, CurrentObject);

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-
 // "M": ends an open box, selecting what lies in it; otherwise a held left
 // button (200 ms) or a Shift key (shifted) opens a box at the pointer, and
 // a plain click toggles the current object in the selection.

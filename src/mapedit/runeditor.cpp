@@ -22,7 +22,6 @@
 #include "textures/namelists.h"
 #include "wad/wadfiles.h"
 
-
 namespace {
 
 constexpr int kPickerRows = 9;
@@ -37,7 +36,8 @@ void LevelLoadNotice(const char *name) {
 
 bool SameLevelName(const char *a, const char *b, size_t n) {
     for (size_t i = 0; i < n; i++) {
-        int ca = std::toupper(static_cast<unsigned char>(a[i])), cb = std::toupper(static_cast<unsigned char>(b[i]));
+        int ca = std::toupper(static_cast<unsigned char>(a[i])),
+            cb = std::toupper(static_cast<unsigned char>(b[i]));
         if (ca != cb)
             return false;
         if (!ca)
@@ -58,8 +58,9 @@ void ChooseLevel(int16_t *episode, int16_t *mission, bool skipDialog) {
         std::memcpy(names[i].data(), LevelTable[i].name, sizeof LevelTable[i].name);
         names[i][sizeof LevelTable[i].name - 1] = 0;
     }
-    std::sort(names.begin(), names.end(),
-              [](const auto &a, const auto &b) { return std::strncmp(a.data(), b.data(), kNameLength) < 0; });
+    std::sort(names.begin(), names.end(), [](const auto &a, const auto &b) {
+        return std::strncmp(a.data(), b.data(), kNameLength) < 0;
+    });
     MessageBox(-1, ScreenMaxY - 6 * CharHeight, "%d missions available", int(names.size()));
 
     if (*episode < 1)
@@ -73,8 +74,8 @@ void ChooseLevel(int16_t *episode, int16_t *mission, bool skipDialog) {
         for (auto &n : names)
             list.push_back(n.data());
         ResetLevelPreview();
-        PickFromList(-1, -1, false, "Select Mission", int(list.size()), list.data(), kPickerRows, answer,
-                     kNameLength, kPreviewSize, kPreviewSize, AnimateLevelPreview);
+        PickFromList(-1, -1, false, "Select Mission", int(list.size()), list.data(), kPickerRows,
+                     answer, kNameLength, kPreviewSize, kPreviewSize, AnimateLevelPreview);
         if (!answer[0]) {
             *episode = 0;
             *mission = 0;
@@ -98,7 +99,8 @@ void ChooseLevel(int16_t *episode, int16_t *mission, bool skipDialog) {
             break;
         }
     if (!found) {
-        MessageBox(-1, ScreenMaxY - 16 * CharHeight, "Mission %s not available, press a key", answer);
+        MessageBox(-1, ScreenMaxY - 16 * CharHeight, "Mission %s not available, press a key",
+                   answer);
         AwaitKey();
         *episode = 0;
         *mission = 0;

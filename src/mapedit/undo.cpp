@@ -71,7 +71,7 @@ struct Step {
 struct History {
     bool active = false;
     std::deque<Step> steps;
-    size_t position = 0; // steps before it are done, from it on undone
+    size_t position = 0;    // steps before it are done, from it on undone
     long savedPosition = 0; // -1: the saved state is no longer in the history
     bool mapChangedAtSave = false;
     size_t bytes = 0;
@@ -119,12 +119,14 @@ bool RecordTouchesMap(int k, const uint8_t *a, const uint8_t *b) {
     if (k == 3)
         return true;
     if (k == 1) {
-        const LineDef *x = reinterpret_cast<const LineDef *>(a), *y = reinterpret_cast<const LineDef *>(b);
+        const LineDef *x = reinterpret_cast<const LineDef *>(a),
+                      *y = reinterpret_cast<const LineDef *>(b);
         return x->startVertex != y->startVertex || x->endVertex != y->endVertex ||
                x->sideDef1 != y->sideDef1 || x->sideDef2 != y->sideDef2;
     }
     if (k == 2)
-        return reinterpret_cast<const SideDef *>(a)->sector != reinterpret_cast<const SideDef *>(b)->sector;
+        return reinterpret_cast<const SideDef *>(a)->sector !=
+               reinterpret_cast<const SideDef *>(b)->sector;
     return false;
 }
 
@@ -247,9 +249,7 @@ void StartUndoHistory() {
     h.savedPosition = LevelChanged ? -1 : 0;
 }
 
-void EndUndoHistory() {
-    h = History{};
-}
+void EndUndoHistory() { h = History{}; }
 
 void BeginUndoPass() {
     if (!h.active)
@@ -284,7 +284,8 @@ void RecordUndoStep() {
         while (tail < shorter - head && live[size - 1 - tail] == old[old.size() - 1 - tail])
             ++tail;
         if (size == old.size())
-            step.touchesMap = step.touchesMap || RangeTouchesMap(k, head, size - 1 - tail, old.data(), live);
+            step.touchesMap =
+                step.touchesMap || RangeTouchesMap(k, head, size - 1 - tail, old.data(), live);
         else
             step.touchesMap = step.touchesMap || k != 0;
         ArrayChange c{k, head, tail,

@@ -27,8 +27,8 @@ bool swapIsTemporary = false;
 std::string swapPath;
 
 BlockHeader *HeaderOf(const void *block) {
-    BlockHeader *h = reinterpret_cast<BlockHeader *>(const_cast<char *>(static_cast<const char *>(block)) -
-                                                     kHeaderBytes);
+    BlockHeader *h = reinterpret_cast<BlockHeader *>(
+        const_cast<char *>(static_cast<const char *>(block)) - kHeaderBytes);
     if (h->check != kBlockCheck)
         FatalError("BUG: FreeFar of a block not from AllocFar");
     return h;
@@ -110,11 +110,12 @@ void RegisterLevelArray(LevelArrayIndex which, void **array, int16_t *capacity,
 
 void *ResizeFar(void *block, int32_t newBytes) {
     if (newBytes < 0)
-        FatalError("out of memory trying to allocate %lu bytes", static_cast<unsigned long>(newBytes));
+        FatalError("out of memory trying to allocate %lu bytes",
+                   static_cast<unsigned long>(newBytes));
     // 1. The level arrays and their sizes as they are now.
     void *arrays[kLevelArrayCount];
-    int32_t sizes[kLevelArrayCount];   // bytes the level model holds (capacity x record)
-    int32_t saved[kLevelArrayCount];   // bytes passed through the swap file
+    int32_t sizes[kLevelArrayCount]; // bytes the level model holds (capacity x record)
+    int32_t saved[kLevelArrayCount]; // bytes passed through the swap file
     for (int i = 0; i < kLevelArrayCount; i++) {
         const FarArray &a = LevelArrays[i];
         arrays[i] = a.array ? *a.array : nullptr;

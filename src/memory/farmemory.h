@@ -34,16 +34,21 @@ void SetFarBudget(int32_t bytes);
 // model registers each array: the address of its pointer, the address of
 // its capacity (records) and its record size. An unregistered entry, or a
 // null pointer, is skipped.
-enum LevelArrayIndex { kThingArray, kLineDefArray, kSideDefArray, kVertexArray, kSectorArray,
-                       kLevelArrayCount };
+enum LevelArrayIndex {
+    kThingArray,
+    kLineDefArray,
+    kSideDefArray,
+    kVertexArray,
+    kSectorArray,
+    kLevelArrayCount
+};
 struct FarArray {
     void **array;
     int16_t *capacity;
     int32_t recordSize;
 };
 extern FarArray LevelArrays[kLevelArrayCount];
-void RegisterLevelArray(LevelArrayIndex which, void **array, int16_t *capacity,
-                        int32_t recordSize);
+void RegisterLevelArray(LevelArrayIndex which, void **array, int16_t *capacity, int32_t recordSize);
 
 // The swap file "~Mavo.TMP": opened (created, truncated) at start-up in the
 // current directory and closed, and removed, by CloseWads. When it is not

@@ -32,8 +32,8 @@ bool BlockRange(int32_t lo, int32_t hi, int32_t origin, int32_t count, int32_t &
 
 } // namespace
 
-int LineTouchesBlock(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t left,
-                     int32_t bottom, int32_t right, int32_t top) {
+int LineTouchesBlock(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t left, int32_t bottom,
+                     int32_t right, int32_t top) {
     for (;;) {
         int c1 = OutCode(x1, y1, left, bottom, right, top);
         int c2 = OutCode(x2, y2, left, bottom, right, top);

@@ -18,7 +18,7 @@ struct BlockGrid {
 BlockGrid BlockGridFor(const Bounds &bounds);
 // 1 when the line from (x1, y1) to (x2, y2) has a point inside or on the
 // edge of the block [left, right] x [bottom, top] (edges inclusive).
-int LineTouchesBlock(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t left,
-                     int32_t bottom, int32_t right, int32_t top);
+int LineTouchesBlock(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t left, int32_t bottom,
+                     int32_t right, int32_t top);
 // Builds build.blockmap (header, offsets, lists); returns the list bytes.
 int32_t MakeMap(NodeBuild &build);

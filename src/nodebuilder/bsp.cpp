@@ -101,14 +101,15 @@ CrossingPoint NodelineCrossing(NodeLine &line, const WorkSeg &seg) {
         line.unitY = ny / len;
         line.unitReady = true;
     }
-    double segLen = static_cast<double>(static_cast<int32_t>(
-        std::sqrt(static_cast<double>(int64_t{lx} * lx + int64_t{ly} * ly))));
+    double segLen = static_cast<double>(
+        static_cast<int32_t>(std::sqrt(static_cast<double>(int64_t{lx} * lx + int64_t{ly} * ly))));
     double ux = lx / segLen, uy = ly / segLen;
     double det = line.unitY * ux - line.unitX * uy;
     if (det == 0)
         return {static_cast<int16_t>(seg.x1), static_cast<int16_t>(seg.y1)};
     double t = (static_cast<double>(seg.y1 - line.y1) * line.unitX +
-                static_cast<double>(line.x1 - seg.x1) * line.unitY) / det;
+                static_cast<double>(line.x1 - seg.x1) * line.unitY) /
+               det;
     double x = seg.x1 + ux * t;
     double y = seg.y1 + uy * t;
     return {RoundHalfAway(x), RoundHalfAway(y)};
@@ -157,16 +158,32 @@ SegList MakeSegs(NodeBuild &build) {
         const Vertex &a = build.vertices[ld.startVertex];
         const Vertex &b = build.vertices[ld.endVertex];
         if (ld.sideDef1 != -1) {
-            WorkSeg s{ld.startVertex, ld.endVertex, SegAngle(b.x - a.x, b.y - a.y),
-                      static_cast<int16_t>(i), 0, 0, build.sideDefs[ld.sideDef1].sector,
-                      a.x, a.y, b.x, b.y};
+            WorkSeg s{ld.startVertex,
+                      ld.endVertex,
+                      SegAngle(b.x - a.x, b.y - a.y),
+                      static_cast<int16_t>(i),
+                      0,
+                      0,
+                      build.sideDefs[ld.sideDef1].sector,
+                      a.x,
+                      a.y,
+                      b.x,
+                      b.y};
             list.push_back(static_cast<int32_t>(build.segPool.size()));
             build.segPool.push_back(s);
         }
         if (ld.sideDef2 != -1) {
-            WorkSeg s{ld.endVertex, ld.startVertex, SegAngle(a.x - b.x, a.y - b.y),
-                      static_cast<int16_t>(i), 1, 0, build.sideDefs[ld.sideDef2].sector,
-                      b.x, b.y, a.x, a.y};
+            WorkSeg s{ld.endVertex,
+                      ld.startVertex,
+                      SegAngle(a.x - b.x, a.y - b.y),
+                      static_cast<int16_t>(i),
+                      1,
+                      0,
+                      build.sideDefs[ld.sideDef2].sector,
+                      b.x,
+                      b.y,
+                      a.x,
+                      a.y};
             list.push_back(static_cast<int32_t>(build.segPool.size()));
             build.segPool.push_back(s);
         }
@@ -379,7 +396,8 @@ void ShowNodeCount(NodeBuild &build) {
     BuildScreen &screen = *build.screen;
     ShowFreeMemory(screen);
     char text[48];
-    std::snprintf(text, sizeof text, "Making Node ...%5lu ", static_cast<unsigned long>(build.nodeCount));
+    std::snprintf(text, sizeof text, "Making Node ...%5lu ",
+                  static_cast<unsigned long>(build.nodeCount));
     PrintAt(screen, 1, screen.statusRow, text);
 }
 
@@ -388,7 +406,6 @@ struct NodeCountShown {
     NodeBuild &build;
     ~NodeCountShown() { ShowNodeCount(build); }
 };
-
 
 void CountNode(NodeBuild &build) {
     build.nodeCount++;
@@ -456,7 +473,8 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
             node.record.leftChild = 0;
             stack.push_back({kMakeNodeTask, t, true, std::move(left), {}});
         } else {
-            node.record.leftChild = static_cast<uint16_t>(EmitSubsector(build, left) | kSubsectorBit);
+            node.record.leftChild =
+                static_cast<uint16_t>(EmitSubsector(build, left) | kSubsectorBit);
         }
         right = SegList();
         left = SegList();

@@ -50,7 +50,8 @@ void Fail(Checker &c, const char *format, ...) {
 template <typename Record>
 bool ReadLump(Checker &c, const std::vector<uint8_t> &wad, const DirEntry &e,
               std::vector<Record> &out) {
-    if (e.offset < 0 || e.size < 0 || int64_t{e.offset} + e.size > static_cast<int64_t>(wad.size()) ||
+    if (e.offset < 0 || e.size < 0 ||
+        int64_t{e.offset} + e.size > static_cast<int64_t>(wad.size()) ||
         e.size % sizeof(Record) != 0) {
         Fail(c, "lump %.8s has a bad offset or size", e.name);
         return false;
@@ -159,7 +160,7 @@ void CheckSegsOnLineDefs(Checker &c) {
         double distance = std::hypot(p.x - ref.x, p.y - ref.y);
         if (std::fabs(s.offset - distance) > 2.0)
             Fail(c, "seg %zu: offset %d, distance from the LineDef's %s is %d", i, s.offset,
-                   s.side == 0 ? "start" : "end", static_cast<int>(distance));
+                 s.side == 0 ? "start" : "end", static_cast<int>(distance));
         // The LineDef's direction, or the seg's own between its rounded end
         // points, as other builders take it.
         double angle = BinaryAngle(s.side == 0 ? lx : -lx, s.side == 0 ? ly : -ly);
@@ -296,12 +297,12 @@ void CheckTree(Checker &c) {
                     double d = SideDistance(*con.node, p.x, p.y);
                     if ((con.right && d < -kSideTolerance) || (!con.right && d > kSideTolerance))
                         Fail(c, "subsector %d: seg %d point (%d,%d) on the wrong side of node %d",
-                               si, k, p.x, p.y, static_cast<int>(con.node - l.nodes.data()));
+                             si, k, p.x, p.y, static_cast<int>(con.node - l.nodes.data()));
                 }
                 for (const int16_t *box : v.boxes)
                     if (!InBox(box, p.x, p.y))
                         Fail(c, "subsector %d: seg %d point (%d,%d) outside an ancestor's box", si,
-                               k, p.x, p.y);
+                             k, p.x, p.y);
             }
         }
     }

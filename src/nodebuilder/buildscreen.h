@@ -14,12 +14,17 @@ inline constexpr int kBarCells = 50;
 
 // Standard text colours.
 enum TextColour : uint8_t {
-    kTextBlack = 0, kTextBlue = 1, kTextRed = 4, kTextLightGrey = 7, kTextYellow = 14, kTextWhite = 15,
+    kTextBlack = 0,
+    kTextBlue = 1,
+    kTextRed = 4,
+    kTextLightGrey = 7,
+    kTextYellow = 14,
+    kTextWhite = 15,
 };
 
 struct ScreenCell {
-    uint8_t ch = ' ';        // code page 437 character code
-    uint8_t colours = 0x0F;  // background * 16 + foreground
+    uint8_t ch = ' ';       // code page 437 character code
+    uint8_t colours = 0x0F; // background * 16 + foreground
 };
 
 struct BuildScreen {
@@ -30,11 +35,11 @@ struct BuildScreen {
     uint8_t background = kTextBlack;
     bool cursorHidden = false;
     int barStart = kBarColumn;
-    int statusRow = 14;          // where the next status line goes
-    bool plain = false;          // not a terminal: plain lines only
-    std::vector<std::string> plainLines; // lines not yet sent
-    int changes = 0;             // cell writes since the screen was last shown
-    unsigned long freeMemory = 0; // what ShowFreeMemory shows
+    int statusRow = 14;                       // where the next status line goes
+    bool plain = false;                       // not a terminal: plain lines only
+    std::vector<std::string> plainLines;      // lines not yet sent
+    int changes = 0;                          // cell writes since the screen was last shown
+    unsigned long freeMemory = 0;             // what ShowFreeMemory shows
     void (*present)(BuildScreen &) = nullptr; // shows the screen after a bar grows
 };
 

@@ -14,8 +14,7 @@ void OverallProgress(NodeBuild &build, long percent) {
         ProgressBar(*build.screen, kBarColumn, kOverallRow, percent);
 }
 
-template <typename T>
-int64_t Held(const std::vector<T> &v) {
+template <typename T> int64_t Held(const std::vector<T> &v) {
     return static_cast<int64_t>(v.capacity() * sizeof(T));
 }
 
@@ -23,9 +22,9 @@ int64_t Held(const std::vector<T> &v) {
 
 unsigned long BudgetLeft(const NodeBuild &b) {
     int64_t held = Held(b.input) + Held(b.directory) + Held(b.things) + Held(b.lineDefs) +
-                   Held(b.sideDefs) + Held(b.vertices) + Held(b.sectors) +
-                   Held(b.segPool) + Held(b.tree) + Held(b.segs) + Held(b.subsectors) +
-                   Held(b.nodes) + Held(b.blockmap);
+                   Held(b.sideDefs) + Held(b.vertices) + Held(b.sectors) + Held(b.segPool) +
+                   Held(b.tree) + Held(b.segs) + Held(b.subsectors) + Held(b.nodes) +
+                   Held(b.blockmap);
     return static_cast<unsigned long>(std::max<int64_t>(kMemoryBudget - held, 0));
 }
 

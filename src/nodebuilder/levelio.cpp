@@ -32,8 +32,8 @@ void CheckLumpFits(const NodeBuild &build, const DirEntry &entry) {
     if (entry.offset < 0 || entry.size < 0 || end > build.inputSize) {
         char name[9];
         LumpNameString(entry.name, name);
-        AbortBuild("Lump %s (offset %d, size %d) lies outside %s", name, entry.offset,
-                   entry.size, build.inputName.c_str());
+        AbortBuild("Lump %s (offset %d, size %d) lies outside %s", name, entry.offset, entry.size,
+                   build.inputName.c_str());
     }
 }
 
@@ -97,10 +97,11 @@ void ReadWadDirectory(NodeBuild &build) {
     try {
         build.directory.resize(static_cast<size_t>(h.numEntries));
     } catch (const std::bad_alloc &) {
-        AbortBuild("cannot allocate %lu bytes",
-                   static_cast<unsigned long>(h.numEntries) * static_cast<unsigned long>(sizeof(DirEntry)));
+        AbortBuild("cannot allocate %lu bytes", static_cast<unsigned long>(h.numEntries) *
+                                                    static_cast<unsigned long>(sizeof(DirEntry)));
     }
-    ReadInput(build, h.dirOffset, build.directory.data(), build.directory.size() * sizeof(DirEntry));
+    ReadInput(build, h.dirOffset, build.directory.data(),
+              build.directory.size() * sizeof(DirEntry));
     std::memset(build.levelName, 0, sizeof build.levelName);
     if (!build.directory.empty())
         std::memcpy(build.levelName, build.directory[0].name, 5);
@@ -139,7 +140,8 @@ void CompactVertices(NodeBuild &build, const std::vector<Vertex> &input) {
     build.vertices.reserve(static_cast<size_t>(n) + n / 30);
     for (int32_t i = 0; i < n; i++) {
         if (screen)
-            ProgressBar(*screen, kBarColumn, screen->statusRow, static_cast<long>(int64_t{i} * 100 / n));
+            ProgressBar(*screen, kBarColumn, screen->statusRow,
+                        static_cast<long>(int64_t{i} * 100 / n));
         if (newNumber[i] < 0)
             continue;
         newNumber[i] = static_cast<int32_t>(build.vertices.size());
@@ -213,8 +215,8 @@ void ReadLevelLumps(NodeBuild &build) {
         char name[9];
         LumpNameString(build.directory[i + 1].name, name);
         if (std::strcmp(name, kLevelLumpNames[i]) != 0)
-            AbortBuild("%s is not a one-level WAD: entry %d is %s, not %s",
-                       build.inputName.c_str(), i + 1, name, kLevelLumpNames[i]);
+            AbortBuild("%s is not a one-level WAD: entry %d is %s, not %s", build.inputName.c_str(),
+                       i + 1, name, kLevelLumpNames[i]);
     }
 }
 
@@ -262,9 +264,9 @@ OutputLayout LayOutOutput(const NodeBuild &build) {
 
 namespace {
 
-template <typename Record>
-bool PutRecords(OutputSink &sink, const std::vector<Record> &records) {
-    return records.empty() || sink.put(sink.context, records.data(), records.size() * sizeof(Record));
+template <typename Record> bool PutRecords(OutputSink &sink, const std::vector<Record> &records) {
+    return records.empty() ||
+           sink.put(sink.context, records.data(), records.size() * sizeof(Record));
 }
 
 } // namespace
@@ -277,8 +279,8 @@ bool WriteOutputWad(const NodeBuild &build, OutputSink &sink) {
               PutRecords(sink, build.sideDefs) && PutRecords(sink, build.vertices) &&
               PutRecords(sink, build.segs) && PutRecords(sink, build.subsectors) &&
               PutRecords(sink, build.nodes) && PutRecords(sink, build.sectors);
-    ok = ok && (build.rejectKept == 0 ||
-                sink.copyInput(sink.context, build.directory[9].offset, static_cast<size_t>(build.rejectKept)));
+    ok = ok && (build.rejectKept == 0 || sink.copyInput(sink.context, build.directory[9].offset,
+                                                        static_cast<size_t>(build.rejectKept)));
     for (int32_t left = build.rejectSize - build.rejectKept; ok && left > 0;) {
         size_t piece = std::min(static_cast<size_t>(left), sizeof kZeros);
         ok = sink.put(sink.context, kZeros, piece);

@@ -15,13 +15,13 @@
 struct BuildScreen;
 
 // Format limits of the output lumps.
-inline constexpr int32_t kMaxVertices = 32768;   // signed 16-bit vertex numbers
+inline constexpr int32_t kMaxVertices = 32768; // signed 16-bit vertex numbers
 // Objects of each kind in the input: as many as the editor's level model
 // holds, so the two programs accept the same levels.
 inline constexpr int32_t kMaxInputObjects = 32767;
-inline constexpr int32_t kMaxSegs = 65535;       // unsigned 16-bit seg numbers and counts
-inline constexpr int32_t kMaxSubsectors = 32768; // 15-bit subsector numbers
-inline constexpr int32_t kMaxNodes = 32768;      // 15-bit node numbers
+inline constexpr int32_t kMaxSegs = 65535;          // unsigned 16-bit seg numbers and counts
+inline constexpr int32_t kMaxSubsectors = 32768;    // 15-bit subsector numbers
+inline constexpr int32_t kMaxNodes = 32768;         // 15-bit node numbers
 inline constexpr int32_t kMaxBlockmapWords = 65536; // 16-bit word offsets
 
 // A seg while the tree is built: the six SEGS fields, the sector it faces
@@ -71,7 +71,7 @@ struct NodelineScan {
     std::vector<uint8_t> side; // the side field, 0 or 1
     std::vector<int16_t> sector;
     std::vector<uint8_t> flags, chosenFlags;
-    int32_t chosen = -1; // the list position chosenFlags belong to, -1: none
+    int32_t chosen = -1;                     // the list position chosenFlags belong to, -1: none
     int32_t chosenRight = 0, chosenLeft = 0; // the sizes of its two sides
 };
 
@@ -93,8 +93,8 @@ struct NodeBuild {
     std::vector<SideDef> sideDefs;
     std::vector<Vertex> vertices; // compacted, then the split points
     std::vector<Sector> sectors;
-    int32_t rejectSize = 0;  // (sectors^2 + 7) / 8
-    int32_t rejectKept = 0;  // of it, read from the input's REJECT; the rest is zero
+    int32_t rejectSize = 0; // (sectors^2 + 7) / 8
+    int32_t rejectKept = 0; // of it, read from the input's REJECT; the rest is zero
     int32_t inputSegs = 0, inputSubsectors = 0, inputNodes = 0; // input record counts
 
     // BSP construction.

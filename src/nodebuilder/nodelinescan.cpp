@@ -103,7 +103,8 @@ void FlagsWithoutCrossings(NodelineScan &scan, int32_t a) {
 // The segs on the candidate's line with the other side field, when the
 // list's box lies wholly on the candidate's right (or on its line); -1 when
 // it does not.
-int32_t OppositeOnLineIfAllRight(const NodeBuild &build, const ScanShape &shape, int32_t a, int side) {
+int32_t OppositeOnLineIfAllRight(const NodeBuild &build, const ScanShape &shape, int32_t a,
+                                 int side) {
     const NodelineScan &scan = build.scan;
     int64_t x1 = scan.x1[a], y1 = scan.y1[a];
     int64_t dx = x1 - scan.x2[a], dy = y1 - scan.y2[a];
@@ -141,7 +142,9 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
     // A seg of length 0 (a LineDef whose ends meet) has no direction: as a
     // node line every seg would lie on it. It is never chosen, and the
     // fallback is the first seg that has a length.
-    auto hasLength = [&](int32_t i) { return scan.x1[i] != scan.x2[i] || scan.y1[i] != scan.y2[i]; };
+    auto hasLength = [&](int32_t i) {
+        return scan.x1[i] != scan.x2[i] || scan.y1[i] != scan.y2[i];
+    };
     int32_t best = 0;
     while (best < n - 1 && !hasLength(best))
         best++;
@@ -191,7 +194,8 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             int64_t d2 = (lx - scan.x2[b]) * ldy - (ly - scan.y2[b]) * ldx;
             int f;
             if ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) {
-                if (std::fabs(static_cast<double>(d1)) < near || std::fabs(static_cast<double>(d2)) < near)
+                if (std::fabs(static_cast<double>(d1)) < near ||
+                    std::fabs(static_cast<double>(d2)) < near)
                     f = SegSides(line, build.segPool[list[b]]);
                 else
                     f = d1 < 0 ? kCrossesLeftToRight : kCrossesRightToLeft;

@@ -86,8 +86,8 @@ void BoxText(const TextBox &box, int x, int row, int colour, const char *format,
     int y = box.top + 3 + row * RowHeight();
     // The title colour is the menus' highlight, which reads on their blue.
     if (colour == HighlightColor)
-        FillBox(int16_t(box.x - CharWidth / 2 + 2), int16_t(y - 1), int16_t(box.right - 2), int16_t(y + CharHeight),
-                BLUE);
+        FillBox(int16_t(box.x - CharWidth / 2 + 2), int16_t(y - 1), int16_t(box.right - 2),
+                int16_t(y + CharHeight), BLUE);
     UseColor(colour);
     OutTextXY(x, y, text);
 }
@@ -144,8 +144,8 @@ void ThingPanel(int t) {
 
 // What the LineDef panel shows of one side.
 struct SideView {
-    int side;      // -1 none
-    int sector;    // -1 none
+    int side;   // -1 none
+    int sector; // -1 none
     char names[3][9];
 };
 
@@ -161,8 +161,8 @@ SideView ViewOfSide(int side) {
 }
 
 // Four rows, from just below the texture previews.
-void SideDefBox(int x1, int width, int top, int bottom, int number, const SideView &v, bool missingUpper,
-                bool missingLower) {
+void SideDefBox(int x1, int width, int top, int bottom, int number, const SideView &v,
+                bool missingUpper, bool missingLower) {
     TextBox b = RaisedBox(x1, top, x1 + width, bottom);
     if (v.side < 0) {
         BoxText(b, b.x, 2, RED, number == 1 ? "(No first SideDef)" : "(No second SideDef)");
@@ -179,8 +179,8 @@ void SideDefBox(int x1, int width, int top, int bottom, int number, const SideVi
     }
     BoxText(b, b.x, 1, BLACK, "X,Y offset : %d,%d", sd.xOffset, sd.yOffset);
     if (v.sector >= 0)
-        BoxText(b, b.x, 2, BLACK, "Sector :%4d (%3d,%3d)", sd.sector, SectorArray[v.sector].floorHeight,
-                SectorArray[v.sector].ceilingHeight);
+        BoxText(b, b.x, 2, BLACK, "Sector :%4d (%3d,%3d)", sd.sector,
+                SectorArray[v.sector].floorHeight, SectorArray[v.sector].ceilingHeight);
     else
         BoxText(b, b.x, 2, BLACK, "Sector :%4d (none)", sd.sector);
     BoxText(b, x1 + 4 * CharWidth, 3, BLUE, "SideDef%d %d", number, v.side);
@@ -208,7 +208,8 @@ void LineDefPanel(int l) {
             char tagLine[64];
             FormatLineDefTagLine(ld->tag, tagLine, sizeof tagLine);
             BoxText(b, b.x, 0, HighlightColor, "LineDef    : %d ", l);
-            BoxText(b, b.x, 1, BLACK, "Flags:%3d    %s", ld->flags, GetLineDefFlagsText(ld->flags).c_str());
+            BoxText(b, b.x, 1, BLACK, "Flags:%3d    %s", ld->flags,
+                    GetLineDefFlagsText(ld->flags).c_str());
             BoxText(b, b.x, 2, BLACK, "Type :%3d %s", ld->type, GetLineDefTypeShortName(ld->type));
             BoxText(b, b.x, 3, BLACK, "%s", tagLine);
             BoxText(b, b.x, 4, BLACK, "Vertexes   :%4d,  %4d", ld->startVertex, ld->endVertex);
@@ -218,8 +219,10 @@ void LineDefPanel(int l) {
             BoxText(b, 20 * cw, 6, BLACK, "  %d", LineDefLength(l));
         }
         MissingTextures missing = ld ? FindMissingTextures(l) : MissingTextures{};
-        SideDefBox(side1X, sideWidth, rowBottom + 1, bottom, 1, one, missing.upper1, missing.lower1);
-        SideDefBox(side2X, sideWidth, rowBottom + 1, bottom, 2, two, missing.upper2, missing.lower2);
+        SideDefBox(side1X, sideWidth, rowBottom + 1, bottom, 1, one, missing.upper1,
+                   missing.lower1);
+        SideDefBox(side2X, sideWidth, rowBottom + 1, bottom, 2, two, missing.upper2,
+                   missing.lower2);
     }
     if (InfoPicture && ld) {
         static const char *const kCaptions[3] = {"Upper", "Normal", "Lower"};
@@ -228,8 +231,8 @@ void LineDefPanel(int l) {
             for (int k = 0; k < 3; k++) {
                 const char *name = views[s]->names[k];
                 if (PictureChanged(kUpper1Picture + 3 * s + k, name))
-                    DrawTextureBox((s ? side2X : side1X) + k * kWallPreviewStep, previewTop, kWallPreview,
-                                   kWallPreview, name, kCaptions[k]);
+                    DrawTextureBox((s ? side2X : side1X) + k * kWallPreviewStep, previewTop,
+                                   kWallPreview, kWallPreview, name, kCaptions[k]);
             }
     }
 }
@@ -262,7 +265,8 @@ void SectorPanel(int s) {
     int cw = CharWidth, ch = CharHeight, ymax = ScreenMaxY;
     int top = ymax - 13 * ch;
     PanelRect floor{33 * cw + 2, 33 * cw + 2 + kFlatBoxWidth - 1, top, top + kFlatBoxHeight - 1};
-    PanelRect ceiling{floor.left + kFlatBoxStep, floor.right + kFlatBoxStep, floor.top, floor.bottom};
+    PanelRect ceiling{floor.left + kFlatBoxStep, floor.right + kFlatBoxStep, floor.top,
+                      floor.bottom};
     SetRects(kSectorsMode, floor, ceiling);
     char floorName[9] = "", ceilingName[9] = "";
     if (s >= 0) {
@@ -283,7 +287,8 @@ void SectorPanel(int s) {
             BoxText(b, b.x, 3, BLACK, "Floor texture  : %s", floorName);
             BoxText(b, b.x, 4, BLACK, "Ceiling texture: %s", ceilingName);
             BoxText(b, b.x, 5, BLACK, "Light level    : %d", sec.lightLevel);
-            BoxText(b, b.x, 6, BLACK, "Type: %3d        %s", sec.special, GetSectorTypeShortName(sec.special));
+            BoxText(b, b.x, 6, BLACK, "Type: %3d        %s", sec.special,
+                    GetSectorTypeShortName(sec.special));
             BoxText(b, b.x, 7, BLACK, "%s", tagLine);
         }
     }
@@ -354,8 +359,8 @@ void ForgetInfoPictures() {
 void ResetInfoPanel() { state = PanelState{}; }
 
 void DrawSpriteFrame(const PanelRect &frame, const char *name, int fill) {
-    DrawSunkenPanel(int16_t(frame.left), int16_t(frame.top), int16_t(frame.right), int16_t(frame.bottom),
-                    int16_t(fill));
+    DrawSunkenPanel(int16_t(frame.left), int16_t(frame.top), int16_t(frame.right),
+                    int16_t(frame.bottom), int16_t(fill));
     PictureBox inside{frame.left + 2, frame.top + 2, frame.right - 2, frame.bottom - 2};
     DirEntry *entry = SpriteWad ? CheckForEntry(SpriteWad, name) : nullptr;
     uint8_t header[4];
@@ -378,7 +383,8 @@ int LineDefLength(int lineDef) {
     if (lineDef < 0 || lineDef >= LineDefCount)
         return 0;
     const LineDef &ld = LineDefArray[lineDef];
-    if (ld.startVertex < 0 || ld.startVertex >= VertexCount || ld.endVertex < 0 || ld.endVertex >= VertexCount)
+    if (ld.startVertex < 0 || ld.startVertex >= VertexCount || ld.endVertex < 0 ||
+        ld.endVertex >= VertexCount)
         return 0;
     double dx = double(VertexArray[ld.endVertex].x) - VertexArray[ld.startVertex].x;
     double dy = double(VertexArray[ld.endVertex].y) - VertexArray[ld.startVertex].y;

@@ -41,9 +41,14 @@ void DrawSpriteFrame(const PanelRect &frame, const char *name, int fill);
 // The boxes of the nine remembered pictures.
 enum InfoPicture : int {
     kSpritePicture,
-    kUpper1Picture, kNormal1Picture, kLower1Picture,
-    kUpper2Picture, kNormal2Picture, kLower2Picture,
-    kFloorPicture, kCeilingPicture,
+    kUpper1Picture,
+    kNormal1Picture,
+    kLower1Picture,
+    kUpper2Picture,
+    kNormal2Picture,
+    kLower2Picture,
+    kFloorPicture,
+    kCeilingPicture,
     kInfoPictureCount,
 };
 // What the panel shows, computed apart from the drawing.

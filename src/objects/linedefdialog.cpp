@@ -33,17 +33,17 @@ int16_t &SideField(int lineDef, int side) {
     return side == 1 ? LineDefArray[lineDef].sideDef1 : LineDefArray[lineDef].sideDef2;
 }
 
-
 void FlagsDialog(int x, int y, ObjectSelection list) {
     int first = list->objnum, cw = CharWidth, ch = CharHeight;
     int16_t flag[kFlagBoxes] = {}, changeAll = 0, changeType = 0;
     for (int n = 1; n <= kFlagBoxes; n++)
         flag[n - 1] = IsLineDefFlagSet(int16_t(first), n) ? 1 : 0;
-    const int offsets[kFlagBoxes][2] = {{0, 0},   {0, 15},   {0, 30},   {0, 45}, {0, 60},
+    const int offsets[kFlagBoxes][2] = {{0, 0},   {0, 15},   {0, 30},   {0, 45},  {0, 60},
                                         {160, 0}, {160, 15}, {160, 30}, {160, 45}};
     std::vector<FormItem> items;
     for (int n = 0; n < kFlagBoxes; n++)
-        items.push_back({GetLineDefFlagName(n + 1), offsets[n][0], offsets[n][1], &flag[n], kFormCheckBox});
+        items.push_back(
+            {GetLineDefFlagName(n + 1), offsets[n][0], offsets[n][1], &flag[n], kFormCheckBox});
     items.push_back({"Change All Flags", 0, 80, &changeAll, kFormCheckBox});
     items.push_back({"Change Type", 0, 124, &changeType, kFormPushButton});
     const int kChangeType = kFlagBoxes + 1;
@@ -53,9 +53,10 @@ void FlagsDialog(int x, int y, ObjectSelection list) {
     FormButton cancel{"_Cancel", kKeyEscape, okX, okY + 3 * ch, okX + 10 * cw, okY + 5 * ch + 4};
     auto draw = [&] {
         HidePointer();
-        DrawRaisedPanel(int16_t(x + 4 * cw), int16_t(y), int16_t(x + 68 * cw), int16_t(y + 26 * ch));
-        DrawSunkenPanel(int16_t(x + 5 * cw), int16_t(y + 3 * ch), int16_t(x + 67 * cw), int16_t(y + 25 * ch),
-                        LIGHTGRAY);
+        DrawRaisedPanel(int16_t(x + 4 * cw), int16_t(y), int16_t(x + 68 * cw),
+                        int16_t(y + 26 * ch));
+        DrawSunkenPanel(int16_t(x + 5 * cw), int16_t(y + 3 * ch), int16_t(x + 67 * cw),
+                        int16_t(y + 25 * ch), LIGHTGRAY);
         UseColor(BLUE);
         DrawText(int16_t(x + 6 * cw), int16_t(y + ch), "LineDef %d", first);
         UseColor(BLACK);
@@ -111,7 +112,8 @@ void ReferencePrompt(ObjectSelection list, int side) {
 
 // One texture action of the SideDef menu: 1 upper, 2 normal, 3 lower.
 void PickSideTexture(int x, int y, ObjectSelection sides, int which) {
-    static const char *const kTitles[3] = {"Upper Wall Texture", "Normal Wall Texture", "Lower Wall Texture"};
+    static const char *const kTitles[3] = {"Upper Wall Texture", "Normal Wall Texture",
+                                           "Lower Wall Texture"};
     auto field = [which](int n) -> char * {
         SideDef &sd = SideDefArray[n];
         return which == 1 ? sd.upperTexture : which == 2 ? sd.normalTexture : sd.lowerTexture;
@@ -132,13 +134,15 @@ void SideDefMenu(int x, int y, ObjectSelection sides) {
         const SideDef &head = SideDefArray[sides->objnum];
         char title[32], offsets[48], sector[32];
         std::snprintf(title, sizeof title, "Edit SideDef     %d", sides->objnum);
-        std::snprintf(offsets, sizeof offsets, "Texture X,Y off (%d,%d)", head.xOffset, head.yOffset);
+        std::snprintf(offsets, sizeof offsets, "Texture X,Y off (%d,%d)", head.xOffset,
+                      head.yOffset);
         std::snprintf(sector, sizeof sector, "Sector Reference(%3d)", head.sector);
         std::vector<std::string> texts = {NameMenuText("Upper Texture   (%8s)", head.upperTexture),
                                           NameMenuText("Normal Texture  (%8s)", head.normalTexture),
-                                          NameMenuText("Lower Texture   (%8s)", head.lowerTexture), offsets, sector};
-        int choice = RunMenu(x, y, true, last, nullptr, title, int(texts.size()), nullptr, texts, nullptr, nullptr,
-                             nullptr);
+                                          NameMenuText("Lower Texture   (%8s)", head.lowerTexture),
+                                          offsets, sector};
+        int choice = RunMenu(x, y, true, last, nullptr, title, int(texts.size()), nullptr, texts,
+                             nullptr, nullptr, nullptr);
         if (choice < 1)
             return;
         last = choice;
@@ -146,7 +150,8 @@ void SideDefMenu(int x, int y, ObjectSelection sides) {
             PickSideTexture(pickerX, pickerY, sides, choice);
         } else if (choice == 4) {
             int16_t xo = head.xOffset, yo = head.yOffset;
-            if (InputNumbers(-1, -1, "Texture X,Y offsets", {{"Xoffset", -255, 255, &xo}, {"Yoffset", -255, 255, &yo}})) {
+            if (InputNumbers(-1, -1, "Texture X,Y offsets",
+                             {{"Xoffset", -255, 255, &xo}, {"Yoffset", -255, 255, &yo}})) {
                 for (SelectionEntry *e = sides; e; e = e->next) {
                     SideDefArray[e->objnum].xOffset = xo;
                     SideDefArray[e->objnum].yOffset = yo;
@@ -272,7 +277,9 @@ void EditLineDefs(int x, int y, ObjectSelection list, int entry) {
             "Edit the LineDef",
             ValidSideDef(ld.sideDef1) ? "Edit the 1st SideDef" : "Add a 1st SideDef",
             ValidSideDef(ld.sideDef2) ? "Edit the 2nd SideDef" : "Add a 2nd SideDef",
-            tag, ref1, ref2,
+            tag,
+            ref1,
+            ref2,
         };
         int choice = SimpleMenu(x, y, true, last, "LINEDEFS", "LineDef/SideDef", texts);
         if (choice < 1)

@@ -36,7 +36,8 @@ enum TypeTableKind { kThingTypes, kLineDefTypes, kSectorTypes };
 // LineDef or Sector rows), opened on the row carrying current (the first
 // row when none does); the chosen row's type number, or -1 when the user
 // leaves without choosing.
-int PickCategoryRow(int x, int y, int current, TypeTableKind table, int category, const char *title);
+int PickCategoryRow(int x, int y, int current, TypeTableKind table, int category,
+                    const char *title);
 
 // What the object number prompts give back when they are cancelled.
 inline constexpr int kNoNumber = -2;

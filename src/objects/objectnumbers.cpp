@@ -46,8 +46,8 @@ int AskObjectReference(int x, int y, ObjectKind kind, bool allowNone, int start)
         return kNoNumber;
     }
     char prompt[80];
-    std::snprintf(prompt, sizeof prompt, "Enter a %s number between 0 and %d%c", GetObjectKindName(kind), last,
-                  allowNone ? ',' : ':');
+    std::snprintf(prompt, sizeof prompt, "Enter a %s number between 0 and %d%c",
+                  GetObjectKindName(kind), last, allowNone ? ',' : ':');
     int cw = CharWidth, lh = LineHeight;
     int columns = std::max(int(std::strlen(prompt)), 40) + 3;
     int width = columns * cw;
@@ -58,8 +58,8 @@ int AskObjectReference(int x, int y, ObjectKind kind, bool allowNone, int start)
     DrawRaisedPanel(int16_t(x), int16_t(y), int16_t(x + width), int16_t(y + height));
     int left = x + cw + cw / 2, row = y + CharHeight;
     // The prompt in the menus' highlight colour, on their blue.
-    FillBox(int16_t(x + 4), int16_t(row - 3), int16_t(x + width - 4), int16_t(row + (allowNone ? lh : 0) + CharHeight + 1),
-            BLUE);
+    FillBox(int16_t(x + 4), int16_t(row - 3), int16_t(x + width - 4),
+            int16_t(row + (allowNone ? lh : 0) + CharHeight + 1), BLUE);
     PutText(left, row, HighlightColor, prompt);
     row += lh;
     if (allowNone) {

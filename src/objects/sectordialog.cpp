@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // Items 2 and 3: a flat for every Sector of the list.
 void PickSectorFlat(int x, int y, ObjectSelection list, bool ceiling) {
     auto field = [ceiling](int s) -> char * {
@@ -26,7 +25,8 @@ void PickSectorFlat(int x, int y, ObjectSelection list, bool ceiling) {
     };
     char name[9];
     LumpNameString(field(list->objnum), name);
-    if (!PickFlat(x, y, ceiling ? "Ceiling Texture" : "Floor Texture", FlatList, FlatCount, name) || !name[0])
+    if (!PickFlat(x, y, ceiling ? "Ceiling Texture" : "Floor Texture", FlatList, FlatCount, name) ||
+        !name[0])
         return;
     for (SelectionEntry *e = list; e; e = e->next)
         CopyLumpName(field(e->objnum), name);
@@ -34,8 +34,9 @@ void PickSectorFlat(int x, int y, ObjectSelection list, bool ceiling) {
 }
 
 // A number box over one or two fields of every Sector of the list.
-void AskSectorNumbers(ObjectSelection list, const char *title, const std::vector<NumberField> &fields,
-                      int16_t Sector::*first, int16_t Sector::*second) {
+void AskSectorNumbers(ObjectSelection list, const char *title,
+                      const std::vector<NumberField> &fields, int16_t Sector::*first,
+                      int16_t Sector::*second) {
     if (!InputNumbers(-1, -1, title, fields))
         return;
     for (SelectionEntry *e = list; e; e = e->next) {
@@ -72,13 +73,17 @@ void EditSectors(int x, int y, ObjectSelection list, int entry) {
         std::snprintf(title, sizeof title, "Edit Sector     %d", first);
         std::snprintf(type, sizeof type, "Type           (%4d)", s.special);
         std::snprintf(light, sizeof light, "Light Level    (%4d)", s.lightLevel);
-        std::snprintf(heights, sizeof heights, "Flr/Ceil Height(%4d,%4d)", s.floorHeight, s.ceilingHeight);
+        std::snprintf(heights, sizeof heights, "Flr/Ceil Height(%4d,%4d)", s.floorHeight,
+                      s.ceilingHeight);
         std::snprintf(tag, sizeof tag, "LineDef Tag    (%4d)", s.tag);
-        std::vector<std::string> texts = {type, NameMenuText("Floor Texture  (%8s)", s.floorTexture),
-                                          NameMenuText("CeilingTexture (%8s)", s.ceilingTexture), light, heights,
+        std::vector<std::string> texts = {type,
+                                          NameMenuText("Floor Texture  (%8s)", s.floorTexture),
+                                          NameMenuText("CeilingTexture (%8s)", s.ceilingTexture),
+                                          light,
+                                          heights,
                                           tag};
-        int choice = RunMenu(x, y, true, last, "SECTORS", title, int(texts.size()), nullptr, texts, nullptr,
-                             nullptr, nullptr);
+        int choice = RunMenu(x, y, true, last, "SECTORS", title, int(texts.size()), nullptr, texts,
+                             nullptr, nullptr, nullptr);
         if (choice < 1)
             return;
         last = choice;
@@ -89,12 +94,14 @@ void EditSectors(int x, int y, ObjectSelection list, int entry) {
         case 3: PickSectorFlat(pickerX, pickerY, list, true); break;
         case 4:
             a = s.lightLevel;
-            AskSectorNumbers(list, "Sector", {{"LightLevel", 0, 255, &a}}, &Sector::lightLevel, nullptr);
+            AskSectorNumbers(list, "Sector", {{"LightLevel", 0, 255, &a}}, &Sector::lightLevel,
+                             nullptr);
             break;
         case 5:
             a = s.floorHeight;
             b = s.ceilingHeight;
-            AskSectorNumbers(list, "Sector Heights", {{"Floor", -1024, 1024, &a}, {"Ceiling", -1024, 1024, &b}},
+            AskSectorNumbers(list, "Sector Heights",
+                             {{"Floor", -1024, 1024, &a}, {"Ceiling", -1024, 1024, &b}},
                              &Sector::floorHeight, &Sector::ceilingHeight);
             break;
         default: {

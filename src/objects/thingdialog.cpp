@@ -64,16 +64,19 @@ void CategoryPreview(int, int, int, int item) {
 void DrawThingDialog(int x, int y, int t) {
     int cw = CharWidth, ch = CharHeight;
     HidePointer();
-    DrawRaisedPanel(int16_t(x + 4 * cw), int16_t(y + ch), int16_t(x + 68 * cw), int16_t(y + 53 * ch));
-    DrawSunkenPanel(int16_t(x + 5 * cw), int16_t(y + 2 * ch), int16_t(x + 67 * cw), int16_t(y + 52 * ch), LIGHTGRAY);
+    DrawRaisedPanel(int16_t(x + 4 * cw), int16_t(y + ch), int16_t(x + 68 * cw),
+                    int16_t(y + 53 * ch));
+    DrawSunkenPanel(int16_t(x + 5 * cw), int16_t(y + 2 * ch), int16_t(x + 67 * cw),
+                    int16_t(y + 52 * ch), LIGHTGRAY);
     DrawLabel(int16_t(x + 9 * cw), int16_t(y + 3 * ch), "Angle");
     DrawLabel(int16_t(x + 23 * cw), int16_t(y + 3 * ch), "Skill");
     UseColor(BLACK);
-    DrawText(int16_t(x + 35 * cw), int16_t(y + 3 * ch), "%s", GetThingDescription(ThingArray[t].type));
+    DrawText(int16_t(x + 35 * cw), int16_t(y + 3 * ch), "%s",
+             GetThingDescription(ThingArray[t].type));
     UseColor(BLUE);
     DrawText(int16_t(x + 6 * cw), int16_t(y + 50 * ch), "Thing %d", t);
-    DrawSpriteFrame({x + 6 * cw, x + 33 * cw, y + 30 * ch, y + 48 * ch}, GetThingSprite(ThingArray[t].type),
-                    LIGHTGRAY);
+    DrawSpriteFrame({x + 6 * cw, x + 33 * cw, y + 30 * ch, y + 48 * ch},
+                    GetThingSprite(ThingArray[t].type), LIGHTGRAY);
     UseColor(BLACK);
     ShowPointer();
 }
@@ -112,17 +115,24 @@ void EditThings(int x, int y, ObjectSelection list) {
     int t = list->objnum;
     ShowObjectInfo(t);
     int cw = CharWidth, ch = CharHeight;
-    int16_t radio[kRadios] = {}, option[kOptions] = {}, allSkills = 0, allAngles = 0, changeType = 0;
+    int16_t radio[kRadios] = {}, option[kOptions] = {}, allSkills = 0, allAngles = 0,
+            changeType = 0;
     radio[AngleButton(ThingArray[t].angle)] = 1;
     for (int n = 1; n <= kOptions; n++)
         option[n - 1] = IsThingOptionSet(int16_t(t), n) ? 1 : 0;
     std::vector<FormItem> items = {
-        {"E ", 80, 40, &radio[0], kFormCheckBox},   {"NE", 70, 10, &radio[1], kFormCheckBox},
-        {"N ", 40, 0, &radio[2], kFormCheckBox},    {"NW", 10, 10, &radio[3], kFormCheckBox},
-        {"W ", 0, 40, &radio[4], kFormCheckBox},    {"SW", 10, 70, &radio[5], kFormCheckBox},
-        {"S ", 40, 80, &radio[6], kFormCheckBox},   {"SE", 70, 70, &radio[7], kFormCheckBox},
-        {"Easy", 140, 0, &option[0], kFormCheckBox}, {"Medium", 140, 20, &option[1], kFormCheckBox},
-        {"Hard", 140, 40, &option[2], kFormCheckBox}, {"Deaf", 140, 60, &option[3], kFormCheckBox},
+        {"E ", 80, 40, &radio[0], kFormCheckBox},
+        {"NE", 70, 10, &radio[1], kFormCheckBox},
+        {"N ", 40, 0, &radio[2], kFormCheckBox},
+        {"NW", 10, 10, &radio[3], kFormCheckBox},
+        {"W ", 0, 40, &radio[4], kFormCheckBox},
+        {"SW", 10, 70, &radio[5], kFormCheckBox},
+        {"S ", 40, 80, &radio[6], kFormCheckBox},
+        {"SE", 70, 70, &radio[7], kFormCheckBox},
+        {"Easy", 140, 0, &option[0], kFormCheckBox},
+        {"Medium", 140, 20, &option[1], kFormCheckBox},
+        {"Hard", 140, 40, &option[2], kFormCheckBox},
+        {"Deaf", 140, 60, &option[3], kFormCheckBox},
         {"Net", 140, 80, &option[4], kFormCheckBox},
         {"Change All Skills", 0, 104, &allSkills, kFormCheckBox},
         {"Change All Angles", 0, 122, &allAngles, kFormCheckBox},
@@ -173,8 +183,8 @@ void PickThingType(int x, int y, ObjectSelection list, int) {
     while (list && list->objnum < ThingCount) {
         int first = list->objnum;
         int current = ThingArray[first].type;
-        int choice = CallbackMenu(x, y, true, ThingCategoryPosition(int16_t(current)), CategoryPreview, nullptr,
-                                  "Category", texts);
+        int choice = CallbackMenu(x, y, true, ThingCategoryPosition(int16_t(current)),
+                                  CategoryPreview, nullptr, "Category", texts);
         if (choice <= 1)
             return;
         int type = -1;
@@ -184,7 +194,8 @@ void PickThingType(int x, int y, ObjectSelection list, int) {
                 type = value;
         } else {
             const ThingCategory &c = kThingCategories[choice - 3];
-            type = PickCategoryRow(x + 4 * CharWidth, y + 13 * CharHeight, current, kThingTypes, c.code, c.title);
+            type = PickCategoryRow(x + 4 * CharWidth, y + 13 * CharHeight, current, kThingTypes,
+                                   c.code, c.title);
         }
         if (type < 1)
             continue;

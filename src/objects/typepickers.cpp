@@ -40,7 +40,8 @@ void ThingRowPreview(int, int, int, int item) {
 }
 
 template <typename Row>
-int PickRow(int x, int y, int current, const Row *table, CategoryRows rows, int most, const char *title) {
+int PickRow(int x, int y, int current, const Row *table, CategoryRows rows, int most,
+            const char *title) {
     int n = rows.count < most ? rows.count : most;
     if (rows.first < 0 || n <= 0)
         return -1;
@@ -58,12 +59,13 @@ int PickRow(int x, int y, int current, const Row *table, CategoryRows rows, int 
     if constexpr (std::is_same_v<Row, ThingTypeRow>) {
         listedThings = &table[rows.first];
         listedSprite[0] = 0;
-        choice = CallbackMenu(x, y, true, initial ? initial : 1, ThingRowPreview, nullptr, title, texts);
+        choice =
+            CallbackMenu(x, y, true, initial ? initial : 1, ThingRowPreview, nullptr, title, texts);
     } else {
         // No row of the category carries the type: asked to start one
         // past the last entry, the menu starts on its first.
-        choice = RunMenu(x, y, true, initial ? initial : n + 1, nullptr, title, n, nullptr, texts, values.data(),
-                         nullptr, nullptr);
+        choice = RunMenu(x, y, true, initial ? initial : n + 1, nullptr, title, n, nullptr, texts,
+                         values.data(), nullptr, nullptr);
     }
     return choice >= 1 ? table[rows.first + choice - 1].number : -1;
 }
@@ -128,7 +130,8 @@ void RunTypeMenu(int x, int y, ObjectSelection list, const char *title, const ch
             type = AskTypeNumber(numberTitle, current);
         else {
             const Category &c = categories[choice - 3];
-            type = PickCategoryRow(x + 4 * CharWidth, y + 13 * CharHeight, current, table, c.code, c.title);
+            type = PickCategoryRow(x + 4 * CharWidth, y + 13 * CharHeight, current, table, c.code,
+                                   c.title);
         }
         if (type < 0)
             continue;
@@ -144,20 +147,24 @@ int16_t &SectorType(int n) { return SectorArray[n].special; }
 
 } // namespace
 
-int PickCategoryRow(int x, int y, int current, TypeTableKind table, int category, const char *title) {
+int PickCategoryRow(int x, int y, int current, TypeTableKind table, int category,
+                    const char *title) {
     switch (table) {
     case kThingTypes:
-        return PickRow(x, y, current, ThingTypeTable, FindThingCategory(category), kMaxThingRows, title);
+        return PickRow(x, y, current, ThingTypeTable, FindThingCategory(category), kMaxThingRows,
+                       title);
     case kLineDefTypes:
-        return PickRow(x, y, current, LineDefTypeTable, FindLineDefCategory(category), kMaxTypeRows, title);
+        return PickRow(x, y, current, LineDefTypeTable, FindLineDefCategory(category), kMaxTypeRows,
+                       title);
     default:
-        return PickRow(x, y, current, SectorTypeTable, FindSectorCategory(category), kMaxTypeRows, title);
+        return PickRow(x, y, current, SectorTypeTable, FindSectorCategory(category), kMaxTypeRows,
+                       title);
     }
 }
 
 void PickLineDefType(int x, int y, ObjectSelection list) {
-    RunTypeMenu(x + 41 * CharWidth, y + 2 * CharHeight, list, "LineDef Type", "LineDef", kLineDefTypes,
-                kLineDefCategories, LineDefType, LineDefCategoryPosition);
+    RunTypeMenu(x + 41 * CharWidth, y + 2 * CharHeight, list, "LineDef Type", "LineDef",
+                kLineDefTypes, kLineDefCategories, LineDefType, LineDefCategoryPosition);
 }
 
 void PickSectorType(int x, int y, ObjectSelection list) {

@@ -8,10 +8,7 @@
 
 namespace {
 
-constexpr int16_t Header(int code)
-{
-    return CategoryHeaderNumber(code);
-}
+constexpr int16_t Header(int code) { return CategoryHeaderNumber(code); }
 
 } // namespace
 
@@ -305,31 +302,22 @@ constexpr SectorTypeRow SectorTypeTable[kSectorTypeTableRows + 1] = {
 };
 // In the order of the flags text.
 const LineDefFlagRow LineDefFlagTable[kLineDefFlagTableRows] = {
-    {0x0100, "Automapped", "Ma"},
-    {0x0080, "Invisible", "In"},
-    {0x0040, "Block Sound", "So"},
-    {0x0020, "Secret", "Se"},
-    {0x0010, "LowerTx Unpegged", "Lo"},
-    {0x0008, "UpperTx Unpegged", "Up"},
-    {0x0004, "Two-sided", "2S"},
-    {0x0002, "Monster Block", "Mo"},
+    {0x0100, "Automapped", "Ma"},       {0x0080, "Invisible", "In"},
+    {0x0040, "Block Sound", "So"},      {0x0020, "Secret", "Se"},
+    {0x0010, "LowerTx Unpegged", "Lo"}, {0x0008, "UpperTx Unpegged", "Up"},
+    {0x0004, "Two-sided", "2S"},        {0x0002, "Monster Block", "Mo"},
     {0x0001, "Impassible", "Im"},
 };
 
 // The skill bits read as the game's skill levels 1 and 2, level 3, and
 // levels 4 and 5.
 const ThingOptionRow ThingOptionTable[kThingOptionTableRows] = {
-    {0x0001, "12 "},
-    {0x0002, "3 "},
-    {0x0004, "45 "},
-    {0x0008, "Deaf "},
-    {0x0010, "Net "},
+    {0x0001, "12 "}, {0x0002, "3 "}, {0x0004, "45 "}, {0x0008, "Deaf "}, {0x0010, "Net "},
 };
 
 const ObjectKindNameRow ObjectKindNames[10] = {
-    {1, "Thing"},   {2, "LineDef"}, {3, "SideDef"}, {4, "Vertex"},
-    {5, "Segment"}, {6, "SSector"}, {7, "Node"},    {8, "Sector"},
-    {9, "Reject"},  {10, "Blockmap"},
+    {1, "Thing"},   {2, "LineDef"}, {3, "SideDef"}, {4, "Vertex"}, {5, "Segment"},
+    {6, "SSector"}, {7, "Node"},    {8, "Sector"},  {9, "Reject"}, {10, "Blockmap"},
 };
 
 const ObjectKindNameRow ObjectKindPluralNames[8] = {
@@ -347,11 +335,10 @@ struct ShortNameText {
 
 // The short names of LineDef rows that carry none, cut from their
 // descriptions once, so the texts handed out never change.
-constexpr std::array<ShortNameText, kLineDefTypeTableRows> BuildShortNames()
-{
+constexpr std::array<ShortNameText, kLineDefTypeTableRows> BuildShortNames() {
     std::array<ShortNameText, kLineDefTypeTableRows> names{};
     for (int i = 0; i < kLineDefTypeTableRows; i++) {
-        const char* d = LineDefTypeTable[i].description;
+        const char *d = LineDefTypeTable[i].description;
         for (int k = 0; k < kShortNameLength && d[k] != '\0'; k++)
             names[i].text[k] = d[k];
     }
@@ -362,9 +349,7 @@ constexpr std::array<ShortNameText, kLineDefTypeTableRows> kCutShortNames = Buil
 
 // Header rows are skipped: a negative type read from a level is no type,
 // not a category.
-template <typename Row>
-int FindTypeRow(const Row* table, int16_t type)
-{
+template <typename Row> int FindTypeRow(const Row *table, int16_t type) {
     if (IsCategoryHeader(type))
         return -1;
     for (int i = 0; table[i].description != nullptr; i++)
@@ -373,9 +358,7 @@ int FindTypeRow(const Row* table, int16_t type)
     return -1;
 }
 
-template <typename Row>
-CategoryRows FindCategory(const Row* table, int header)
-{
+template <typename Row> CategoryRows FindCategory(const Row *table, int header) {
     const int16_t number = CategoryHeaderNumber(header);
     if (!IsCategoryHeader(number))
         return {-1, 0};
@@ -383,16 +366,15 @@ CategoryRows FindCategory(const Row* table, int header)
         if (table[i].number != number)
             continue;
         int n = 0;
-        while (table[i + 1 + n].description != nullptr && !IsCategoryHeader(table[i + 1 + n].number))
+        while (table[i + 1 + n].description != nullptr &&
+               !IsCategoryHeader(table[i + 1 + n].number))
             n++;
         return {i + 1, n};
     }
     return {-1, 0};
 }
 
-template <typename Row>
-int CategoryPosition(const Row* table, int16_t type)
-{
+template <typename Row> int CategoryPosition(const Row *table, int16_t type) {
     const int row = FindTypeRow(table, type);
     int headers = 0;
     for (int i = 0; table[i].description != nullptr && (row < 0 || i < row); i++)
@@ -401,8 +383,7 @@ int CategoryPosition(const Row* table, int16_t type)
     return headers;
 }
 
-const char* FindKindName(const ObjectKindNameRow* table, int rows, int kind)
-{
+const char *FindKindName(const ObjectKindNameRow *table, int rows, int kind) {
     for (int i = 0; i < rows; i++)
         if (table[i].kind == kind)
             return table[i].name;
@@ -411,50 +392,41 @@ const char* FindKindName(const ObjectKindNameRow* table, int rows, int kind)
 
 } // namespace
 
-const char* GetObjectKindName(int kind)
-{
-    const char* name = FindKindName(ObjectKindNames, static_cast<int>(std::size(ObjectKindNames)), kind);
+const char *GetObjectKindName(int kind) {
+    const char *name =
+        FindKindName(ObjectKindNames, static_cast<int>(std::size(ObjectKindNames)), kind);
     return name != nullptr ? name : "<ObjTypeName>";
 }
 
-const char* GetObjectKindPluralName(int kind)
-{
-    const char* name =
-        FindKindName(ObjectKindPluralNames, static_cast<int>(std::size(ObjectKindPluralNames)), kind);
+const char *GetObjectKindPluralName(int kind) {
+    const char *name = FindKindName(ObjectKindPluralNames,
+                                    static_cast<int>(std::size(ObjectKindPluralNames)), kind);
     return name != nullptr ? name : NoSuchTypeText;
 }
 
-const char* GetThingDescription(int16_t type)
-{
+const char *GetThingDescription(int16_t type) {
     const int i = FindTypeRow(ThingTypeTable, type);
     return i >= 0 ? ThingTypeTable[i].description : NoSuchTypeText;
 }
 
-const char* GetThingSprite(int16_t type)
-{
+const char *GetThingSprite(int16_t type) {
     const int i = FindTypeRow(ThingTypeTable, type);
     return i >= 0 ? ThingTypeTable[i].sprite : NoSuchTypeText;
 }
 
-int16_t ThingTypeColour(int16_t type)
-{
+int16_t ThingTypeColour(int16_t type) {
     const int i = FindTypeRow(ThingTypeTable, type);
     return i >= 0 ? ThingTypeTable[i].colour : static_cast<int16_t>(WHITE);
 }
 
-int16_t ThingTypeRadius(int16_t type)
-{
+int16_t ThingTypeRadius(int16_t type) {
     const int i = FindTypeRow(ThingTypeTable, type);
     return i >= 0 ? ThingTypeTable[i].radius : static_cast<int16_t>(16);
 }
 
-bool IsKnownThingType(int16_t type)
-{
-    return FindTypeRow(ThingTypeTable, type) >= 0;
-}
+bool IsKnownThingType(int16_t type) { return FindTypeRow(ThingTypeTable, type) >= 0; }
 
-const char* GetLineDefTypeShortName(int16_t type)
-{
+const char *GetLineDefTypeShortName(int16_t type) {
     const int i = FindTypeRow(LineDefTypeTable, type);
     if (i < 0)
         return NoSuchTypeText;
@@ -463,26 +435,18 @@ const char* GetLineDefTypeShortName(int16_t type)
     return kCutShortNames[i].text;
 }
 
-bool IsKnownLineDefType(int16_t type)
-{
-    return FindTypeRow(LineDefTypeTable, type) >= 0;
-}
+bool IsKnownLineDefType(int16_t type) { return FindTypeRow(LineDefTypeTable, type) >= 0; }
 
-const char* GetSectorTypeShortName(int16_t type)
-{
+const char *GetSectorTypeShortName(int16_t type) {
     const int i = FindTypeRow(SectorTypeTable, type);
     return i >= 0 ? SectorTypeTable[i].shortName : NoSuchTypeText;
 }
 
-bool IsKnownSectorType(int16_t type)
-{
-    return FindTypeRow(SectorTypeTable, type) >= 0;
-}
+bool IsKnownSectorType(int16_t type) { return FindTypeRow(SectorTypeTable, type) >= 0; }
 
-std::string GetLineDefFlagsText(int16_t flags)
-{
+std::string GetLineDefFlagsText(int16_t flags) {
     std::string text;
-    for (const LineDefFlagRow& row : LineDefFlagTable)
+    for (const LineDefFlagRow &row : LineDefFlagTable)
         text += (flags & row.mask) != 0 ? row.abbreviation : "-";
     if (text.size() > 13) {
         text.resize(13);
@@ -491,34 +455,30 @@ std::string GetLineDefFlagsText(int16_t flags)
     return text;
 }
 
-const char* GetLineDefFlagName(int n)
-{
+const char *GetLineDefFlagName(int n) {
     if (n < 1 || n > 16)
         return NoSuchTypeText;
-    for (const LineDefFlagRow& row : LineDefFlagTable)
+    for (const LineDefFlagRow &row : LineDefFlagTable)
         if (IsFlagBitSet(row.mask, n))
             return row.name;
     return NoSuchTypeText;
 }
 
-bool IsFlagBitSet(int16_t flags, int n)
-{
+bool IsFlagBitSet(int16_t flags, int n) {
     if (n < 1 || n > 16)
         return false;
     return ((static_cast<uint16_t>(flags) >> (n - 1)) & 1u) != 0;
 }
 
-std::string GetThingOptionsText(int16_t options)
-{
+std::string GetThingOptionsText(int16_t options) {
     std::string text;
-    for (const ThingOptionRow& row : ThingOptionTable)
+    for (const ThingOptionRow &row : ThingOptionTable)
         if ((options & row.mask) != 0)
             text += row.abbreviation;
     return text;
 }
 
-const char* AngleLabel(int angle)
-{
+const char *AngleLabel(int angle) {
     switch (angle) {
     case 0: return "E";
     case 45: return "NE";
@@ -532,32 +492,14 @@ const char* AngleLabel(int angle)
     }
 }
 
-CategoryRows FindThingCategory(int header)
-{
-    return FindCategory(ThingTypeTable, header);
-}
+CategoryRows FindThingCategory(int header) { return FindCategory(ThingTypeTable, header); }
 
-CategoryRows FindLineDefCategory(int header)
-{
-    return FindCategory(LineDefTypeTable, header);
-}
+CategoryRows FindLineDefCategory(int header) { return FindCategory(LineDefTypeTable, header); }
 
-CategoryRows FindSectorCategory(int header)
-{
-    return FindCategory(SectorTypeTable, header);
-}
+CategoryRows FindSectorCategory(int header) { return FindCategory(SectorTypeTable, header); }
 
-int ThingCategoryPosition(int16_t type)
-{
-    return CategoryPosition(ThingTypeTable, type);
-}
+int ThingCategoryPosition(int16_t type) { return CategoryPosition(ThingTypeTable, type); }
 
-int LineDefCategoryPosition(int16_t type)
-{
-    return CategoryPosition(LineDefTypeTable, type);
-}
+int LineDefCategoryPosition(int16_t type) { return CategoryPosition(LineDefTypeTable, type); }
 
-int SectorCategoryPosition(int16_t type)
-{
-    return CategoryPosition(SectorTypeTable, type);
-}
+int SectorCategoryPosition(int16_t type) { return CategoryPosition(SectorTypeTable, type); }

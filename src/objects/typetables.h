@@ -13,50 +13,44 @@
 #include <string>
 
 // The number of a category header row, from its code as written (0x8001).
-constexpr int16_t CategoryHeaderNumber(int code)
-{
-    return static_cast<int16_t>(code);
-}
+constexpr int16_t CategoryHeaderNumber(int code) { return static_cast<int16_t>(code); }
 
-constexpr bool IsCategoryHeader(int16_t number)
-{
-    return number < 0;
-}
+constexpr bool IsCategoryHeader(int16_t number) { return number < 0; }
 
 struct ThingTypeRow {
     int16_t number;
-    const char* sprite;      // sprite lump shown as the type's picture
-    const char* description;
-    int16_t colour;          // logical colour of the Thing on the map
-    int16_t radius;          // map units, for drawing and picking
+    const char *sprite; // sprite lump shown as the type's picture
+    const char *description;
+    int16_t colour; // logical colour of the Thing on the map
+    int16_t radius; // map units, for drawing and picking
 };
 
 struct LineDefTypeRow {
     int16_t number;
-    const char* description;
-    const char* shortName;   // null: the first 16 characters of the description
+    const char *description;
+    const char *shortName; // null: the first 16 characters of the description
 };
 
 struct SectorTypeRow {
     int16_t number;
-    const char* description;
-    const char* shortName;   // null only in header rows
+    const char *description;
+    const char *shortName; // null only in header rows
 };
 
 struct LineDefFlagRow {
     int16_t mask;
-    const char* name;
-    const char* abbreviation;
+    const char *name;
+    const char *abbreviation;
 };
 
 struct ThingOptionRow {
     int16_t mask;
-    const char* abbreviation; // ends in one blank
+    const char *abbreviation; // ends in one blank
 };
 
 struct ObjectKindNameRow {
-    int16_t kind;            // an ObjectKind value
-    const char* name;
+    int16_t kind; // an ObjectKind value
+    const char *name;
 };
 
 // Rows of each table, not counting its terminating row.
@@ -79,30 +73,30 @@ extern const ObjectKindNameRow ObjectKindPluralNames[8];
 extern const char NoSuchTypeText[];
 
 // Kind names; "<ObjTypeName>" for a kind not in the table.
-const char* GetObjectKindName(int kind);
+const char *GetObjectKindName(int kind);
 // NoSuchTypeText for Reject, Blockmap and kinds not in the table.
-const char* GetObjectKindPluralName(int kind);
+const char *GetObjectKindPluralName(int kind);
 
 // Thing type lookups. A number that no ordinary row carries gives
 // NoSuchTypeText, colour WHITE and radius 16.
-const char* GetThingDescription(int16_t type);
-const char* GetThingSprite(int16_t type);
+const char *GetThingDescription(int16_t type);
+const char *GetThingSprite(int16_t type);
 int16_t ThingTypeColour(int16_t type);
 int16_t ThingTypeRadius(int16_t type);
 bool IsKnownThingType(int16_t type);
 
 // The row's short name, or its first 16 characters when it has none.
-const char* GetLineDefTypeShortName(int16_t type);
+const char *GetLineDefTypeShortName(int16_t type);
 bool IsKnownLineDefType(int16_t type);
 
-const char* GetSectorTypeShortName(int16_t type);
+const char *GetSectorTypeShortName(int16_t type);
 bool IsKnownSectorType(int16_t type);
 
 // One abbreviation or "-" per LineDefFlagTable row, cut to 13 characters
 // plus "|" when longer.
 std::string GetLineDefFlagsText(int16_t flags);
 // Name of the first flag row whose mask has bit (n - 1) set, n from 1 to 9.
-const char* GetLineDefFlagName(int n);
+const char *GetLineDefFlagName(int n);
 // Whether bit (n - 1) of a flags word is set; false for n outside 1 to 16.
 bool IsFlagBitSet(int16_t flags, int n);
 // Bit n of a LineDef's flags in the level model; false for a LineDef
@@ -117,7 +111,7 @@ bool IsThingOptionSet(int16_t thing, int n);
 
 // Compass name of the eight multiples of 45 degrees from 0 to 315; "<??>"
 // for any other angle.
-const char* AngleLabel(int angle);
+const char *AngleLabel(int angle);
 
 // Where the rows of one category sit in their table: rows first to
 // first + count - 1. An absent header gives first -1, count 0.

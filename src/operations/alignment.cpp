@@ -14,8 +14,7 @@ namespace {
 constexpr int kYOffsetPeriod = 128;
 
 // Takes the head entry off the list; its number.
-int PopHead(ObjectSelection *list)
-{
+int PopHead(ObjectSelection *list) {
     SelectionEntry *head = *list;
     int n = head->objnum;
     *list = head->next;
@@ -25,8 +24,7 @@ int PopHead(ObjectSelection *list)
 }
 
 // The first LineDef holding SideDef s on either side, -1 for none.
-int FirstLineDefHolding(int s)
-{
+int FirstLineDefHolding(int s) {
     for (int i = 0; i < LineDefCount; i++)
         if (LineDefArray[i].sideDef1 == s || LineDefArray[i].sideDef2 == s)
             return i;
@@ -36,8 +34,7 @@ int FirstLineDefHolding(int s)
 // Drops head entries that are not SideDefs on the chosen side of the first
 // LineDef holding them (SideDefs that no LineDef holds go too). False when
 // the list ran empty.
-bool KeepChosenSide(ObjectSelection *list, bool firstSide)
-{
+bool KeepChosenSide(ObjectSelection *list, bool firstSide) {
     while (*list) {
         int s = (*list)->objnum;
         int l = s >= 0 && s < SideDefCount ? FirstLineDefHolding(s) : -1;
@@ -59,8 +56,7 @@ const std::vector<std::string> kAlignXMenu = {
     " SideDef 2,  As above, but with inital offset. ",
 };
 
-void SpreadHeights(ObjectSelection list, bool floors)
-{
+void SpreadHeights(ObjectSelection list, bool floors) {
     int n = SelectionLength(list);
     // One Sector has nowhere to spread to (and n - 1 would be 0).
     if (n < 2)
@@ -91,8 +87,7 @@ void SpreadHeights(ObjectSelection list, bool floors)
 
 } // namespace
 
-int SideDefTopHeight(int s)
-{
+int SideDefTopHeight(int s) {
     int e = SectorOfSide(s);
     if (e < 0)
         return 0;
@@ -108,8 +103,7 @@ int SideDefTopHeight(int s)
     return SectorArray[e].ceilingHeight;
 }
 
-void AlignYOffsets(ObjectSelection *list)
-{
+void AlignYOffsets(ObjectSelection *list) {
     if (!*list)
         return;
     int head = PopHead(list);
@@ -127,8 +121,7 @@ void AlignYOffsets(ObjectSelection *list)
     LevelChanged = true;
 }
 
-void AlignXOffsets(ObjectSelection *list)
-{
+void AlignXOffsets(ObjectSelection *list) {
     if (!*list)
         return;
     int choice = OperationDialogs.alignMenu("Aligning textures 'X' menu:", kAlignXMenu);

@@ -25,30 +25,26 @@ struct Point {
     int32_t x, y;
 };
 
-Point EndOf(int l)
-{
+Point EndOf(int l) {
     const Vertex &v = VertexArray[LineDefArray[l].endVertex];
     return Point{v.x, v.y};
 }
 
-Point MidpointOf(int l)
-{
+Point MidpointOf(int l) {
     int16_t x, y;
     LineDefMidpoint32(l, &x, &y);
     return Point{x, y};
 }
 
 // A third of the LineDef's length off its right side, from its midpoint.
-Point RightOf(int l)
-{
+Point RightOf(int l) {
     const Vertex &s = VertexArray[LineDefArray[l].startVertex];
     const Vertex &e = VertexArray[LineDefArray[l].endVertex];
     Point m = MidpointOf(l);
     return Point{m.x + (e.y - s.y) / 3, m.y + (s.x - e.x) / 3};
 }
 
-int64_t SquaredDistance(Point a, Point b)
-{
+int64_t SquaredDistance(Point a, Point b) {
     int64_t dx = a.x - b.x;
     int64_t dy = a.y - b.y;
     return dx * dx + dy * dy;
@@ -56,8 +52,7 @@ int64_t SquaredDistance(Point a, Point b)
 
 const char *DefaultTexture(int index) { return Settings.defaultTextures[index]; }
 
-void ShowDoorPairingHelp()
-{
+void ShowDoorPairingHelp() {
     OperationDialogs.noticeOk("LineDefs Not Selected Correctly",
                               {"The LineDefs must all touch each other",
                                "The 2 LineDefs that become the Door are counter-clockwise.",
@@ -66,8 +61,7 @@ void ShowDoorPairingHelp()
                                "Refer to the On-line Help/Search Door"});
 }
 
-void ReverseOne(int l)
-{
+void ReverseOne(int l) {
     ObjectSelection one = nullptr;
     SelectObject(&one, l);
     ReverseLineDefs(one, true);
@@ -76,8 +70,7 @@ void ReverseOne(int l)
 
 } // namespace
 
-int BuildDoor(ObjectSelection list)
-{
+int BuildDoor(ObjectSelection list) {
     if (SelectionLength(list) != 4) {
         OperationDialogs.pressAnyKey("Select exactly Four LineDefs", "");
         return -1;
@@ -182,8 +175,7 @@ int BuildDoor(ObjectSelection list)
     return door;
 }
 
-bool BuildLift(int a)
-{
+bool BuildLift(int a) {
     if (a < 0 || a >= SectorCount)
         return false;
     ObjectSelection lift = nullptr, neighbours = nullptr, flip = nullptr, walls = nullptr;

@@ -26,8 +26,7 @@ struct MovedPoint {
 // The points that stand for the listed objects: the Things or Vertices
 // themselves; the end Vertices of the listed LineDefs, or of every LineDef
 // with a SideDef in a listed Sector; each point once.
-std::vector<MovedPoint> PointsOf(ObjectKind kind, ObjectSelection list)
-{
+std::vector<MovedPoint> PointsOf(ObjectKind kind, ObjectSelection list) {
     std::vector<MovedPoint> points;
     std::vector<bool> taken(VertexCount > 0 ? VertexCount : 0, false);
     auto addVertex = [&](int v) {
@@ -70,28 +69,24 @@ std::vector<MovedPoint> PointsOf(ObjectKind kind, ObjectSelection list)
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return points;
 }
 
-void MarkMoved(ObjectKind kind)
-{
+void MarkMoved(ObjectKind kind) {
     LevelChanged = true;
     if (kind != kThing)
         MapChanged = true;
 }
 
-void RefuseOutOfRange(const char *what)
-{
+void RefuseOutOfRange(const char *what) {
     OperationDialogs.pressAnyKey(what, "a coordinate would pass the map's range, -32768 to 32767.");
 }
 
 // (v + half) AND mask, the grid point nearest v when the mask is -grid for
 // a power-of-two grid. The point past 32767 is replaced by the one below.
-int32_t RoundToGrid(int32_t v, int32_t half, int32_t mask, int32_t grid)
-{
+int32_t RoundToGrid(int32_t v, int32_t half, int32_t mask, int32_t grid) {
     int32_t r = (v + half) & mask;
     if (r > kMaxCoordinate && grid > 0)
         r -= grid;
@@ -100,8 +95,7 @@ int32_t RoundToGrid(int32_t v, int32_t half, int32_t mask, int32_t grid)
 
 } // namespace
 
-int ShiftObjects(ObjectKind kind, ObjectSelection list, int x, int y, int grid)
-{
+int ShiftObjects(ObjectKind kind, ObjectSelection list, int x, int y, int grid) {
     // Grid 0 means no grid; a mask of 0 would put everything at the origin.
     if (!Settings.GridSnap || grid <= 0)
         grid = 0;
@@ -150,8 +144,7 @@ int ShiftObjects(ObjectKind kind, ObjectSelection list, int x, int y, int grid)
     return 1;
 }
 
-bool TurnAndScaleObjects(ObjectKind kind, ObjectSelection list, double angle, double factor)
-{
+bool TurnAndScaleObjects(ObjectKind kind, ObjectSelection list, double angle, double factor) {
     std::vector<MovedPoint> points = PointsOf(kind, list);
     if (points.empty())
         return true;
@@ -185,8 +178,7 @@ bool TurnAndScaleObjects(ObjectKind kind, ObjectSelection list, double angle, do
     return true;
 }
 
-int LineDefBetween(int a, int b)
-{
+int LineDefBetween(int a, int b) {
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
         if ((ld.startVertex == a && ld.endVertex == b) ||
@@ -196,8 +188,7 @@ int LineDefBetween(int a, int b)
     return -1;
 }
 
-int AddLineDefBetween(int a, int b)
-{
+int AddLineDefBetween(int a, int b) {
     if (a == b || a < 0 || b < 0 || a >= VertexCount || b >= VertexCount)
         return -1;
     if (LineDefBetween(a, b) >= 0)
@@ -210,8 +201,7 @@ int AddLineDefBetween(int a, int b)
     return n;
 }
 
-int FirstFreeTag()
-{
+int FirstFreeTag() {
     std::vector<bool> used(kMaxCoordinate + 1, false);
     for (int i = 0; i < LineDefCount; i++)
         if (LineDefArray[i].tag > 0)
@@ -225,8 +215,7 @@ int FirstFreeTag()
     return -1;
 }
 
-void ReverseLineDefs(ObjectSelection list, bool swapEnds)
-{
+void ReverseLineDefs(ObjectSelection list, bool swapEnds) {
     for (SelectionEntry *e = list; e; e = e->next) {
         if (e->objnum < 0 || e->objnum >= LineDefCount)
             continue;
@@ -244,8 +233,7 @@ void ReverseLineDefs(ObjectSelection list, bool swapEnds)
     }
 }
 
-void DissolveVertices(ObjectSelection list)
-{
+void DissolveVertices(ObjectSelection list) {
     for (SelectionEntry *e = list; e; e = e->next) {
         int v = e->objnum;
         int starting = -1, ending = -1;
@@ -282,8 +270,7 @@ void DissolveVertices(ObjectSelection list)
     }
 }
 
-void FuseVertices(ObjectSelection *list)
-{
+void FuseVertices(ObjectSelection *list) {
     if (!*list) {
         OperationDialogs.pressAnyKey("You must select at least two vertices", "");
         return;
@@ -307,8 +294,7 @@ void FuseVertices(ObjectSelection *list)
     RemoveObjects(kVertex, list);
 }
 
-void HalveLineDefs(ObjectSelection list)
-{
+void HalveLineDefs(ObjectSelection list) {
     int lines = 0;
     int sides = 0;
     for (SelectionEntry *e = list; e; e = e->next) {

@@ -9,8 +9,7 @@
 #include "operations/objectlifetime.h"
 #include "operations/operationdialogs.h"
 
-int16_t ClampToCoordinate(int32_t v)
-{
+int16_t ClampToCoordinate(int32_t v) {
     if (v < kMinCoordinate)
         return static_cast<int16_t>(kMinCoordinate);
     if (v > kMaxCoordinate)
@@ -20,8 +19,7 @@ int16_t ClampToCoordinate(int32_t v)
 
 namespace {
 
-bool TruncatedToInt32(double v, int32_t *out)
-{
+bool TruncatedToInt32(double v, int32_t *out) {
     double t = std::trunc(v);
     if (!(t >= -2147483648.0 && t <= 2147483647.0))
         return false;
@@ -31,8 +29,7 @@ bool TruncatedToInt32(double v, int32_t *out)
 
 } // namespace
 
-bool RotateScaleOffset(int32_t *x, int32_t *y, double angle, double factor)
-{
+bool RotateScaleOffset(int32_t *x, int32_t *y, double angle, double factor) {
     double r = std::hypot(static_cast<double>(*x), static_cast<double>(*y));
     double a = std::atan2(static_cast<double>(*y), static_cast<double>(*x));
     int32_t nx, ny;
@@ -44,16 +41,14 @@ bool RotateScaleOffset(int32_t *x, int32_t *y, double angle, double factor)
     return true;
 }
 
-void LineDefMidpoint32(int n, int16_t *x, int16_t *y)
-{
+void LineDefMidpoint32(int n, int16_t *x, int16_t *y) {
     const Vertex &s = VertexArray[LineDefArray[n].startVertex];
     const Vertex &e = VertexArray[LineDefArray[n].endVertex];
     *x = static_cast<int16_t>((static_cast<int32_t>(s.x) + e.x) / 2);
     *y = static_cast<int16_t>((static_cast<int32_t>(s.y) + e.y) / 2);
 }
 
-int SplitLineDefAt(int l, int v)
-{
+int SplitLineDefAt(int l, int v) {
     int n = CreateObject(kLineDef, l);
     // CreateObject may have moved the arrays: index afresh.
     LineDefArray[l].endVertex = static_cast<int16_t>(v);
@@ -69,15 +64,14 @@ int SplitLineDefAt(int l, int v)
     return n;
 }
 
-void TellObjectLimit(const char *what)
-{
+void TellObjectLimit(const char *what) {
     char line[80];
-    std::snprintf(line, sizeof line, "a level holds at most %d objects of a kind.", kMaxObjectCount);
+    std::snprintf(line, sizeof line, "a level holds at most %d objects of a kind.",
+                  kMaxObjectCount);
     OperationDialogs.pressAnyKey(what, line);
 }
 
-bool TextureIs(const char field[8], const char *name)
-{
+bool TextureIs(const char field[8], const char *name) {
     char padded[8];
     SetTexture(padded, name);
     return std::memcmp(field, padded, 8) == 0;
@@ -85,8 +79,7 @@ bool TextureIs(const char field[8], const char *name)
 
 bool TextureIsEmpty(const char field[8]) { return field[0] == '-'; }
 
-void SetTexture(char field[8], const char *name)
-{
+void SetTexture(char field[8], const char *name) {
     size_t n = strnlen(name, 8);
     std::memset(field, 0, 8);
     std::memcpy(field, name, n);

@@ -13,8 +13,7 @@ namespace {
 
 int16_t Wrap16(int32_t v) { return static_cast<int16_t>(v); }
 
-void OrderCorners(int *x1, int *y1, int *x2, int *y2)
-{
+void OrderCorners(int *x1, int *y1, int *x2, int *y2) {
     if (*x1 > *x2) {
         int t = *x1;
         *x1 = *x2;
@@ -29,8 +28,7 @@ void OrderCorners(int *x1, int *y1, int *x2, int *y2)
 
 // A screen point of the map area to a map point: the differences from the
 // view's centre are 16-bit, the division floating point, truncated.
-void ScreenToMapPoint(int sx, int sy, int *mx, int *my)
-{
+void ScreenToMapPoint(int sx, int sy, int *mx, int *my) {
     float scale = Settings.ViewScale;
     int16_t dx = Wrap16(sx - CenterX);
     int16_t dy = Wrap16(CenterY - sy);
@@ -38,17 +36,14 @@ void ScreenToMapPoint(int sx, int sy, int *mx, int *my)
     *my = Wrap16(static_cast<int32_t>(dy / scale) + ViewOriginY);
 }
 
-bool InBox(int x, int y, int x1, int y1, int x2, int y2)
-{
+bool InBox(int x, int y, int x1, int y1, int x2, int y2) {
     return x1 <= x && x <= x2 && y1 <= y && y <= y2;
 }
 
 // Things and Vertices: nearest to the box centre by |dx| + |dy|; on a box of
 // zero width the first one on that vertical segment, however far.
 template <typename Record>
-int FindPointInBox(const Record *array, int count, int x1, int y1, int x2, int y2,
-                   int cx, int cy)
-{
+int FindPointInBox(const Record *array, int count, int x1, int y1, int x2, int y2, int cx, int cy) {
     int32_t best = 9999999;
     int answer = -1;
     for (int n = 0; n < count; n++) {
@@ -68,8 +63,7 @@ int FindPointInBox(const Record *array, int count, int x1, int y1, int x2, int y
 }
 
 // Some LineDef with a SideDef in Sector s has an end point at or left of cx.
-bool SectorReachesLeftOf(int s, int cx)
-{
+bool SectorReachesLeftOf(int s, int cx) {
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
         if (SectorOfSide(ld.sideDef1) != s && SectorOfSide(ld.sideDef2) != s)
@@ -82,8 +76,7 @@ bool SectorReachesLeftOf(int s, int cx)
 
 // The Sector around (cx, cy): follow a ray towards increasing x and take the
 // Sector of the nearest LineDef side it meets.
-int FindSectorAt(int cx, int cy)
-{
+int FindSectorAt(int cx, int cy) {
     int32_t best = 32767;
     int answer = -1;
     for (int i = 0; i < LineDefCount; i++) {
@@ -110,24 +103,21 @@ int FindSectorAt(int cx, int cy)
     return answer;
 }
 
-void MapBoundsCentre(int16_t *x, int16_t *y)
-{
+void MapBoundsCentre(int16_t *x, int16_t *y) {
     *x = Wrap16((LevelMinX + LevelMaxX) / 2);
     *y = Wrap16((LevelMinY + LevelMaxY) / 2);
 }
 
 // The sums are formed in 32 bits: a 16-bit sum past 32767 would wrap and
 // put the midpoint far from the LineDef. The halves always fit.
-void LineDefMidpoint(int n, int16_t *x, int16_t *y)
-{
+void LineDefMidpoint(int n, int16_t *x, int16_t *y) {
     const Vertex &s = VertexArray[LineDefArray[n].startVertex];
     const Vertex &e = VertexArray[LineDefArray[n].endVertex];
     *x = Wrap16((s.x + e.x) / 2);
     *y = Wrap16((s.y + e.y) / 2);
 }
 
-bool LineDefInside(const LineDef &ld, int x1, int y1, int x2, int y2)
-{
+bool LineDefInside(const LineDef &ld, int x1, int y1, int x2, int y2) {
     const Vertex &s = VertexArray[ld.startVertex];
     const Vertex &e = VertexArray[ld.endVertex];
     return InBox(s.x, s.y, x1, y1, x2, y2) && InBox(e.x, e.y, x1, y1, x2, y2);
@@ -135,30 +125,20 @@ bool LineDefInside(const LineDef &ld, int x1, int y1, int x2, int y2)
 
 } // namespace
 
-int LastObjectNumber(ObjectKind kind)
-{
+int LastObjectNumber(ObjectKind kind) {
     switch (kind) {
-    case kThing:
-        return ThingCount - 1;
-    case kLineDef:
-        return LineDefCount - 1;
-    case kSideDef:
-        return SideDefCount - 1;
-    case kVertex:
-        return VertexCount - 1;
-    case kSegment:
-        return SegCount - 1;
-    case kSSector:
-        return SSectorCount - 1;
-    case kSector:
-        return SectorCount - 1;
-    default:
-        return -1;
+    case kThing: return ThingCount - 1;
+    case kLineDef: return LineDefCount - 1;
+    case kSideDef: return SideDefCount - 1;
+    case kVertex: return VertexCount - 1;
+    case kSegment: return SegCount - 1;
+    case kSSector: return SSectorCount - 1;
+    case kSector: return SectorCount - 1;
+    default: return -1;
     }
 }
 
-void ObjectPosition(ObjectKind kind, int n, int16_t *x, int16_t *y)
-{
+void ObjectPosition(ObjectKind kind, int n, int16_t *x, int16_t *y) {
     switch (kind) {
     case kThing:
         if (n >= 0 && n < ThingCount) {
@@ -210,21 +190,18 @@ void ObjectPosition(ObjectKind kind, int n, int16_t *x, int16_t *y)
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     MapBoundsCentre(x, y);
 }
 
-void UpdateMapBounds(int v)
-{
+void UpdateMapBounds(int v) {
     if (v < 0 || v >= VertexCount)
         return;
     WidenLevelBounds(VertexArray[v]);
 }
 
-bool LineDefCrossesBox(int n, int x1, int y1, int x2, int y2)
-{
+bool LineDefCrossesBox(int n, int x1, int y1, int x2, int y2) {
     const LineDef &ld = LineDefArray[n];
     int sx = VertexArray[ld.startVertex].x;
     int sy = VertexArray[ld.startVertex].y;
@@ -255,8 +232,7 @@ bool LineDefCrossesBox(int n, int x1, int y1, int x2, int y2)
     return false;
 }
 
-int FindObjectInBox(bool screen, ObjectKind kind, int x1, int y1, int x2, int y2)
-{
+int FindObjectInBox(bool screen, ObjectKind kind, int x1, int y1, int x2, int y2) {
     if (screen) {
         ScreenToMapPoint(x1, y1, &x1, &y1);
         ScreenToMapPoint(x2, y2, &x2, &y2);
@@ -267,10 +243,8 @@ int FindObjectInBox(bool screen, ObjectKind kind, int x1, int y1, int x2, int y2
     int cx = (x1 + x2) / 2;
     int cy = (y1 + y2) / 2;
     switch (kind) {
-    case kThing:
-        return FindPointInBox(ThingArray, ThingCount, x1, y1, x2, y2, cx, cy);
-    case kVertex:
-        return FindPointInBox(VertexArray, VertexCount, x1, y1, x2, y2, cx, cy);
+    case kThing: return FindPointInBox(ThingArray, ThingCount, x1, y1, x2, y2, cx, cy);
+    case kVertex: return FindPointInBox(VertexArray, VertexCount, x1, y1, x2, y2, cx, cy);
     case kLineDef: {
         for (int n = 0; n < LineDefCount; n++)
             if (LineDefCrossesBox(n, cx - 1, cy - 1, cx + 1, cy + 1))
@@ -280,15 +254,12 @@ int FindObjectInBox(bool screen, ObjectKind kind, int x1, int y1, int x2, int y2
                 return n;
         return -1;
     }
-    case kSector:
-        return FindSectorAt(cx, cy);
-    default:
-        return -1;
+    case kSector: return FindSectorAt(cx, cy);
+    default: return -1;
     }
 }
 
-int PickObjectAtPointer(ObjectKind kind, int range)
-{
+int PickObjectAtPointer(ObjectKind kind, int range) {
     if (range != 0) {
         int scaled = static_cast<int>(range * Settings.ViewScale);
         if (scaled >= range)
@@ -299,8 +270,7 @@ int PickObjectAtPointer(ObjectKind kind, int range)
     return FindObjectInBox(true, kind, mx - range, my - range, mx + range, my + range);
 }
 
-ObjectSelection CollectObjectsInBox(ObjectKind kind, int x1, int y1, int x2, int y2)
-{
+ObjectSelection CollectObjectsInBox(ObjectKind kind, int x1, int y1, int x2, int y2) {
     OrderCorners(&x1, &y1, &x2, &y2);
     ObjectSelection list = nullptr;
     switch (kind) {
@@ -331,8 +301,7 @@ ObjectSelection CollectObjectsInBox(ObjectKind kind, int x1, int y1, int x2, int
                     UnSelectObject(&list, s);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return list;
 }

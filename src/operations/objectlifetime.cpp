@@ -11,14 +11,12 @@
 
 namespace {
 
-bool HasArray(ObjectKind kind)
-{
-    return kind == kThing || kind == kLineDef || kind == kSideDef ||
-           kind == kVertex || kind == kSector;
+bool HasArray(ObjectKind kind) {
+    return kind == kThing || kind == kLineDef || kind == kSideDef || kind == kVertex ||
+           kind == kSector;
 }
 
-void MarkChanged(ObjectKind kind)
-{
+void MarkChanged(ObjectKind kind) {
     LevelChanged = true;
     if (kind != kThing)
         MapChanged = true;
@@ -26,40 +24,31 @@ void MarkChanged(ObjectKind kind)
 
 // An 8-character name field: shorter names NUL padded, 8 characters
 // without a terminator.
-void SetTextureName(char field[8], const char *name)
-{
+void SetTextureName(char field[8], const char *name) {
     size_t n = strnlen(name, 8);
     std::memset(field, 0, 8);
     std::memcpy(field, name, n);
 }
 
-int CountOf(ObjectKind kind)
-{
-    return LastObjectNumber(kind) + 1;
-}
+int CountOf(ObjectKind kind) { return LastObjectNumber(kind) + 1; }
 
 // Moves the records after n down by one place.
-template <typename Record>
-void CloseGap(Record *array, int count, int n)
-{
+template <typename Record> void CloseGap(Record *array, int count, int n) {
     std::memmove(array + n, array + n + 1, sizeof(Record) * (count - n - 1));
 }
 
-int16_t Renumbered(int16_t ref, int removed)
-{
+int16_t Renumbered(int16_t ref, int removed) {
     if (ref == removed)
         return -1;
     return ref > removed ? static_cast<int16_t>(ref - 1) : ref;
 }
 
-void RemoveThing(int a)
-{
+void RemoveThing(int a) {
     CloseGap(ThingArray, ThingCount, a);
     ResizeObject(kThing, -1);
 }
 
-void RemoveSideDef(int a)
-{
+void RemoveSideDef(int a) {
     for (int i = 0; i < LineDefCount; i++) {
         LineDef &ld = LineDefArray[i];
         ld.sideDef1 = Renumbered(ld.sideDef1, a);
@@ -69,8 +58,7 @@ void RemoveSideDef(int a)
     ResizeObject(kSideDef, -1);
 }
 
-void RemoveLineDef(int a)
-{
+void RemoveLineDef(int a) {
     if (LineDefArray[a].sideDef1 >= 0)
         RemoveObject(kSideDef, LineDefArray[a].sideDef1);
     // Read again: removing the first SideDef renumbered the second.
@@ -80,8 +68,7 @@ void RemoveLineDef(int a)
     ResizeObject(kLineDef, -1);
 }
 
-void RemoveVertex(int a)
-{
+void RemoveVertex(int a) {
     for (int i = 0; i < LineDefCount;) {
         if (LineDefArray[i].startVertex == a || LineDefArray[i].endVertex == a) {
             RemoveObject(kLineDef, i);
@@ -99,8 +86,7 @@ void RemoveVertex(int a)
     ResizeObject(kVertex, -1);
 }
 
-void RemoveSector(int a)
-{
+void RemoveSector(int a) {
     for (int i = 0; i < SideDefCount;) {
         if (SideDefArray[i].sector == a) {
             RemoveObject(kSideDef, i);
@@ -115,8 +101,7 @@ void RemoveSector(int a)
 }
 
 // Counts the distinct Vertices of the LineDefs of the list.
-int CountLineDefVertices(ObjectSelection lineDefs)
-{
+int CountLineDefVertices(ObjectSelection lineDefs) {
     std::vector<bool> seen(VertexCount, false);
     int n = 0;
     for (SelectionEntry *e = lineDefs; e; e = e->next) {
@@ -131,16 +116,14 @@ int CountLineDefVertices(ObjectSelection lineDefs)
     return n;
 }
 
-bool SectorListed(ObjectSelection sectors, int side)
-{
+bool SectorListed(ObjectSelection sectors, int side) {
     return side >= 0 && IsInSelection(sectors, SectorOfSide(side));
 }
 
 // The LineDefs with a SideDef in one of the listed Sectors, in two lists
 // holding the same numbers in the same order.
 void CollectSectorLineDefs(ObjectSelection sectors, ObjectSelection *oldList,
-                           ObjectSelection *newList)
-{
+                           ObjectSelection *newList) {
     for (int i = 0; i < LineDefCount; i++) {
         const LineDef &ld = LineDefArray[i];
         if (SectorListed(sectors, ld.sideDef1) || SectorListed(sectors, ld.sideDef2)) {
@@ -151,8 +134,7 @@ void CollectSectorLineDefs(ObjectSelection sectors, ObjectSelection *oldList,
     }
 }
 
-bool RoomFor(ObjectKind kind, int n)
-{
+bool RoomFor(ObjectKind kind, int n) {
     if (HasRoomFor(kind, n))
         return true;
     ShowMessage(1, 25, 1, "Cannot duplicate: a level holds at most %d objects of a kind",
@@ -162,38 +144,32 @@ bool RoomFor(ObjectKind kind, int n)
 
 // Whether the copies of the list fit under the count limit of every kind
 // that the duplication adds to.
-bool DuplicatesFit(ObjectKind kind, ObjectSelection list)
-{
+bool DuplicatesFit(ObjectKind kind, ObjectSelection list) {
     for (SelectionEntry *e = list; e; e = e->next)
         if (e->objnum < 0 || e->objnum >= CountOf(kind))
             return false;
     int n = SelectionLength(list);
     switch (kind) {
     case kThing:
-    case kVertex:
-        return RoomFor(kind, n);
-    case kLineDef:
-        return RoomFor(kLineDef, n) && RoomFor(kVertex, CountLineDefVertices(list));
+    case kVertex: return RoomFor(kind, n);
+    case kLineDef: return RoomFor(kLineDef, n) && RoomFor(kVertex, CountLineDefVertices(list));
     case kSector: {
         ObjectSelection lineDefs = nullptr;
         CollectSectorLineDefs(list, &lineDefs, nullptr);
         int sides = 0;
         for (SelectionEntry *e = lineDefs; e; e = e->next)
-            sides += (LineDefArray[e->objnum].sideDef1 >= 0) +
-                     (LineDefArray[e->objnum].sideDef2 >= 0);
+            sides +=
+                (LineDefArray[e->objnum].sideDef1 >= 0) + (LineDefArray[e->objnum].sideDef2 >= 0);
         bool fits = RoomFor(kSector, n) && RoomFor(kLineDef, SelectionLength(lineDefs)) &&
-                    RoomFor(kVertex, CountLineDefVertices(lineDefs)) &&
-                    RoomFor(kSideDef, sides);
+                    RoomFor(kVertex, CountLineDefVertices(lineDefs)) && RoomFor(kSideDef, sides);
         ClearSelection(&lineDefs);
         return fits;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
-void DuplicateLineDefs(ObjectSelection list)
-{
+void DuplicateLineDefs(ObjectSelection list) {
     ObjectSelection oldVertices = nullptr;
     ObjectSelection newVertices = nullptr;
     for (SelectionEntry *e = list; e; e = e->next) {
@@ -220,8 +196,7 @@ void DuplicateLineDefs(ObjectSelection list)
     ClearSelection(&newVertices);
 }
 
-void DuplicateSectors(ObjectSelection list)
-{
+void DuplicateSectors(ObjectSelection list) {
     ObjectSelection oldLineDefs = nullptr;
     ObjectSelection newLineDefs = nullptr;
     CollectSectorLineDefs(list, &oldLineDefs, &newLineDefs);
@@ -258,8 +233,7 @@ void DuplicateSectors(ObjectSelection list)
 
 } // namespace
 
-int CreateObject(ObjectKind kind, int source, int x, int y)
-{
+int CreateObject(ObjectKind kind, int source, int x, int y) {
     if (!HasArray(kind)) {
         ErrorBeep();
         return -1;
@@ -341,14 +315,12 @@ int CreateObject(ObjectKind kind, int source, int x, int y)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return n;
 }
 
-void RemoveObjects(ObjectKind kind, ObjectSelection *list)
-{
+void RemoveObjects(ObjectKind kind, ObjectSelection *list) {
     if (!HasArray(kind)) {
         ErrorBeep();
         return;
@@ -359,23 +331,12 @@ void RemoveObjects(ObjectKind kind, ObjectSelection *list)
         if (a >= 0 && a < CountOf(kind)) {
             MarkChanged(kind);
             switch (kind) {
-            case kThing:
-                RemoveThing(a);
-                break;
-            case kLineDef:
-                RemoveLineDef(a);
-                break;
-            case kSideDef:
-                RemoveSideDef(a);
-                break;
-            case kVertex:
-                RemoveVertex(a);
-                break;
-            case kSector:
-                RemoveSector(a);
-                break;
-            default:
-                break;
+            case kThing: RemoveThing(a); break;
+            case kLineDef: RemoveLineDef(a); break;
+            case kSideDef: RemoveSideDef(a); break;
+            case kVertex: RemoveVertex(a); break;
+            case kSector: RemoveSector(a); break;
+            default: break;
             }
             // The other entries keep naming the same objects.
             for (SelectionEntry *e = head->next; e; e = e->next)
@@ -388,15 +349,13 @@ void RemoveObjects(ObjectKind kind, ObjectSelection *list)
     }
 }
 
-void RemoveObject(ObjectKind kind, int n)
-{
+void RemoveObject(ObjectKind kind, int n) {
     ObjectSelection list = nullptr;
     SelectObject(&list, n);
     RemoveObjects(kind, &list);
 }
 
-bool DuplicateObjects(ObjectKind kind, ObjectSelection list)
-{
+bool DuplicateObjects(ObjectKind kind, ObjectSelection list) {
     if (!HasArray(kind) || kind == kSideDef)
         return false;
     if (!DuplicatesFit(kind, list))
@@ -414,14 +373,9 @@ bool DuplicateObjects(ObjectKind kind, ObjectSelection list)
             e->objnum = static_cast<int16_t>(CreateObject(kVertex, e->objnum, v.x, v.y));
         }
         break;
-    case kLineDef:
-        DuplicateLineDefs(list);
-        break;
-    case kSector:
-        DuplicateSectors(list);
-        break;
-    default:
-        break;
+    case kLineDef: DuplicateLineDefs(list); break;
+    case kSector: DuplicateSectors(list); break;
+    default: break;
     }
     return true;
 }

@@ -18,16 +18,14 @@ struct OverlapRun {
     bool touching;
 };
 
-void ShowAt00(const char *format, int a, int b)
-{
+void ShowAt00(const char *format, int a, int b) {
     char line[80];
     std::snprintf(line, sizeof line, format, a, b);
     OperationDialogs.messageBox(line);
 }
 
 // Takes the entry out of the list (by identity, not by number) and frees it.
-void DropEntry(ObjectSelection *list, SelectionEntry *entry)
-{
+void DropEntry(ObjectSelection *list, SelectionEntry *entry) {
     for (SelectionEntry **link = list; *link; link = &(*link)->next) {
         if (*link == entry) {
             *link = entry->next;
@@ -40,8 +38,7 @@ void DropEntry(ObjectSelection *list, SelectionEntry *entry)
 
 // Vertices on the same spot as a listed one are merged into the other one.
 // False when the user refused.
-bool MergeCoincidentVertices(ObjectSelection *list, OverlapRun *run)
-{
+bool MergeCoincidentVertices(ObjectSelection *list, OverlapRun *run) {
     SelectionEntry *next = nullptr;
     for (SelectionEntry *e = *list; e; e = next) {
         next = e->next;
@@ -84,8 +81,7 @@ bool MergeCoincidentVertices(ObjectSelection *list, OverlapRun *run)
 
 // LineDefs that run within 3 units of a listed Vertex are split there.
 // False when the user refused or the level is full.
-bool SplitLineDefsAtVertices(ObjectSelection list, OverlapRun *run)
-{
+bool SplitLineDefsAtVertices(ObjectSelection list, OverlapRun *run) {
     for (SelectionEntry *e = list; e; e = e->next) {
         int a = e->objnum;
         if (a < 0 || a >= VertexCount)
@@ -125,16 +121,14 @@ bool SplitLineDefsAtVertices(ObjectSelection list, OverlapRun *run)
     return true;
 }
 
-bool JoinSameVertices(const LineDef &i, const LineDef &j)
-{
+bool JoinSameVertices(const LineDef &i, const LineDef &j) {
     return (i.startVertex == j.startVertex && i.endVertex == j.endVertex) ||
            (i.startVertex == j.endVertex && i.endVertex == j.startVertex);
 }
 
 // LineDefs joining the same two Vertices become one: the first takes the
 // SideDefs it lacks from the other, which goes.
-void MergeSuperimposedLineDefs(OverlapRun *run)
-{
+void MergeSuperimposedLineDefs(OverlapRun *run) {
     for (int i = 0; i < LineDefCount; i++) {
         for (int j = i + 1; j < LineDefCount;) {
             if (!JoinSameVertices(LineDefArray[i], LineDefArray[j])) {
@@ -171,8 +165,7 @@ void MergeSuperimposedLineDefs(OverlapRun *run)
 
 } // namespace
 
-void VerifyOverlaps(ObjectSelection *list, bool asking)
-{
+void VerifyOverlaps(ObjectSelection *list, bool asking) {
     if (asking && !OverLapCheck)
         return;
     OperationDialogs.titleMessage("Checking Vertex OverLap");

@@ -16,8 +16,7 @@
 
 namespace {
 
-void MarkChanged()
-{
+void MarkChanged() {
     LevelChanged = true;
     MapChanged = true;
 }
@@ -26,8 +25,7 @@ struct Ends {
     int32_t x1, y1, x2, y2;
 };
 
-Ends EndsOf(int n)
-{
+Ends EndsOf(int n) {
     const LineDef &ld = LineDefArray[n];
     return Ends{VertexArray[ld.startVertex].x, VertexArray[ld.startVertex].y,
                 VertexArray[ld.endVertex].x, VertexArray[ld.endVertex].y};
@@ -36,16 +34,14 @@ Ends EndsOf(int n)
 // Where LineDef e meets the line through the ray's origin: with the
 // differences up to 17 bits the product is formed in 64 bits, which gives
 // the 32-bit result wherever that does not overflow.
-int32_t CrossingY(const Ends &e, int32_t mx)
-{
-    return static_cast<int32_t>(e.y1 + static_cast<int64_t>(e.y2 - e.y1) * (mx - e.x1) /
-                                           (e.x2 - e.x1));
+int32_t CrossingY(const Ends &e, int32_t mx) {
+    return static_cast<int32_t>(e.y1 +
+                                static_cast<int64_t>(e.y2 - e.y1) * (mx - e.x1) / (e.x2 - e.x1));
 }
 
-int32_t CrossingX(const Ends &e, int32_t my)
-{
-    return static_cast<int32_t>(e.x1 + static_cast<int64_t>(e.x2 - e.x1) * (my - e.y1) /
-                                           (e.y2 - e.y1));
+int32_t CrossingX(const Ends &e, int32_t my) {
+    return static_cast<int32_t>(e.x1 +
+                                static_cast<int64_t>(e.x2 - e.x1) * (my - e.y1) / (e.y2 - e.y1));
 }
 
 bool InSector(int side, int sector) { return side >= 0 && SectorOfSide(side) == sector; }
@@ -57,9 +53,7 @@ namespace {
 // The search of FacingSectorOf over the LineDefs that candidates(vertical,
 // visit) visits, in ascending order; they must include every LineDef the
 // ray's line crosses.
-template <typename Candidates>
-int FacingSectorSearch(int n, int side, Candidates candidates)
-{
+template <typename Candidates> int FacingSectorSearch(int n, int side, Candidates candidates) {
     if (n < 0 || n >= LineDefCount)
         return -1;
     Ends self = EndsOf(n);
@@ -115,15 +109,13 @@ int FacingSectorSearch(int n, int side, Candidates candidates)
     return SectorOfSide(second ? ld.sideDef2 : ld.sideDef1);
 }
 
-int StripOf(int32_t value, int32_t base, int32_t width, size_t count)
-{
+int StripOf(int32_t value, int32_t base, int32_t width, size_t count) {
     int32_t s = (value - base) / width;
     return s < 0 ? 0 : s >= static_cast<int32_t>(count) ? static_cast<int>(count) - 1 : s;
 }
 
 // Puts each LineDef into the strips of its range [low, high) on one axis.
-void FillStrips(std::vector<std::vector<int16_t>> &strips, int32_t base, int32_t width, bool byX)
-{
+void FillStrips(std::vector<std::vector<int16_t>> &strips, int32_t base, int32_t width, bool byX) {
     for (int i = 0; i < LineDefCount; i++) {
         Ends e = EndsOf(i);
         int32_t a = byX ? e.x1 : e.y1, b = byX ? e.x2 : e.y2;
@@ -139,16 +131,14 @@ void FillStrips(std::vector<std::vector<int16_t>> &strips, int32_t base, int32_t
 
 } // namespace
 
-int FacingSectorOf(int n, int side)
-{
+int FacingSectorOf(int n, int side) {
     return FacingSectorSearch(n, side, [](bool, int32_t, int32_t, auto visit) {
         for (int i = 0; i < LineDefCount; i++)
             visit(i);
     });
 }
 
-FacingIndex BuildFacingIndex()
-{
+FacingIndex BuildFacingIndex() {
     FacingIndex index;
     int32_t minX = 32767, minY = 32767, maxX = -32768, maxY = -32768;
     for (int v = 0; v < VertexCount; v++) {
@@ -173,8 +163,7 @@ FacingIndex BuildFacingIndex()
     return index;
 }
 
-int FacingSectorOf(int n, int side, const FacingIndex &index)
-{
+int FacingSectorOf(int n, int side, const FacingIndex &index) {
     return FacingSectorSearch(n, side, [&index](bool vertical, int32_t mx, int32_t my, auto visit) {
         const std::vector<std::vector<int16_t>> &strips = vertical ? index.byX : index.byY;
         int s = vertical ? StripOf(mx, index.minX, index.width, strips.size())
@@ -184,8 +173,7 @@ int FacingSectorOf(int n, int side, const FacingIndex &index)
     });
 }
 
-int MakeSectorFromLineDefs(int mode, ObjectSelection lineDefs)
-{
+int MakeSectorFromLineDefs(int mode, ObjectSelection lineDefs) {
     int b = -1;
     int newSides = 0;
     for (SelectionEntry *e = lineDefs; e; e = e->next) {
@@ -247,12 +235,11 @@ int MakeSectorFromLineDefs(int mode, ObjectSelection lineDefs)
     return c;
 }
 
-int DivideSector(int a, int b)
-{
+int DivideSector(int a, int b) {
     if (a < 0 || b < 0 || a >= VertexCount || b >= VertexCount)
         return -1;
-    int h = FindObjectInBox(false, kSector, VertexArray[a].x, VertexArray[a].y,
-                            VertexArray[b].x, VertexArray[b].y);
+    int h = FindObjectInBox(false, kSector, VertexArray[a].x, VertexArray[a].y, VertexArray[b].x,
+                            VertexArray[b].y);
     if (h < 0) {
         TellUser("", "No Sector between Vertex %d and %d", a, b);
         return -1;
@@ -294,8 +281,8 @@ int DivideSector(int a, int b)
         }
         if (next < 0 || static_cast<int>(path.size()) >= LineDefCount) {
             char first[80];
-            std::snprintf(first, sizeof first, "Cannot find a closed path from Vertex %d to %d",
-                          a, b);
+            std::snprintf(first, sizeof first, "Cannot find a closed path from Vertex %d to %d", a,
+                          b);
             char second[80];
             if (cur == a)
                 std::snprintf(second, sizeof second,
@@ -346,16 +333,15 @@ int DivideSector(int a, int b)
     return s;
 }
 
-int HalveLineDefsAndDivideSector(int a, int b)
-{
+int HalveLineDefsAndDivideSector(int a, int b) {
     if (a < 0 || b < 0 || a >= LineDefCount || b >= LineDefCount)
         return -1;
     int sa1 = SectorOfSide(LineDefArray[a].sideDef1);
     int sa2 = SectorOfSide(LineDefArray[a].sideDef2);
     int sb1 = SectorOfSide(LineDefArray[b].sideDef1);
     int sb2 = SectorOfSide(LineDefArray[b].sideDef2);
-    bool shared = (sa1 >= 0 && (sa1 == sb1 || sa1 == sb2)) ||
-                  (sa2 >= 0 && (sa2 == sb1 || sa2 == sb2));
+    bool shared =
+        (sa1 >= 0 && (sa1 == sb1 || sa1 == sb2)) || (sa2 >= 0 && (sa2 == sb1 || sa2 == sb2));
     if (!shared) {
         TellUser("", "LineDefs %d and %d are not adjacent to the same Sector", a, b);
         return -1;
@@ -392,8 +378,7 @@ int HalveLineDefsAndDivideSector(int a, int b)
     return -1;
 }
 
-void UniteSectors(ObjectSelection *list)
-{
+void UniteSectors(ObjectSelection *list) {
     if (!*list)
         return;
     int k = (*list)->objnum;
@@ -412,8 +397,7 @@ void UniteSectors(ObjectSelection *list)
     MarkChanged();
 }
 
-void RemoveLineDefsUniteSectors(ObjectSelection *list)
-{
+void RemoveLineDefsUniteSectors(ObjectSelection *list) {
     for (SelectionEntry *e = *list; e; e = e->next) {
         int l = e->objnum;
         if (l < 0 || l >= LineDefCount)

@@ -27,10 +27,10 @@ int FacingSectorOf(int n, int side, const FacingIndex &index);
 
 // How MakeSectorFromLineDefs was started.
 enum SectorMakeMode {
-    kMakeSectorInsert = 0,       // Ins key
-    kMakeSectorRightButton = 1,  // right button
-    kMakeSectorRetrace = 2,      // Ins while drawing: closes a drawn path
-    kMakeSectorEndDrawing = 3,   // Esc while drawing
+    kMakeSectorInsert = 0,      // Ins key
+    kMakeSectorRightButton = 1, // right button
+    kMakeSectorRetrace = 2,     // Ins while drawing: closes a drawn path
+    kMakeSectorEndDrawing = 3,  // Esc while drawing
 };
 // Gives the LineDefs of the list (the editor's selection) SideDefs and a
 // Sector. Mode 2 puts LineDefs without SideDefs into the Sector found on

@@ -8,20 +8,17 @@
 
 int16_t SelectionNodeCount = 0;
 
-void SelectObject(ObjectSelection *list, int n)
-{
+void SelectObject(ObjectSelection *list, int n) {
     if (n < 0)
         FatalError("BUG: SelectObject %d", n);
-    SelectionEntry *entry =
-        static_cast<SelectionEntry *>(AllocFar(sizeof(SelectionEntry)));
+    SelectionEntry *entry = static_cast<SelectionEntry *>(AllocFar(sizeof(SelectionEntry)));
     entry->objnum = static_cast<int16_t>(n);
     entry->next = *list;
     *list = entry;
     SelectionNodeCount = static_cast<int16_t>(SelectionNodeCount + 1);
 }
 
-void UnSelectObject(ObjectSelection *list, int n)
-{
+void UnSelectObject(ObjectSelection *list, int n) {
     if (n < 0)
         FatalError("BUG: UnSelectObject %d", n);
     for (SelectionEntry **link = list; *link; link = &(*link)->next) {
@@ -35,16 +32,14 @@ void UnSelectObject(ObjectSelection *list, int n)
     }
 }
 
-bool IsInSelection(ObjectSelection list, int n)
-{
+bool IsInSelection(ObjectSelection list, int n) {
     for (SelectionEntry *entry = list; entry; entry = entry->next)
         if (entry->objnum == n)
             return true;
     return false;
 }
 
-void ClearSelection(ObjectSelection *list)
-{
+void ClearSelection(ObjectSelection *list) {
     while (*list) {
         SelectionEntry *entry = *list;
         *list = entry->next;
@@ -53,8 +48,7 @@ void ClearSelection(ObjectSelection *list)
     }
 }
 
-int SelectionLength(ObjectSelection list)
-{
+int SelectionLength(ObjectSelection list) {
     int n = 0;
     for (SelectionEntry *entry = list; entry; entry = entry->next)
         n++;
@@ -65,7 +59,8 @@ ObjectSelection ConvertSelection(ObjectKind from, ObjectKind to, ObjectSelection
     ObjectSelection result = nullptr;
     if (from == kSector && to == kLineDef) {
         for (int i = 0; i < LineDefCount; i++) {
-            int s1 = SectorOfSide(LineDefArray[i].sideDef1), s2 = SectorOfSide(LineDefArray[i].sideDef2);
+            int s1 = SectorOfSide(LineDefArray[i].sideDef1),
+                s2 = SectorOfSide(LineDefArray[i].sideDef2);
             if ((s1 >= 0 && IsInSelection(list, s1)) || (s2 >= 0 && IsInSelection(list, s2)))
                 SelectObject(&result, i);
         }
@@ -93,7 +88,8 @@ ObjectSelection ConvertSelection(ObjectKind from, ObjectKind to, ObjectSelection
                 SelectObject(&result, s);
     } else if (from == kVertex && to == kLineDef) {
         for (int i = 0; i < LineDefCount; i++)
-            if (IsInSelection(list, LineDefArray[i].startVertex) && IsInSelection(list, LineDefArray[i].endVertex))
+            if (IsInSelection(list, LineDefArray[i].startVertex) &&
+                IsInSelection(list, LineDefArray[i].endVertex))
                 SelectObject(&result, i);
     }
     return result;

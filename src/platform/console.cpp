@@ -22,20 +22,20 @@ struct ConsoleState {
     bool inputIsTerminal;
     bool haveSavedTermios;
     bool rawActive;
-    bool coloured;          // escape codes were written since the last reset
-    bool lineDirty;         // plain mode: text written since the last newline
-    int column, row;        // where the next character goes
+    bool coloured;   // escape codes were written since the last reset
+    bool lineDirty;  // plain mode: text written since the last newline
+    int column, row; // where the next character goes
     int foreground, background;
     struct termios saved;
     std::string *capture;
-    const char *script;     // scripted input, or null for standard input
+    const char *script; // scripted input, or null for standard input
     size_t scriptPos;
     bool inputEnded;
-    int pushedBack;         // one byte read ahead, or -1
+    int pushedBack; // one byte read ahead, or -1
 };
 
-ConsoleState console = {false, false, false, false, false, false, false, 1, 1,
-                        kLightGray, kBlack, {}, nullptr, nullptr, 0, false, -1};
+ConsoleState console = {false,      false,  false, false,   false,   false, false, 1, 1,
+                        kLightGray, kBlack, {},    nullptr, nullptr, 0,     false, -1};
 
 // PC colour number to ANSI colour number.
 const int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -213,8 +213,10 @@ int ReadEscapeSequence() {
     default: return 0;
     }
     switch (std::atoi(params)) {
-    case 1: case 7: return kKeyHome;
-    case 4: case 8: return kKeyEnd;
+    case 1:
+    case 7: return kKeyHome;
+    case 4:
+    case 8: return kKeyEnd;
     case 2: return kKeyInsert;
     case 3: return kKeyDelete;
     case 5: return kKeyPgUp;
@@ -528,7 +530,8 @@ bool ConsoleReadLine(char *buffer, int size) {
             // dropped whole: none of it reaches a command.
             int next = ReadByte(-1);
             if (next == '[' || next == 'O') {
-                while ((next = ReadByte(-1)) >= 0 && !(next >= 0x40 && next <= 0x7E) && next != '\n') {
+                while ((next = ReadByte(-1)) >= 0 && !(next >= 0x40 && next <= 0x7E) &&
+                       next != '\n') {
                 }
             }
             if (next == '\n')

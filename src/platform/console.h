@@ -18,9 +18,22 @@ inline constexpr int kConsoleRows = 25;
 
 // Logical text colours, as on the PC text screen.
 enum ConsoleColor : int {
-    kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGray,
-    kDarkGray, kLightBlue, kLightGreen, kLightCyan, kLightRed,
-    kLightMagenta, kYellow, kWhite,
+    kBlack,
+    kBlue,
+    kGreen,
+    kCyan,
+    kRed,
+    kMagenta,
+    kBrown,
+    kLightGray,
+    kDarkGray,
+    kLightBlue,
+    kLightGreen,
+    kLightCyan,
+    kLightRed,
+    kLightMagenta,
+    kYellow,
+    kWhite,
 };
 
 // True when standard output is a terminal (and not captured).

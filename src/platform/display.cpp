@@ -251,8 +251,9 @@ void PresentDisplay(bool force) {
     SDL_Rect dst = DestRect();
     // Shrunk, each shown pixel blends the pixels it stands for: one-pixel
     // lines and the 8-pixel font stay legible instead of losing rows.
-    SDL_SetTextureScaleMode(d.texture, dst.w < fb.width || dst.h < fb.height ? SDL_ScaleModeLinear
-                                                                             : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(d.texture, dst.w < fb.width || dst.h < fb.height
+                                           ? SDL_ScaleModeLinear
+                                           : SDL_ScaleModeNearest);
     SDL_RenderCopy(d.renderer, d.texture, nullptr, &dst);
     SDL_RenderPresent(d.renderer);
     d.presented = fb.generation;

@@ -21,7 +21,7 @@ struct PumpState {
     bool haveEmpty = false;
     uint32_t emptyGeneration = 0;
     uint64_t emptyTicks = 0;
-    uint64_t sleptMs = 0; // in delays since the last poll
+    uint64_t sleptMs = 0;  // in delays since the last poll
     uint32_t quietRun = 0; // quiet polls in a row
 };
 
@@ -64,13 +64,12 @@ void Dispatch(const SDL_Event &e) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL:
-        HandleMouseEvent(e);
-        break;
+    case SDL_MOUSEWHEEL: HandleMouseEvent(e); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_LEAVE || e.window.event == SDL_WINDOWEVENT_ENTER)
             NotePointerInWindow(e.window.event == SDL_WINDOWEVENT_ENTER);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED)
             NoteDisplayExposed();
         break;
@@ -84,8 +83,7 @@ void Dispatch(const SDL_Event &e) {
         HandleKeyEvent(esc.key);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -138,8 +136,10 @@ void NotePoll(bool gotInput) {
             EndScriptExhausted();
         if (InputScriptStalled()) {
             fflush(stdout);
-            fprintf(stderr, "\nmavo: the input script is stuck at line %d: the program does not take that input\n",
-                    InputScriptLine());
+            fprintf(
+                stderr,
+                "\nmavo: the input script is stuck at line %d: the program does not take that input\n",
+                InputScriptLine());
             std::exit(3);
         }
         int32_t left = InputScriptWaitLeft();

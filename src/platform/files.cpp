@@ -30,8 +30,7 @@ static bool PathExists(const std::string &path) {
 
 // The entry of dir whose name equals name ignoring case; the smallest such
 // name when several differ only in case, so the choice is repeatable.
-static bool MatchIgnoringCase(const std::string &dir, const std::string &name,
-                              std::string *found) {
+static bool MatchIgnoringCase(const std::string &dir, const std::string &name, std::string *found) {
     DIR *d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d)
         return false;
@@ -416,7 +415,8 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
     }
     PathParts parts = SplitPath(write->target.c_str());
     RemoveStaleTemps(parts.dir);
-    int fd = open(parts.dir.empty() ? "." : parts.dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    int fd =
+        open(parts.dir.empty() ? "." : parts.dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd < 0) {
         // No unnamed files here (or an old system): a named one.
         std::string temp = TempNameFor(parts);

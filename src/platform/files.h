@@ -73,11 +73,11 @@ std::string WithTrailingSeparator(const std::string &dir);
 // ".NAME.mavo-XXXXXX", and such files that no running write holds are
 // removed from the directory by the next safe write there.
 struct SafeWrite {
-    std::FILE *stream;  // write the new contents here
-    std::string target; // the resolved target path
-    std::string temp;   // the named temporary file ("" while unnamed)
+    std::FILE *stream;              // write the new contents here
+    std::string target;             // the resolved target path
+    std::string temp;               // the named temporary file ("" while unnamed)
     std::unique_ptr<char[]> buffer; // the stream's buffer, while it is open
-    int error;          // the system's error number of the first failure, 0 none
+    int error;                      // the system's error number of the first failure, 0 none
     // Whether the commit also waits for the directory to reach the disk.
     // The file's contents always do before it takes the target's name, so
     // after a crash the target is the old file or the complete new one,

@@ -37,7 +37,6 @@ const DriverFile kDriverFiles[] = {
 constexpr int16_t kFirstUserDriver = 10;
 constexpr int kMaxUserDrivers = 10;
 
-
 constexpr uint8_t kFillPatterns[12][8] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
@@ -153,8 +152,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-template <bool Xor>
-inline void PutByte(uint8_t *p, uint8_t c, uint8_t mask) {
+template <bool Xor> inline void PutByte(uint8_t *p, uint8_t c, uint8_t mask) {
     if constexpr (Xor)
         *p = uint8_t((*p ^ c) & mask);
     else
@@ -167,8 +165,8 @@ constexpr int32_t kFixedPointRun = 8;
 // count pixels from p, majorStep apart, with a minorStep each time the error
 // term reaches twoN.
 template <bool Xor>
-void SolidRun(uint8_t *p, int32_t count, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, int32_t err,
-              int32_t twoN, int32_t twoDm, uint8_t c, uint8_t mask) {
+void SolidRun(uint8_t *p, int32_t count, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep,
+              int32_t err, int32_t twoN, int32_t twoDm, uint8_t c, uint8_t mask) {
     if (count >= kFixedPointRun && twoN < (1 << 16)) {
         // The minor position in 32.32 fixed point, rounded up: below an error
         // of 1 / twoN it floors to the same steps, and no step waits on the
@@ -176,8 +174,9 @@ void SolidRun(uint8_t *p, int32_t count, std::ptrdiff_t majorStep, std::ptrdiff_
         uint64_t step = (uint64_t(uint32_t(twoDm)) << 32) / uint32_t(twoN);
         step += (uint64_t(uint32_t(twoDm)) << 32) % uint32_t(twoN) != 0;
         // A line from its first pixel starts half a step in.
-        uint64_t at = 2 * err == twoN ? uint64_t(1) << 31
-                                      : ((uint64_t(uint32_t(err)) << 32) + uint32_t(twoN) - 1) / uint32_t(twoN);
+        uint64_t at = 2 * err == twoN
+                          ? uint64_t(1) << 31
+                          : ((uint64_t(uint32_t(err)) << 32) + uint32_t(twoN) - 1) / uint32_t(twoN);
         for (int32_t k = 0; k < count; k++, at += step)
             PutByte<Xor>(p + k * majorStep + std::ptrdiff_t(at >> 32) * minorStep, c, mask);
         return;
@@ -196,8 +195,9 @@ void SolidRun(uint8_t *p, int32_t count, std::ptrdiff_t majorStep, std::ptrdiff_
 // The same with the pattern's bits, starting at bit (counted from the top)
 // and moving bitStep (+1 or -1) a pixel.
 template <bool Xor>
-void PatternRun(uint8_t *p, int32_t count, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, int32_t err,
-                int32_t twoN, int32_t twoDm, uint8_t c, uint8_t mask, uint16_t pattern, int bit, int bitStep) {
+void PatternRun(uint8_t *p, int32_t count, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep,
+                int32_t err, int32_t twoN, int32_t twoDm, uint8_t c, uint8_t mask, uint16_t pattern,
+                int bit, int bitStep) {
     for (int32_t k = 0; k < count; k++) {
         if (pattern >> (15 - bit) & 1)
             PutByte<Xor>(p, c, mask);
@@ -253,7 +253,8 @@ void LineSpan(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t c, const
     if (aLo > aHi || bLo > bHi)
         return;
     // Range of i where the major coordinate is inside.
-    int64_t i0 = std::max<int64_t>(0, int64_t(aLo) - a0), i1 = std::min<int64_t>(n, int64_t(aHi) - a0);
+    int64_t i0 = std::max<int64_t>(0, int64_t(aLo) - a0),
+            i1 = std::min<int64_t>(n, int64_t(aHi) - a0);
     if (i0 > i1)
         return;
     std::ptrdiff_t w = g.width;
@@ -265,7 +266,8 @@ void LineSpan(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t c, const
         if (b0 < bLo || b0 > bHi)
             return;
         int a = a0 + int(i0);
-        uint8_t *p = g.pixels.data() + (xMajor ? std::ptrdiff_t(b0) * w + a : std::ptrdiff_t(a) * w + b0);
+        uint8_t *p =
+            g.pixels.data() + (xMajor ? std::ptrdiff_t(b0) * w + a : std::ptrdiff_t(a) * w + b0);
         if (pattern == 0xFFFF)
             StraightRun<Xor>(p, count, majorStep, c, mask);
         else
@@ -297,10 +299,11 @@ void LineSpan(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t c, const
     uint8_t *p = g.pixels.data() + (xMajor ? std::ptrdiff_t(b) * w + a : std::ptrdiff_t(a) * w + b);
     // Coordinates stay below 2^28, so the error terms fit 32 bits.
     if (pattern == 0xFFFF)
-        SolidRun<Xor>(p, count, majorStep, minorStep, int32_t(e), int32_t(twoN), int32_t(twoDm), c, mask);
+        SolidRun<Xor>(p, count, majorStep, minorStep, int32_t(e), int32_t(twoN), int32_t(twoDm), c,
+                      mask);
     else
-        PatternRun<Xor>(p, count, majorStep, minorStep, int32_t(e), int32_t(twoN), int32_t(twoDm), c, mask,
-                        pattern, bit, bitStep);
+        PatternRun<Xor>(p, count, majorStep, minorStep, int32_t(e), int32_t(twoN), int32_t(twoDm),
+                        c, mask, pattern, bit, bitStep);
 }
 
 void DrawLineAbs(int x1, int y1, int x2, int y2, const Rect &r) {
@@ -465,7 +468,8 @@ void OpenGraph(int16_t driver, int16_t mode) {
         g.open = false;
         g.pixels.clear();
         g.generation++;
-        Fail(kGraphNotDetected, std::string("No display for the graphics window (") + DisplayFailure() + ")");
+        Fail(kGraphNotDetected,
+             std::string("No display for the graphics window (") + DisplayFailure() + ")");
         return;
     }
     if (!DelayHook)
@@ -520,7 +524,8 @@ void SetBkColor(int16_t colour) { g.bkColour = uint8_t(colour) & g.maxColour; }
 int16_t GetBkColor() { return g.bkColour; }
 
 void SetFillStyle(int16_t pattern, int16_t colour) {
-    g.fillPattern = pattern >= kEmptyFill && pattern <= kCloseDotFill ? pattern : int16_t(kSolidFill);
+    g.fillPattern =
+        pattern >= kEmptyFill && pattern <= kCloseDotFill ? pattern : int16_t(kSolidFill);
     g.fillColour = uint8_t(colour) & g.maxColour;
 }
 
@@ -551,11 +556,16 @@ void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
 }
 
 void GetViewport(int16_t *x1, int16_t *y1, int16_t *x2, int16_t *y2, bool *clip) {
-    if (x1) *x1 = g.vx1;
-    if (y1) *y1 = g.vy1;
-    if (x2) *x2 = g.vx2;
-    if (y2) *y2 = g.vy2;
-    if (clip) *clip = g.clip;
+    if (x1)
+        *x1 = g.vx1;
+    if (y1)
+        *y1 = g.vy1;
+    if (x2)
+        *x2 = g.vx2;
+    if (y2)
+        *y2 = g.vy2;
+    if (clip)
+        *clip = g.clip;
 }
 
 void ClearDevice() {
@@ -569,7 +579,8 @@ void ClearViewport() {
     if (!g.open)
         return;
     for (int y = g.vy1; y <= g.vy2; y++)
-        std::fill_n(g.pixels.begin() + std::ptrdiff_t(y) * g.width + g.vx1, g.vx2 - g.vx1 + 1, g.bkColour);
+        std::fill_n(g.pixels.begin() + std::ptrdiff_t(y) * g.width + g.vx1, g.vx2 - g.vx1 + 1,
+                    g.bkColour);
     g.generation++;
 }
 
@@ -647,8 +658,10 @@ void Bar(int x1, int y1, int x2, int y2) {
     if (!g.open)
         return;
     Rect r = ClipRect();
-    int ax1 = std::max(r.x1, g.vx1 + std::min(x1, x2)), ax2 = std::min(r.x2, g.vx1 + std::max(x1, x2));
-    int ay1 = std::max(r.y1, g.vy1 + std::min(y1, y2)), ay2 = std::min(r.y2, g.vy1 + std::max(y1, y2));
+    int ax1 = std::max(r.x1, g.vx1 + std::min(x1, x2)),
+        ax2 = std::min(r.x2, g.vx1 + std::max(x1, x2));
+    int ay1 = std::max(r.y1, g.vy1 + std::min(y1, y2)),
+        ay2 = std::min(r.y2, g.vy1 + std::max(y1, y2));
     const uint8_t *pat = kFillPatterns[g.fillPattern];
     for (int y = ay1; y <= ay2; y++) {
         uint8_t *row = g.pixels.data() + std::ptrdiff_t(y) * g.width;
@@ -667,8 +680,9 @@ namespace {
 
 // Image rows into the screen; Keyed skips the transparent colour.
 template <bool Xor, bool Keyed>
-void ImageRows(const uint8_t *image, std::ptrdiff_t imageWidth, uint8_t *screen, std::ptrdiff_t screenWidth,
-               int rows, int columns, uint8_t transparent, uint8_t mask) {
+void ImageRows(const uint8_t *image, std::ptrdiff_t imageWidth, uint8_t *screen,
+               std::ptrdiff_t screenWidth, int rows, int columns, uint8_t transparent,
+               uint8_t mask) {
     for (int row = 0; row < rows; row++, image += imageWidth, screen += screenWidth)
         for (int col = 0; col < columns; col++) {
             uint8_t v = image[col];
@@ -693,13 +707,15 @@ void PutImage(int x, int y, int16_t width, int16_t height, const uint8_t *pixels
     if (firstColumn > lastColumn || firstRow > lastRow)
         return;
     const uint8_t *in = pixels + size_t(firstRow) * size_t(width) + size_t(firstColumn);
-    uint8_t *out = g.pixels.data() + size_t(ay + firstRow) * size_t(g.width) + size_t(ax + firstColumn);
+    uint8_t *out =
+        g.pixels.data() + size_t(ay + firstRow) * size_t(g.width) + size_t(ax + firstColumn);
     int rows = lastRow - firstRow + 1, columns = lastColumn - firstColumn + 1;
     // A key outside the byte range never matches a pixel.
     bool keyed = transparent >= 0 && transparent <= 255;
     uint8_t key = uint8_t(transparent), mask = g.maxColour;
-    auto rowsOf = keyed ? (g.writeMode == kXorPut ? ImageRows<true, true> : ImageRows<false, true>)
-                        : (g.writeMode == kXorPut ? ImageRows<true, false> : ImageRows<false, false>);
+    auto rowsOf = keyed
+                      ? (g.writeMode == kXorPut ? ImageRows<true, true> : ImageRows<false, true>)
+                      : (g.writeMode == kXorPut ? ImageRows<true, false> : ImageRows<false, false>);
     rowsOf(in, width, out, g.width, rows, columns, key, mask);
 }
 

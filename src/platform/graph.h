@@ -32,12 +32,26 @@ enum GraphError : int16_t {
 };
 
 // Line styles, fill patterns, write modes and text settings.
-enum LineStyle : int16_t { kSolidLine = 0, kDottedLine = 1, kCenterLine = 2, kDashedLine = 3, kUserBitLine = 4 };
+enum LineStyle : int16_t {
+    kSolidLine = 0,
+    kDottedLine = 1,
+    kCenterLine = 2,
+    kDashedLine = 3,
+    kUserBitLine = 4
+};
 enum FillPattern : int16_t {
     kEmptyFill = 0, // background colour
     kSolidFill = 1,
-    kLineFill, kLtSlashFill, kSlashFill, kBkSlashFill, kLtBkSlashFill,
-    kHatchFill, kXHatchFill, kInterleaveFill, kWideDotFill, kCloseDotFill,
+    kLineFill,
+    kLtSlashFill,
+    kSlashFill,
+    kBkSlashFill,
+    kLtBkSlashFill,
+    kHatchFill,
+    kXHatchFill,
+    kInterleaveFill,
+    kWideDotFill,
+    kCloseDotFill,
 };
 enum WriteMode : int16_t { kCopyPut = 0, kXorPut = 1 };
 inline constexpr int16_t kNormalWidth = 1;
@@ -57,15 +71,15 @@ struct Framebuffer {
 };
 
 // Drivers and modes.
-int16_t InstallUserDriver(const char *name); // a driver number, or a negative result code
+int16_t InstallUserDriver(const char *name);  // a driver number, or a negative result code
 void OpenGraph(int16_t driver, int16_t mode); // sets GraphResult; opens the display
 void CloseGraph();                            // back to text; the display is hidden
 bool GraphIsOpen();
-int16_t GraphResult();                  // the last result code; reading it resets it to kGraphOk
+int16_t GraphResult();                    // the last result code; reading it resets it to kGraphOk
 const char *GraphErrorText(int16_t code); // valid until the next call
 int16_t GetGraphDriver();
 int16_t GetGraphMode();
-int16_t GetMaxX();     // of the screen
+int16_t GetMaxX(); // of the screen
 int16_t GetMaxY();
 int16_t GetMaxColor(); // 15 or 255
 

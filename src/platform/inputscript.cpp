@@ -21,7 +21,7 @@ struct Action {
     Act act;
     int line;
     SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
-    int x = 0, y = 0;  // Move: position; Press/Release/Tap: SDL button; Wheel: steps; Wait: ms
+    int x = 0, y = 0; // Move: position; Press/Release/Tap: SDL button; Wheel: steps; Wait: ms
     std::string file; // Screenshot
 };
 
@@ -59,12 +59,16 @@ constexpr uint64_t kPressHoldMs = 100;
 
 bool IsModifierKey(SDL_Scancode code) {
     switch (code) {
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
-    case SDL_SCANCODE_SCROLLLOCK: case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_CAPSLOCK:
-        return true;
-    default:
-        return false;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_SCROLLLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_CAPSLOCK: return true;
+    default: return false;
     }
 }
 
@@ -100,7 +104,8 @@ bool ParseChord(const std::string &chord, std::vector<Action> &out, int line, st
             plus = std::string::npos;
         else if (plus != std::string::npos && plus + 1 == chord.size())
             plus = std::string::npos;
-        std::string part = chord.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        std::string part =
+            chord.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
         SDL_Scancode code;
         if (!ScancodeForName(part.c_str(), &code)) {
             bool shift;
@@ -148,7 +153,8 @@ bool ParseLine(const std::string &text, int line, std::vector<Action> &out, std:
         SDL_Scancode code;
         if (args.size() != 1 || !ScancodeForName(args[0].c_str(), &code)) {
             bool shift;
-            if (args.size() != 1 || args[0].size() != 1 || !ScancodeForChar(args[0][0], &code, &shift))
+            if (args.size() != 1 || args[0].size() != 1 ||
+                !ScancodeForChar(args[0][0], &code, &shift))
                 return fail(command + " needs one key name");
         }
         out.push_back(Make(strcasecmp(c, "down") == 0 ? Act::KeyDown : Act::KeyUp, line, code));
@@ -307,8 +313,7 @@ void Push(const Action &a) {
         e.wheel.y = a.x;
         e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         break;
-    default:
-        return;
+    default: return;
     }
     SDL_PushEvent(&e);
 }
@@ -363,7 +368,9 @@ bool InputScriptStalled() {
            SDL_GetTicks64() - s.flightTicks > kStallMs;
 }
 
-int InputScriptLine() { return s.next > 0 && s.next <= s.actions.size() ? s.actions[s.next - 1].line : 0; }
+int InputScriptLine() {
+    return s.next > 0 && s.next <= s.actions.size() ? s.actions[s.next - 1].line : 0;
+}
 
 void StepInputScript(uint32_t polls, bool idle) {
     LoadFromEnvironment();

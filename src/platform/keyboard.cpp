@@ -24,17 +24,39 @@ struct KeyRow {
 
 constexpr uint16_t W(uint8_t scan, uint8_t ch) { return uint16_t(scan << 8 | ch); }
 
-#define LETTER(c, scan, name) \
-    {SDL_SCANCODE_##c, name, W(scan, name[0]), W(scan, name[0] - 32), W(scan, name[0] - 96), W(scan, 0), 0, true}
+#define LETTER(c, scan, name)                                                                      \
+    {                                                                                              \
+        SDL_SCANCODE_##c, name, W(scan, name[0]), W(scan, name[0] - 32), W(scan, name[0] - 96),    \
+            W(scan, 0), 0, true                                                                    \
+    }
 
 const KeyRow kKeys[] = {
-    LETTER(A, 0x1E, "a"), LETTER(B, 0x30, "b"), LETTER(C, 0x2E, "c"), LETTER(D, 0x20, "d"),
-    LETTER(E, 0x12, "e"), LETTER(F, 0x21, "f"), LETTER(G, 0x22, "g"), LETTER(H, 0x23, "h"),
-    LETTER(I, 0x17, "i"), LETTER(J, 0x24, "j"), LETTER(K, 0x25, "k"), LETTER(L, 0x26, "l"),
-    LETTER(M, 0x32, "m"), LETTER(N, 0x31, "n"), LETTER(O, 0x18, "o"), LETTER(P, 0x19, "p"),
-    LETTER(Q, 0x10, "q"), LETTER(R, 0x13, "r"), LETTER(S, 0x1F, "s"), LETTER(T, 0x14, "t"),
-    LETTER(U, 0x16, "u"), LETTER(V, 0x2F, "v"), LETTER(W, 0x11, "w"), LETTER(X, 0x2D, "x"),
-    LETTER(Y, 0x15, "y"), LETTER(Z, 0x2C, "z"),
+    LETTER(A, 0x1E, "a"),
+    LETTER(B, 0x30, "b"),
+    LETTER(C, 0x2E, "c"),
+    LETTER(D, 0x20, "d"),
+    LETTER(E, 0x12, "e"),
+    LETTER(F, 0x21, "f"),
+    LETTER(G, 0x22, "g"),
+    LETTER(H, 0x23, "h"),
+    LETTER(I, 0x17, "i"),
+    LETTER(J, 0x24, "j"),
+    LETTER(K, 0x25, "k"),
+    LETTER(L, 0x26, "l"),
+    LETTER(M, 0x32, "m"),
+    LETTER(N, 0x31, "n"),
+    LETTER(O, 0x18, "o"),
+    LETTER(P, 0x19, "p"),
+    LETTER(Q, 0x10, "q"),
+    LETTER(R, 0x13, "r"),
+    LETTER(S, 0x1F, "s"),
+    LETTER(T, 0x14, "t"),
+    LETTER(U, 0x16, "u"),
+    LETTER(V, 0x2F, "v"),
+    LETTER(W, 0x11, "w"),
+    LETTER(X, 0x2D, "x"),
+    LETTER(Y, 0x15, "y"),
+    LETTER(Z, 0x2C, "z"),
     {SDL_SCANCODE_1, "1", W(0x02, '1'), W(0x02, '!'), 0, 0x7800, 0, false},
     {SDL_SCANCODE_2, "2", W(0x03, '2'), W(0x03, '@'), 0x0300, 0x7900, 0, false},
     {SDL_SCANCODE_3, "3", W(0x04, '3'), W(0x04, '#'), 0, 0x7A00, 0, false},
@@ -111,11 +133,16 @@ struct ModifierName {
     const char *name;
 };
 const ModifierName kModifiers[] = {
-    {SDL_SCANCODE_LSHIFT, "Shift"},     {SDL_SCANCODE_LSHIFT, "LShift"},
-    {SDL_SCANCODE_RSHIFT, "RShift"},    {SDL_SCANCODE_LCTRL, "Ctrl"},
-    {SDL_SCANCODE_RCTRL, "RCtrl"},      {SDL_SCANCODE_LALT, "Alt"},
-    {SDL_SCANCODE_RALT, "RAlt"},        {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"},
-    {SDL_SCANCODE_NUMLOCKCLEAR, "NumLock"}, {SDL_SCANCODE_CAPSLOCK, "CapsLock"},
+    {SDL_SCANCODE_LSHIFT, "Shift"},
+    {SDL_SCANCODE_LSHIFT, "LShift"},
+    {SDL_SCANCODE_RSHIFT, "RShift"},
+    {SDL_SCANCODE_LCTRL, "Ctrl"},
+    {SDL_SCANCODE_RCTRL, "RCtrl"},
+    {SDL_SCANCODE_LALT, "Alt"},
+    {SDL_SCANCODE_RALT, "RAlt"},
+    {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"},
+    {SDL_SCANCODE_NUMLOCKCLEAR, "NumLock"},
+    {SDL_SCANCODE_CAPSLOCK, "CapsLock"},
 };
 
 // Other names the script accepts.
@@ -124,7 +151,7 @@ struct AliasName {
     const char *name;
 };
 const AliasName kAliases[] = {
-    {"Escape", "Esc"}, {"Return", "Enter"}, {"PageUp", "PgUp"}, {"PageDown", "PgDn"},
+    {"Escape", "Esc"}, {"Return", "Enter"}, {"PageUp", "PgUp"},  {"PageDown", "PgDn"},
     {"Insert", "Ins"}, {"Delete", "Del"},   {"BS", "Backspace"}, {"Control", "Ctrl"},
 };
 
@@ -286,14 +313,22 @@ namespace {
 uint8_t CurrentShiftFlags() {
     ReadLocksOnce();
     uint8_t f = 0;
-    if (k.rightShift) f |= kRightShiftFlag;
-    if (k.leftShift) f |= kLeftShiftFlag;
-    if (k.leftCtrl || k.rightCtrl) f |= kCtrlFlag;
-    if (k.leftAlt || k.rightAlt) f |= kAltFlag;
-    if (k.scrollLock) f |= kScrollLockFlag;
-    if (k.numLock) f |= kNumLockFlag;
-    if (k.capsLock) f |= kCapsLockFlag;
-    if (k.insert) f |= kInsertFlag;
+    if (k.rightShift)
+        f |= kRightShiftFlag;
+    if (k.leftShift)
+        f |= kLeftShiftFlag;
+    if (k.leftCtrl || k.rightCtrl)
+        f |= kCtrlFlag;
+    if (k.leftAlt || k.rightAlt)
+        f |= kAltFlag;
+    if (k.scrollLock)
+        f |= kScrollLockFlag;
+    if (k.numLock)
+        f |= kNumLockFlag;
+    if (k.capsLock)
+        f |= kCapsLockFlag;
+    if (k.insert)
+        f |= kInsertFlag;
     return f;
 }
 } // namespace

@@ -107,8 +107,7 @@ LineEditResult LineEditKey(LineEditor *e, int key) {
     e->candidates.clear();
     std::string &t = e->text;
     switch (key) {
-    case kKeyEnter:
-        return LineEditResult::Accepted;
+    case kKeyEnter: return LineEditResult::Accepted;
     case kKeyLeft:
         e->bell = e->cursor == 0;
         e->cursor = PreviousStart(t, e->cursor);
@@ -118,13 +117,9 @@ LineEditResult LineEditKey(LineEditor *e, int key) {
         e->cursor = NextEnd(t, e->cursor);
         break;
     case kKeyHome:
-    case kCtrlA:
-        e->cursor = 0;
-        break;
+    case kCtrlA: e->cursor = 0; break;
     case kKeyEnd:
-    case kCtrlE:
-        e->cursor = t.size();
-        break;
+    case kCtrlE: e->cursor = t.size(); break;
     case kKeyBackspace:
         if (e->cursor == 0) {
             e->bell = true;
@@ -144,9 +139,7 @@ LineEditResult LineEditKey(LineEditor *e, int key) {
         else
             t.erase(e->cursor, NextEnd(t, e->cursor) - e->cursor);
         break;
-    case kCtrlK:
-        t.erase(e->cursor);
-        break;
+    case kCtrlK: t.erase(e->cursor); break;
     case kCtrlU:
         t.erase(0, e->cursor);
         e->cursor = 0;
@@ -163,9 +156,7 @@ LineEditResult LineEditKey(LineEditor *e, int key) {
         else
             ShowHistoryLine(e, e->historyPos + 1);
         break;
-    case kKeyTab:
-        Complete(e);
-        break;
+    case kKeyTab: Complete(e); break;
     default:
         // Printable characters and the bytes of UTF-8 text; every other
         // key word (function keys, unknown sequences, controls) is dropped.

@@ -18,12 +18,12 @@
 
 struct LineEditor {
     std::string text;
-    size_t cursor = 0;                 // byte offset into text
-    std::vector<std::string> history;  // oldest first
-    size_t historyPos = 0;             // == history.size() while on the new line
-    std::string draft;                 // the new line while walking the history
-    std::string candidates;            // Tab with several matches: their names, else ""
-    bool bell = false;                 // the last key did nothing it could
+    size_t cursor = 0;                // byte offset into text
+    std::vector<std::string> history; // oldest first
+    size_t historyPos = 0;            // == history.size() while on the new line
+    std::string draft;                // the new line while walking the history
+    std::string candidates;           // Tab with several matches: their names, else ""
+    bool bell = false;                // the last key did nothing it could
 };
 
 // How many lines the history keeps (the oldest go first).

@@ -80,9 +80,9 @@ int16_t ButtonBit(uint8_t sdlButton) {
 } // namespace
 
 void HandleMouseEvent(const SDL_Event &e) {
-    Uint32 which = e.type == SDL_MOUSEMOTION ? e.motion.which
-                 : e.type == SDL_MOUSEWHEEL  ? e.wheel.which
-                                             : e.button.which;
+    Uint32 which = e.type == SDL_MOUSEMOTION  ? e.motion.which
+                   : e.type == SDL_MOUSEWHEEL ? e.wheel.which
+                                              : e.button.which;
     bool scripted = which == kScriptMouseId;
     // While a script drives the mouse, the system pointer does not.
     if (!scripted && (InputScriptActive() || which == SDL_TOUCH_MOUSEID))
@@ -176,9 +176,12 @@ void MouseDriverGetState(int16_t *x, int16_t *y, int16_t *buttons) {
             m.unread[i - 1] = m.unread[i];
         m.unreadCount--;
     }
-    if (x) *x = px;
-    if (y) *y = py;
-    if (buttons) *buttons = reported;
+    if (x)
+        *x = px;
+    if (y)
+        *y = py;
+    if (buttons)
+        *buttons = reported;
     bool changed = px != m.lastReadX || py != m.lastReadY || reported != m.lastReadButtons;
     m.lastReadX = px;
     m.lastReadY = py;
@@ -224,9 +227,12 @@ void MouseDriverSetSpeed(int16_t horizontal, int16_t vertical, int16_t threshold
 }
 
 void MouseDriverGetSpeed(int16_t *horizontal, int16_t *vertical, int16_t *threshold) {
-    if (horizontal) *horizontal = m.speedH;
-    if (vertical) *vertical = m.speedV;
-    if (threshold) *threshold = m.threshold;
+    if (horizontal)
+        *horizontal = m.speedH;
+    if (vertical)
+        *vertical = m.speedV;
+    if (threshold)
+        *threshold = m.threshold;
 }
 
 int16_t MouseDriverTakeWheel() {

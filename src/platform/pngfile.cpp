@@ -15,8 +15,8 @@ bool WriteIndexedPng(std::FILE *stream, int width, int height, const uint8_t *pi
         return false;
     }
     png_init_io(png, stream);
-    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color entries[256];
     for (int i = 0; i < colours; i++)
         entries[i] = {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]};

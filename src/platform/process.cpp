@@ -20,9 +20,7 @@ extern char **environ;
 
 namespace {
 
-char FoldCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool NamesEqualIgnoringCase(const std::string &a, const char *b) {
     size_t n = std::strlen(b);
@@ -36,8 +34,7 @@ bool NamesEqualIgnoringCase(const std::string &a, const char *b) {
 
 bool IsExecutableFile(const std::string &path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           access(path.c_str(), X_OK) == 0;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 std::string JoinDir(const std::string &dir, const std::string &name) {
@@ -126,7 +123,8 @@ ChildResult RunProgram(const std::string &path, const std::vector<std::string> &
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!streams.input.empty())
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.input.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.input.c_str(), O_RDONLY,
+                                         0);
     if (!streams.output.empty()) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.output.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -164,8 +162,9 @@ ChildResult RunProgram(const std::string &path, const std::vector<std::string> &
             w = wait4(pid, &status, 0, &usage);
         } while (w < 0 && errno == EINTR);
         result.peakKb = usage.ru_maxrss;
-        result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        result.cpuSeconds =
+            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         if (w < 0) {
             result.error = errno;
         } else if (WIFEXITED(status)) {
@@ -216,9 +215,7 @@ std::string FindOwnProgram(const std::string &name) {
     return "";
 }
 
-bool InputIsTerminal() {
-    return isatty(STDIN_FILENO) == 1;
-}
+bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 void SetEnvironmentValue(const std::string &name, const std::string &value) {
     if (value.empty())
@@ -232,6 +229,4 @@ std::string EnvironmentValue(const std::string &name) {
     return value ? value : "";
 }
 
-std::string SystemErrorText(int error) {
-    return std::strerror(error);
-}
+std::string SystemErrorText(int error) { return std::strerror(error); }

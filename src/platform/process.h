@@ -12,9 +12,9 @@ struct ChildResult {
     bool started = false; // false: it could not be started (see error)
     bool exited = false;  // true: it ended by itself with exitCode
     int exitCode = 0;
-    int signal = 0;       // the signal that ended it when !exited
-    int error = 0;        // the system's error number when !started
-    long peakKb = 0;      // its peak resident memory in KB, as the system counted it
+    int signal = 0;        // the signal that ended it when !exited
+    int error = 0;         // the system's error number when !started
+    long peakKb = 0;       // its peak resident memory in KB, as the system counted it
     double cpuSeconds = 0; // the processor time it used (user and system)
 };
 

@@ -25,7 +25,8 @@ void UpperCaseInPlace(char *text) {
 
 std::string WithThousandsCommas(int64_t value) {
     // The magnitude in unsigned arithmetic, so that the smallest value has one.
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::string digits;
     int inGroup = 0;
     do {

@@ -95,8 +95,9 @@ int RunRelaunch(const std::vector<std::string> &args) {
     if (args.size() < 4) {
         // Nothing to do; someone who typed the command is told its form.
         if (InputIsTerminal())
-            std::fprintf(stderr, "Usage: rilkroot RUNDIR RETURNDIR PROGRAM ARGS...\n"
-                                 "Runs PROGRAM with ARGS in RUNDIR, then starts %s in RETURNDIR.\n",
+            std::fprintf(stderr,
+                         "Usage: rilkroot RUNDIR RETURNDIR PROGRAM ARGS...\n"
+                         "Runs PROGRAM with ARGS in RUNDIR, then starts %s in RETURNDIR.\n",
                          kEditorProgram);
         return 0;
     }

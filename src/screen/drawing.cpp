@@ -25,8 +25,12 @@ TextPositions last;
 
 // Screen coordinates as plain ints: a zoomed-in map reaches far outside the
 // 16-bit range, and wrapping would draw lines across the screen.
-int MapX(int32_t x) { return CenterX + int(std::trunc(int16_t(x - ViewOriginX) * double(Settings.ViewScale))); }
-int MapY(int32_t y) { return CenterY + int(std::trunc(int16_t(ViewOriginY - y) * double(Settings.ViewScale))); }
+int MapX(int32_t x) {
+    return CenterX + int(std::trunc(int16_t(x - ViewOriginX) * double(Settings.ViewScale)));
+}
+int MapY(int32_t y) {
+    return CenterY + int(std::trunc(int16_t(ViewOriginY - y) * double(Settings.ViewScale)));
+}
 
 void ThinLines() { SetLineStyle(kSolidLine, 0, kNormalWidth); }
 void PreferredLines() {
@@ -45,7 +49,9 @@ void Barbs(int ex, int ey, int bx, int by, int hx, int hy) {
 int16_t ScreenX(int16_t x) { return int16_t(MapX(x)); }
 int16_t ScreenY(int16_t y) { return int16_t(MapY(y)); }
 
-void PlotLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { Line(MapX(x1), MapY(y1), MapX(x2), MapY(y2)); }
+void PlotLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    Line(MapX(x1), MapY(y1), MapX(x2), MapY(y2));
+}
 
 void PlotCross(int16_t x, int16_t y, int16_t s) {
     Line(MapX(x - s), MapY(y), MapX(x + s), MapY(y));
@@ -60,7 +66,9 @@ void PlotCircle(int16_t x, int16_t y, int16_t r) {
     Circle(MapX(x), MapY(y), int(std::trunc(r * double(Settings.ViewScale))));
 }
 
-void PlotArrow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { ScreenArrow(MapX(x1), MapY(y1), MapX(x2), MapY(y2)); }
+void PlotArrow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    ScreenArrow(MapX(x1), MapY(y1), MapX(x2), MapY(y2));
+}
 
 void ScreenArrow(int sx1, int sy1, int sx2, int sy2) {
     double dx = sx1 - sx2, dy = sy1 - sy2, length = std::hypot(dx, dy);

@@ -46,4 +46,5 @@ void DrawPercentBar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t perc
 void DrawLabel(int16_t x, int16_t y, const char *format, ...) __attribute__((format(printf, 3, 4)));
 // Formatted text in the current colour; a negative x or y continues below
 // the previous text. Returns the y of the next line.
-int16_t DrawText(int16_t x, int16_t y, const char *format, ...) __attribute__((format(printf, 3, 4)));
+int16_t DrawText(int16_t x, int16_t y, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));

@@ -21,12 +21,12 @@ bool Has256Colors();
 bool IsPictureMode();
 
 // Screen metrics (UpdateScreenMetrics).
-extern int16_t ScreenMaxX;   // largest x of the screen
-extern int16_t ScreenMaxY;   // largest y, less StatusHeight while the map viewport is set
+extern int16_t ScreenMaxX; // largest x of the screen
+extern int16_t ScreenMaxY; // largest y, less StatusHeight while the map viewport is set
 extern int16_t CenterX, CenterY;
 extern int16_t CharWidth, CharHeight; // of "W" in the current font
-extern int16_t LineHeight;   // CharHeight + 2
-extern int16_t StatusHeight; // CharHeight + CharHeight / 2
+extern int16_t LineHeight;            // CharHeight + 2
+extern int16_t StatusHeight;          // CharHeight + CharHeight / 2
 // True while the map viewport (with bars) is the current one.
 extern bool MapViewportActive;
 
@@ -66,4 +66,3 @@ int16_t MapColor(int16_t colour);
 void UseColor(int16_t colour);
 // Palette n (0 to 13) of the main WAD's PLAYPAL; other numbers are ignored.
 void LoadGamePalette(int16_t n);
-

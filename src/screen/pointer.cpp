@@ -81,8 +81,7 @@ void XorPointerImage(int16_t x, int16_t y) {
 }
 
 // Runs draw with the whole screen as viewport when the map viewport is set.
-template <typename Draw>
-void OnWholeScreen(Draw draw) {
+template <typename Draw> void OnWholeScreen(Draw draw) {
     int16_t x1, y1, x2, y2;
     bool clip;
     bool switched = MapViewportActive;
@@ -135,14 +134,18 @@ void GetMouse(int16_t *x, int16_t *y, int16_t *buttons) {
         // read takes a click made since the last one.
         int16_t mx, my;
         MouseDriverGetState(&mx, &my, buttons);
-        if (x) *x = mx;
-        if (y) *y = my;
+        if (x)
+            *x = mx;
+        if (y)
+            *y = my;
         return;
     }
     // The result is a screen position, also while the editor counts
     // MouseMapY from the top of the map area.
-    if (x) *x = MouseMapX;
-    if (y) *y = MouseMapYFromMapArea ? int16_t(MouseMapY + 2 * CharHeight) : MouseMapY;
+    if (x)
+        *x = MouseMapX;
+    if (y)
+        *y = MouseMapYFromMapArea ? int16_t(MouseMapY + 2 * CharHeight) : MouseMapY;
 }
 
 void MoveMouseTo(int16_t x, int16_t y) {

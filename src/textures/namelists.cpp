@@ -106,7 +106,8 @@ void BuildTextureList() {
     for (int lump = 0; lump < 2; lump++)
         for (int32_t i = 0; i < counts[lump]; i++) {
             const uint8_t *data = lumps[lump].data();
-            CopyName(TextureList[at++], reinterpret_cast<const char *>(data + Read32(data + 4 + 4 * i)));
+            CopyName(TextureList[at++],
+                     reinterpret_cast<const char *>(data + Read32(data + 4 + 4 * i)));
         }
     SortNameList(TextureList, TextureCount);
 }
@@ -149,7 +150,8 @@ void BuildFlatList() {
 namespace {
 
 // The list with the names appended, sorted again.
-void AppendNames(char ***list, char **slots, int16_t *count, const std::vector<std::string> &names) {
+void AppendNames(char ***list, char **slots, int16_t *count,
+                 const std::vector<std::string> &names) {
     if (names.empty())
         return;
     int total = std::min<int>(*count + static_cast<int>(names.size()), kNameListMax);
@@ -187,7 +189,8 @@ const char *AddResourceNames(WadFile *wad) {
         const char *fault = TextureLumpFault(data, size, kNameListMax);
         if (!fault)
             for (int32_t i = 0; i < Read32(data); i++)
-                walls.push_back(NameOf(reinterpret_cast<const char *>(data + Read32(data + 4 + 4 * i))));
+                walls.push_back(
+                    NameOf(reinterpret_cast<const char *>(data + Read32(data + 4 + 4 * i))));
         FreeFar(lump);
         if (fault)
             return fault;

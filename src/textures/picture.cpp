@@ -155,10 +155,10 @@ void DrawPictureImage(const PictureBox &box, const PictureImage &image, int xOff
     int limitY = box.bottom - 2 * scale + 2;
     int firstColumn = std::max(0, -xOffset);
     int firstRow = std::max(0, -yOffset);
-    int64_t lastColumn = std::min<int64_t>(image.goodColumns - 1,
-                                           (int64_t(limitX) - box.left) / scale - xOffset);
-    int64_t lastRow = std::min<int64_t>(image.height - 1,
-                                        (int64_t(limitY) - box.top - 1) / scale - yOffset);
+    int64_t lastColumn =
+        std::min<int64_t>(image.goodColumns - 1, (int64_t(limitX) - box.left) / scale - xOffset);
+    int64_t lastRow =
+        std::min<int64_t>(image.height - 1, (int64_t(limitY) - box.top - 1) / scale - yOffset);
     if (limitX < box.left || limitY <= box.top || lastColumn < firstColumn || lastRow < firstRow)
         return;
     int columns = int(lastColumn) - firstColumn + 1;
@@ -212,14 +212,10 @@ void DrawPictureFailure(const PictureBox &box, const char *text) {
 
 const char *PictureFailureText(PictureStatus status) {
     switch (status) {
-    case kPictureNotImage:
-        return " not image ";
-    case kPictureNoMemory:
-        return "no memory";
-    case kPictureBadColumn:
-        return "NotIMAGE";
-    default:
-        return nullptr;
+    case kPictureNotImage: return " not image ";
+    case kPictureNoMemory: return "no memory";
+    case kPictureBadColumn: return "NotIMAGE";
+    default: return nullptr;
     }
 }
 
@@ -295,7 +291,8 @@ void DrawFlat(const PictureBox &box, const char *name, int scale) {
         scaled.resize(size_t(width) * size_t(height));
         for (int y = 0; y < height; y++)
             for (int x = 0; x < width; x++)
-                scaled[size_t(y) * size_t(width) + size_t(x)] = flat[(y / scale) * kFlatSide + x / scale];
+                scaled[size_t(y) * size_t(width) + size_t(x)] =
+                    flat[(y / scale) * kFlatSide + x / scale];
         PutImage(box.left, box.top, int16_t(width), int16_t(height), scaled.data(), -1);
     }
     if (!wasHidden)

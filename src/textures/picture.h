@@ -51,10 +51,10 @@ struct PictureImage {
     int16_t topOffset = 0;
     int16_t goodColumns = 0;
     PictureStatus status = kPictureNotImage;
-    std::vector<uint8_t> pixels; // row by row; transparent ones hold transparentKey
-    std::vector<uint8_t> opaque; // 1 where a pixel is set
-    int16_t transparentKey = -1; // a colour no set pixel has, -1 when all 256 are used
-    uint64_t usedColours[4] = {};  // bit c: some set pixel may have colour c
+    std::vector<uint8_t> pixels;  // row by row; transparent ones hold transparentKey
+    std::vector<uint8_t> opaque;  // 1 where a pixel is set
+    int16_t transparentKey = -1;  // a colour no set pixel has, -1 when all 256 are used
+    uint64_t usedColours[4] = {}; // bit c: some set pixel may have colour c
 };
 
 // Picks as transparentKey the lowest colour that usedColours leaves out and

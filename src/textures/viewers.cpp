@@ -122,7 +122,8 @@ ViewerList SpriteNames() {
 ViewerList PictureNames() {
     int32_t start = IndexOf(MainWadFile, FindEntry(&MainWadFile, "TEXTURE1"));
     int32_t end = start;
-    while (end < MainWadFile.numEntries && !LumpNamesEqual(MainWadFile.directory[end].name, "F_END"))
+    while (end < MainWadFile.numEntries &&
+           !LumpNamesEqual(MainWadFile.directory[end].name, "F_END"))
         end++;
     int32_t candidates = 0;
     for (int32_t i = start; i < end; i++)

@@ -127,7 +127,8 @@ void LoadPatchNames() {
     }
     int32_t count = Read32(data.data());
     for (int32_t i = 0; i < count; i++)
-        source.patchNames.push_back(NameKey(reinterpret_cast<const char *>(data.data() + 4 + 8 * i)));
+        source.patchNames.push_back(
+            NameKey(reinterpret_cast<const char *>(data.data() + 4 + 8 * i)));
     source.patches.resize(size_t(count));
     // The first entry of each name, as FindEntry finds it.
     for (int32_t i = 0; i < source.wad->numEntries; i++) {

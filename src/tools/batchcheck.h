@@ -36,7 +36,7 @@ struct BatchFault {
     int object;        // -1 for the whole level
     std::string check; // the check's title
     std::string message;
-    bool fatal;        // the game would crash
+    bool fatal; // the game would crash
 };
 // "FILE:LEVEL: Kind N: message", or the JSON line of the fault.
 std::string BatchFaultLine(const std::string &file, const BatchFault &fault);

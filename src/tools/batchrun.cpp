@@ -46,7 +46,8 @@ FaultAnswer Record(void *user, const CheckFault &f) {
         message += std::string(" ") + f.line2;
     while (!message.empty() && message.back() == ' ')
         message.pop_back();
-    c.faults.push_back({c.level, GetObjectKindName(f.kind), f.object, f.title, message, f.style == 1});
+    c.faults.push_back(
+        {c.level, GetObjectKindName(f.kind), f.object, f.title, message, f.style == 1});
     return kFaultContinue;
 }
 
@@ -121,16 +122,17 @@ void CheckStarts(Collector &c) {
     if (!missing.empty())
         c.faults.push_back({c.level, "Starts", -1, "Starting positions", missing, false});
     if (TooFewDeathmatchStarts(starts))
-        c.faults.push_back({c.level, "Starts", -1, "Starting positions",
-                            "Only " + std::to_string(starts.deathmatch) +
-                                " DeathMatch starting points present.",
-                            false});
+        c.faults.push_back(
+            {c.level, "Starts", -1, "Starting positions",
+             "Only " + std::to_string(starts.deathmatch) + " DeathMatch starting points present.",
+             false});
 }
 
 void CheckNodes(Collector &c, const OpenedWad &wad, const std::vector<uint8_t> &bytes, int marker) {
     const char *title = "Checking the nodes";
     if (marker + kLevelLumpCount >= wad.record.numEntries) {
-        c.faults.push_back({c.level, "Nodes", -1, title, "the level's lumps end with the file", false});
+        c.faults.push_back(
+            {c.level, "Nodes", -1, title, "the level's lumps end with the file", false});
         return;
     }
     DirEntry lumps[kLevelLumpCount];
@@ -160,7 +162,8 @@ void CheckFile(Run &run, const std::string &file) {
     if (run.options.nodes)
         bytes = ReadWhole(wad.record.stream);
     Collector collector;
-    const CheckUi ui{&collector, Ignore, IgnoreProgress, IgnoreNote, Record, RecordQuestion, Ignore};
+    const CheckUi ui{&collector, Ignore,         IgnoreProgress, IgnoreNote,
+                     Record,     RecordQuestion, Ignore};
     for (int32_t i = 0; i < wad.record.numEntries; i++) {
         const DirEntry &e = wad.record.directory[i];
         if (!IsLevelMarkerNamed(e, 1) && !IsLevelMarkerNamed(e, 2))
@@ -234,14 +237,16 @@ bool LoadNameLists(Run &run, std::string *mainPath) {
 
 void Summary(Run &run) {
     if (run.options.json)
-        std::fprintf(run.out,
-                     "{\"summary\":{\"faults\":%d,\"levels\":%d,\"faultyLevels\":%d,\"unreadable\":%d}}\n",
-                     run.faults, run.levels, run.faultyLevels, run.unreadable);
+        std::fprintf(
+            run.out,
+            "{\"summary\":{\"faults\":%d,\"levels\":%d,\"faultyLevels\":%d,\"unreadable\":%d}}\n",
+            run.faults, run.levels, run.faultyLevels, run.unreadable);
     else
         std::fprintf(run.out, "mavocheck: %d faults in %d of %d levels%s\n", run.faults,
                      run.faultyLevels, run.levels,
-                     run.unreadable ? (", " + std::to_string(run.unreadable) + " not readable").c_str()
-                                    : "");
+                     run.unreadable
+                         ? (", " + std::to_string(run.unreadable) + " not readable").c_str()
+                         : "");
 }
 
 } // namespace

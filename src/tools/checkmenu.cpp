@@ -45,7 +45,9 @@ int RunChosenChecks(int item, const CheckUi &ui) {
     case 9:
         return CheckTextureNames(ui, false) && CheckThingTypes(ui) && CheckLineDefTypes(ui) &&
                CheckSectorTypes(ui);
-    case 10: return CheckSectorsClosed(ui) && CheckCrossReferences(ui) && CheckMissingTextures(ui, false);
+    case 10:
+        return CheckSectorsClosed(ui) && CheckCrossReferences(ui) &&
+               CheckMissingTextures(ui, false);
     case 11: return CheckLevelThoroughly(ui);
     case 12: return CheckMissingTextures(ui, true);
     case 13: return CheckTextureNames(ui, true);
@@ -67,8 +69,14 @@ void ForgetRenumberedObjects(int things, int lineDefs, int sideDefs, int vertice
 } // namespace
 
 void ShowLevelStatistics() {
-    int16_t counts[10] = {ThingCount, VertexCount,  LineDefCount, SideDefCount,
-                          SectorCount, SegCount,    SSectorCount, NodeCount,
+    int16_t counts[10] = {ThingCount,
+                          VertexCount,
+                          LineDefCount,
+                          SideDefCount,
+                          SectorCount,
+                          SegCount,
+                          SSectorCount,
+                          NodeCount,
                           static_cast<int16_t>(RejectSize > 32767 ? 32767 : RejectSize),
                           static_cast<int16_t>(BlockmapSize > 32767 ? 32767 : BlockmapSize)};
     const char *labels[10] = {"Things", "Vertices", "LineDefs", "SideDefs", "Sectors",

@@ -9,8 +9,8 @@
 FaultAnswer ReportFault(const CheckUi &ui, const char *title, ObjectKind kind, int object,
                         int style, const std::string &line1, const std::string &line2,
                         bool repairable) {
-    return ui.fault(ui.user, CheckFault{title, line1.c_str(), line2.c_str(), kind, object, style,
-                                        repairable});
+    return ui.fault(
+        ui.user, CheckFault{title, line1.c_str(), line2.c_str(), kind, object, style, repairable});
 }
 
 void TellRepair(const CheckUi &ui, const std::string &text) { ui.repaired(ui.user, text.c_str()); }

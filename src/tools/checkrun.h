@@ -12,13 +12,13 @@
 
 // A fault found by a check, as the fault dialog shows it.
 struct CheckFault {
-    const char *title;   // the running check's title ("Checking Missing SideDefs")
+    const char *title; // the running check's title ("Checking Missing SideDefs")
     const char *line1;
-    const char *line2;   // "" when none
+    const char *line2; // "" when none
     ObjectKind kind;
     int object;
-    int style;           // 0 plain, 1 fatal (the game crashes), 2 search result
-    bool repairable;     // "_Continue" repairs it; line2 is then the question
+    int style;       // 0 plain, 1 fatal (the game crashes), 2 search result
+    bool repairable; // "_Continue" repairs it; line2 is then the question
 };
 
 enum FaultAnswer {
@@ -34,7 +34,7 @@ struct CheckQuestion {
     const char *text1;
     const char *text2;
     const char *finding;
-    bool deleting;                // ConfirmDelete rather than ConfirmYes
+    bool deleting; // ConfirmDelete rather than ConfirmYes
     ObjectKind kind;
     const std::vector<int> *objects;
 };

@@ -59,8 +59,8 @@ int CheckLoops(const CheckUi &ui, int32_t total) {
             if (stopped || mark == 3)
                 continue;
             std::string line2 = FormatText(mark == 1 ? "No SideDef ending at Vertex %d"
-                                                  : "No SideDef starting at Vertex %d",
-                                        v);
+                                                     : "No SideDef starting at Vertex %d",
+                                           v);
             if (ReportFault(ui, kTitle, kVertex, v, 0, FormatText("Sector %d is not closed!", s),
                             line2) == kFaultStop)
                 stopped = true;
@@ -82,18 +82,21 @@ FaultAnswer CheckFacing(const CheckUi &ui, const FacingIndex &index, int i, int 
     int own = IsSideDef(d) ? SideDefArray[d].sector : -1;
     int found = FacingSectorOf(i, side, index);
     if (found < 0)
-        return side == 1 ? ReportFault(ui, kTitle, kLineDef, i, 0,
-                                       FormatText("Sector %d not closed! (no opposite sector found)", own),
-                                       FormatText("Check LineDef %d (SideDef1 %d)", i, d))
-                         : ReportFault(ui, kTitle, kLineDef, i, 0,
-                                       FormatText("Sector %d not closed! (no opposite sector found))", own),
-                                       FormatText("Check LineDef %d (SideDef2 %d)", i, d));
+        return side == 1 ? ReportFault(
+                               ui, kTitle, kLineDef, i, 0,
+                               FormatText("Sector %d not closed! (no opposite sector found)", own),
+                               FormatText("Check LineDef %d (SideDef1 %d)", i, d))
+                         : ReportFault(
+                               ui, kTitle, kLineDef, i, 0,
+                               FormatText("Sector %d not closed! (no opposite sector found))", own),
+                               FormatText("Check LineDef %d (SideDef2 %d)", i, d));
     if (found == own)
         return kFaultContinue;
-    return ReportFault(ui, kTitle, kLineDef, i, 0,
-                       FormatText("Sectors %d and %d not closed! (not the same sector)", own, found),
-                       side == 1 ? FormatText("Check LineDef %d (SideDef1 %d) and the one facing it", i, d)
-                                 : FormatText("Check LineDef %d (SideDef2: %d) and the one facing it", i, d));
+    return ReportFault(
+        ui, kTitle, kLineDef, i, 0,
+        FormatText("Sectors %d and %d not closed! (not the same sector)", own, found),
+        side == 1 ? FormatText("Check LineDef %d (SideDef1 %d) and the one facing it", i, d)
+                  : FormatText("Check LineDef %d (SideDef2: %d) and the one facing it", i, d));
 }
 
 } // namespace
@@ -114,7 +117,8 @@ int CheckSectorsClosed(const CheckUi &ui) {
         ui.progress(ui.user, int32_t{SectorCount} + i, total);
         if (!searchable)
             continue;
-        if (CheckFacing(ui, index, i, 1) == kFaultStop || CheckFacing(ui, index, i, 0) == kFaultStop)
+        if (CheckFacing(ui, index, i, 1) == kFaultStop ||
+            CheckFacing(ui, index, i, 0) == kFaultStop)
             return 0;
     }
     ui.progress(ui.user, total, total);

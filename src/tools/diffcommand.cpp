@@ -139,7 +139,9 @@ int ParseOptions(int argc, char **argv, Options &opt, std::FILE *out, std::FILE 
                 std::fprintf(err, "mavodiff: %s needs a value\n", a.c_str());
                 return kDiffUsage;
             }
-            std::string &slot = a == "--png" ? opt.png : a == "--level" ? opt.pngLevel : opt.textconv;
+            std::string &slot = a == "--png"     ? opt.png
+                                : a == "--level" ? opt.pngLevel
+                                                 : opt.textconv;
             slot = argv[++i];
         } else if (options && a.size() > 1 && a[0] == '-') {
             std::fprintf(err, "mavodiff: unknown option %s (see mavodiff --help)\n", a.c_str());
@@ -151,7 +153,8 @@ int ParseOptions(int argc, char **argv, Options &opt, std::FILE *out, std::FILE 
     const std::vector<std::string> &p = opt.positional;
     // Seven arguments, or nine for a renamed file (the new path and git's
     // similarity message follow).
-    opt.git = (p.size() == 7 || p.size() == 9) && IsHex(p[2]) && IsMode(p[3]) && IsHex(p[5]) && IsMode(p[6]);
+    opt.git = (p.size() == 7 || p.size() == 9) && IsHex(p[2]) && IsMode(p[3]) && IsHex(p[5]) &&
+              IsMode(p[6]);
     if (!opt.textconv.empty()) {
         if (!p.empty() || opt.json || !opt.png.empty()) {
             std::fprintf(err, "mavodiff: --textconv takes one file and no other argument\n");
@@ -160,7 +163,9 @@ int ParseOptions(int argc, char **argv, Options &opt, std::FILE *out, std::FILE 
         return 0;
     }
     if (p.size() < 2) {
-        std::fprintf(err, "mavodiff: two files are needed: mavodiff OLD.wad NEW.wad [LEVEL...] (see --help)\n");
+        std::fprintf(
+            err,
+            "mavodiff: two files are needed: mavodiff OLD.wad NEW.wad [LEVEL...] (see --help)\n");
         return kDiffUsage;
     }
     if (!opt.pngLevel.empty() && opt.png.empty()) {
@@ -220,7 +225,8 @@ bool ReadPairRecords(Comparison &c, const LevelPair &lp, std::FILE *err) {
         LevelData &level = side == 0 ? c.oldLevels[size_t(index)] : c.newLevels[size_t(index)];
         if (!ReadLevelRecords(side == 0 ? c.oldWad : c.newWad, level, error)) {
             const std::string &path = c.opt.git ? c.label : side == 0 ? c.oldPath : c.newPath;
-            std::fprintf(err, "mavodiff: %s:%s: %s\n", path.c_str(), lp.name.c_str(), error.c_str());
+            std::fprintf(err, "mavodiff: %s:%s: %s\n", path.c_str(), lp.name.c_str(),
+                         error.c_str());
             return false;
         }
     }
@@ -230,7 +236,8 @@ bool ReadPairRecords(Comparison &c, const LevelPair &lp, std::FILE *err) {
 // The report of a level that one file only holds.
 LevelDiff LoneLevel(const Comparison &c, const LevelPair &lp) {
     bool isNew = lp.oldIndex < 0;
-    const LevelData &level = isNew ? c.newLevels[size_t(lp.newIndex)] : c.oldLevels[size_t(lp.oldIndex)];
+    const LevelData &level =
+        isNew ? c.newLevels[size_t(lp.newIndex)] : c.oldLevels[size_t(lp.oldIndex)];
     LevelDiff d;
     d.name = lp.name;
     d.presence = isNew ? kOnlyNew : kOnlyOld;
@@ -239,7 +246,8 @@ LevelDiff LoneLevel(const Comparison &c, const LevelPair &lp) {
     d.thingCount = int32_t(level.things.size());
     if (c.opt.nodes) {
         d.nodesChecked = true;
-        (isNew ? d.newNodeProblems : d.oldNodeProblems) = CheckNodes(isNew ? c.newWad : c.oldWad, level);
+        (isNew ? d.newNodeProblems : d.oldNodeProblems) =
+            CheckNodes(isNew ? c.newWad : c.oldWad, level);
     }
     return d;
 }
@@ -266,13 +274,15 @@ int WritePicture(const Comparison &c, const LevelPair *lp, const LevelDiff *d, s
     std::string level = UpperCase(c.opt.pngLevel);
     if (!lp) {
         std::fprintf(err, "mavodiff: no picture: %s\n",
-                     level.empty() ? "no level of both files differs"
-                                   : ("level " + level + " is not in both files or did not change").c_str());
+                     level.empty()
+                         ? "no level of both files differs"
+                         : ("level " + level + " is not in both files or did not change").c_str());
         return 0;
     }
     const LevelData &o = c.oldLevels[size_t(lp->oldIndex)], &n = c.newLevels[size_t(lp->newIndex)];
     std::string error;
-    if (!WriteDiffPicture(c.opt.png.c_str(), c.label + ":" + lp->name, o, n, MatchLevels(o, n), *d, error)) {
+    if (!WriteDiffPicture(c.opt.png.c_str(), c.label + ":" + lp->name, o, n, MatchLevels(o, n), *d,
+                          error)) {
         std::fprintf(err, "mavodiff: %s\n", error.c_str());
         return kDiffUnreadable;
     }
@@ -299,16 +309,18 @@ int RunMavodiff(int argc, char **argv, std::FILE *out, std::FILE *err) {
         for (size_t i = 2; i < p.size(); i++)
             only.push_back(UpperCase(p[i]));
 
-    if (!ReadSide(c.oldPath, opt.git, c.oldWad, err) || !ReadSide(c.newPath, opt.git, c.newWad, err))
+    if (!ReadSide(c.oldPath, opt.git, c.oldWad, err) ||
+        !ReadSide(c.newPath, opt.git, c.newWad, err))
         return kDiffUnreadable;
     c.oldLevels = FindLevels(c.oldWad);
     c.newLevels = FindLevels(c.newWad);
     std::vector<LevelPair> pairs = PairLevels(c.oldLevels, c.newLevels);
     for (const std::string &name : only) {
-        bool found = std::any_of(pairs.begin(), pairs.end(), [&](const LevelPair &lp) { return lp.name == name; });
+        bool found = std::any_of(pairs.begin(), pairs.end(),
+                                 [&](const LevelPair &lp) { return lp.name == name; });
         if (!found) {
-            std::fprintf(err, "mavodiff: no level %s in %s or %s\n", name.c_str(), c.oldPath.c_str(),
-                         c.newPath.c_str());
+            std::fprintf(err, "mavodiff: no level %s in %s or %s\n", name.c_str(),
+                         c.oldPath.c_str(), c.newPath.c_str());
             return kDiffUsage;
         }
     }

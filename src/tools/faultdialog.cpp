@@ -70,8 +70,9 @@ FaultAnswer AskAboutRepair(void *, const CheckQuestion &q) {
     ErrorBeep();
     const char *label = q.deleting ? "Del" : "Yes";
     int key = q.deleting ? 0x5300 : 'Y';
-    int answer = NoticeBox(-1, -1, true, label, key, "No", 'N', q.text1,
-                           {{q.text2}, {q.deleting ? "Press Del to confirm" : "Press Y to confirm"}});
+    int answer =
+        NoticeBox(-1, -1, true, label, key, "No", 'N', q.text1,
+                  {{q.text2}, {q.deleting ? "Press Del to confirm" : "Press Y to confirm"}});
     if (answer == key)
         return kFaultRepair;
     return answer == kKeyEscape ? kFaultStop : kFaultContinue;

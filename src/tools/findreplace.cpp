@@ -40,7 +40,7 @@ bool ReplacesThingMatch(int rank, int count, int percent) {
 namespace {
 
 const std::vector<std::string> kFindMenu = {
-    "Find LineDef Type", "Find Thing",    "Find FloorTexture",   "Find Wall Texture",
+    "Find LineDef Type", "Find Thing",          "Find FloorTexture",   "Find Wall Texture",
     "Replace Thing",     "ReplaceFloorTexture", "ReplaceWall Texture",
 };
 
@@ -71,7 +71,8 @@ void ShowReplaced(Search &s, const std::string &line) {
 void SearchLineDefs(Search &s) {
     for (int i = 0; i < LineDefCount; i++)
         if (LineDefArray[i].type == s.values.lineDefType &&
-            !ShowMatch(s, kLineDef, i, FormatText("Found Type %d, LineDef %d", s.values.lineDefType, i)))
+            !ShowMatch(s, kLineDef, i,
+                       FormatText("Found Type %d, LineDef %d", s.values.lineDefType, i)))
             return;
 }
 

@@ -14,14 +14,16 @@ void CompareNumber(std::vector<FieldChange> &out, const char *name, int a, int b
         out.push_back({name, Number(a), Number(b), false});
 }
 
-void CompareName(std::vector<FieldChange> &out, const char *name, const char a[8], const char b[8]) {
+void CompareName(std::vector<FieldChange> &out, const char *name, const char a[8],
+                 const char b[8]) {
     if (!LumpNamesEqual(a, b))
         out.push_back({name, LumpName(a), LumpName(b), true});
 }
 
 std::vector<int> LineDefAt(const LevelData &level, int32_t n) {
     const LineDef &ld = level.lineDefs[size_t(n)];
-    const Vertex &s = level.vertices[size_t(ld.startVertex)], &e = level.vertices[size_t(ld.endVertex)];
+    const Vertex &s = level.vertices[size_t(ld.startVertex)],
+                 &e = level.vertices[size_t(ld.endVertex)];
     return {s.x, s.y, e.x, e.y};
 }
 
@@ -50,7 +52,8 @@ ObjectChange Removed(DiffKind kind, int32_t oldNumber, int32_t place, std::vecto
     return c;
 }
 
-ObjectChange Present(DiffKind kind, DiffChange change, int32_t oldNumber, int32_t newNumber, std::vector<int> at) {
+ObjectChange Present(DiffKind kind, DiffChange change, int32_t oldNumber, int32_t newNumber,
+                     std::vector<int> at) {
     ObjectChange c;
     c.kind = kind;
     c.change = change;
@@ -61,11 +64,13 @@ ObjectChange Present(DiffKind kind, DiffChange change, int32_t oldNumber, int32_
     return c;
 }
 
-void DiffVertices(const LevelData &o, const LevelData &n, const LevelMatch &m, std::vector<ObjectChange> &out) {
+void DiffVertices(const LevelData &o, const LevelData &n, const LevelMatch &m,
+                  std::vector<ObjectChange> &out) {
     std::vector<int32_t> places = RemovedPlaces(m.vertices);
     for (size_t i = 0; i < o.vertices.size(); i++)
         if (m.oldVertexUsed[i] && m.vertices.newOf[i] < 0)
-            out.push_back(Removed(kDiffVertex, int32_t(i), places[i], {o.vertices[i].x, o.vertices[i].y}));
+            out.push_back(
+                Removed(kDiffVertex, int32_t(i), places[i], {o.vertices[i].x, o.vertices[i].y}));
     for (size_t k = 0; k < n.vertices.size(); k++) {
         if (!m.newVertexUsed[k])
             continue;
@@ -104,7 +109,8 @@ std::vector<FieldChange> SideDefFields(const SideDef &a, const SideDef &b, const
     return f;
 }
 
-void DiffLineDefs(const LevelData &o, const LevelData &n, const LevelMatch &m, std::vector<ObjectChange> &out) {
+void DiffLineDefs(const LevelData &o, const LevelData &n, const LevelMatch &m,
+                  std::vector<ObjectChange> &out) {
     std::vector<int32_t> places = RemovedPlaces(m.lineDefs);
     for (size_t i = 0; i < o.lineDefs.size(); i++)
         if (m.lineDefs.newOf[i] < 0)
@@ -119,7 +125,8 @@ void DiffLineDefs(const LevelData &o, const LevelData &n, const LevelMatch &m, s
             continue;
         }
         const LineDef &a = o.lineDefs[size_t(i)];
-        ObjectChange c = Present(kDiffLineDef, m.flipped[size_t(i)] ? kDiffFlipped : kDiffChanged, i, int32_t(k), at);
+        ObjectChange c = Present(kDiffLineDef, m.flipped[size_t(i)] ? kDiffFlipped : kDiffChanged,
+                                 i, int32_t(k), at);
         CompareNumber(c.fields, "flags", a.flags, b.flags);
         CompareNumber(c.fields, "type", a.type, b.type);
         CompareNumber(c.fields, "tag", a.tag, b.tag);
@@ -147,15 +154,18 @@ void DiffLineDefs(const LevelData &o, const LevelData &n, const LevelMatch &m, s
                 s.oldNumber = partner;
                 if (partner < 0) {
                     s.change = kDiffAdded;
-                    s.fields.push_back({"sector", "", Number(n.sideDefs[size_t(ns)].sector), false});
+                    s.fields.push_back(
+                        {"sector", "", Number(n.sideDefs[size_t(ns)].sector), false});
                     out.push_back(s);
                 } else {
                     oldSideSeen[size_t(partner)] = true;
-                    s.fields = SideDefFields(o.sideDefs[size_t(partner)], n.sideDefs[size_t(ns)], m);
+                    s.fields =
+                        SideDefFields(o.sideDefs[size_t(partner)], n.sideDefs[size_t(ns)], m);
                     if (!s.fields.empty())
                         out.push_back(s);
                 }
-            } else if (ns < 0 && os >= 0 && m.sideDefs.newOf[size_t(os)] < 0 && !oldSideSeen[size_t(os)]) {
+            } else if (ns < 0 && os >= 0 && m.sideDefs.newOf[size_t(os)] < 0 &&
+                       !oldSideSeen[size_t(os)]) {
                 oldSideSeen[size_t(os)] = true;
                 s.change = kDiffRemoved;
                 s.oldNumber = os;
@@ -165,7 +175,8 @@ void DiffLineDefs(const LevelData &o, const LevelData &n, const LevelMatch &m, s
     }
 }
 
-void DiffSectors(const LevelData &o, const LevelData &n, const LevelMatch &m, std::vector<ObjectChange> &out) {
+void DiffSectors(const LevelData &o, const LevelData &n, const LevelMatch &m,
+                 std::vector<ObjectChange> &out) {
     std::vector<int32_t> places = RemovedPlaces(m.sectors);
     for (size_t i = 0; i < o.sectors.size(); i++)
         if (m.sectors.newOf[i] < 0)
@@ -193,11 +204,13 @@ void DiffSectors(const LevelData &o, const LevelData &n, const LevelMatch &m, st
     }
 }
 
-void DiffThings(const LevelData &o, const LevelData &n, const LevelMatch &m, std::vector<ObjectChange> &out) {
+void DiffThings(const LevelData &o, const LevelData &n, const LevelMatch &m,
+                std::vector<ObjectChange> &out) {
     std::vector<int32_t> places = RemovedPlaces(m.things);
     for (size_t i = 0; i < o.things.size(); i++)
         if (m.things.newOf[i] < 0) {
-            ObjectChange c = Removed(kDiffThing, int32_t(i), places[i], {o.things[i].x, o.things[i].y});
+            ObjectChange c =
+                Removed(kDiffThing, int32_t(i), places[i], {o.things[i].x, o.things[i].y});
             c.thingType = o.things[i].type;
             out.push_back(c);
         }
@@ -212,7 +225,8 @@ void DiffThings(const LevelData &o, const LevelData &n, const LevelMatch &m, std
         }
         const Thing &a = o.things[size_t(i)];
         bool moved = a.x != b.x || a.y != b.y;
-        ObjectChange c = Present(kDiffThing, moved ? kDiffMoved : kDiffChanged, i, int32_t(k), {b.x, b.y});
+        ObjectChange c =
+            Present(kDiffThing, moved ? kDiffMoved : kDiffChanged, i, int32_t(k), {b.x, b.y});
         c.thingType = b.type;
         CompareNumber(c.fields, "x", a.x, b.x);
         CompareNumber(c.fields, "y", a.y, b.y);
@@ -240,7 +254,8 @@ int KindRank(DiffKind kind) {
 bool ChangeOrder(const ObjectChange &a, const ObjectChange &b) {
     auto key = [](const ObjectChange &c) {
         int sub = c.kind == kDiffSideDef ? (c.back ? 2 : 1) : 0;
-        return std::make_tuple(KindRank(c.kind), c.place, sub, c.change == kDiffRemoved ? 0 : 1, c.oldNumber);
+        return std::make_tuple(KindRank(c.kind), c.place, sub, c.change == kDiffRemoved ? 0 : 1,
+                               c.oldNumber);
     };
     return key(a) < key(b);
 }
@@ -248,7 +263,8 @@ bool ChangeOrder(const ObjectChange &a, const ObjectChange &b) {
 } // namespace
 
 const char *DiffKindName(DiffKind kind) {
-    static const char *const names[] = {"Thing", "LineDef", "SideDef", "Vertex", "Sector", "lump", "level"};
+    static const char *const names[] = {"Thing",  "LineDef", "SideDef", "Vertex",
+                                        "Sector", "lump",    "level"};
     return names[kind];
 }
 
@@ -272,12 +288,14 @@ LevelDiff DiffLevel(const LevelData &oldLevel, const LevelData &newLevel, const 
     return d;
 }
 
-bool NodesDiffer(const WadImage &oldWad, const LevelData &oldLevel, const WadImage &newWad, const LevelData &newLevel) {
+bool NodesDiffer(const WadImage &oldWad, const LevelData &oldLevel, const WadImage &newWad,
+                 const LevelData &newLevel) {
     return !SameNodeLumps(oldWad, oldLevel, newWad, newLevel) ||
            UnusedVertexPoints(oldLevel) != UnusedVertexPoints(newLevel);
 }
 
-std::vector<LevelPair> PairLevels(const std::vector<LevelData> &oldLevels, const std::vector<LevelData> &newLevels) {
+std::vector<LevelPair> PairLevels(const std::vector<LevelData> &oldLevels,
+                                  const std::vector<LevelData> &newLevels) {
     // The n-th level of a name in one file with the n-th in the other.
     std::map<std::string, std::vector<int>> oldByName;
     for (size_t i = oldLevels.size(); i-- > 0;)
@@ -333,7 +351,8 @@ std::vector<LumpChange> DiffLumps(const WadImage &oldWad, const std::vector<Leve
         matched[key] = true;
         const DirEntry &a = oldWad.directory[size_t(it->second)];
         bool same = a.size == b.size &&
-                    (a.size == 0 || std::memcmp(EntryData(oldWad, it->second), EntryData(newWad, k), size_t(a.size)) == 0);
+                    (a.size == 0 || std::memcmp(EntryData(oldWad, it->second), EntryData(newWad, k),
+                                                size_t(a.size)) == 0);
         if (!same)
             out.push_back({key.first, kDiffChanged, a.size, b.size});
     }

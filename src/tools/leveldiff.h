@@ -12,7 +12,15 @@
 #include "tools/levelmatch.h"
 #include "tools/levelread.h"
 
-enum DiffKind { kDiffThing, kDiffLineDef, kDiffSideDef, kDiffVertex, kDiffSector, kDiffLump, kDiffLevel };
+enum DiffKind {
+    kDiffThing,
+    kDiffLineDef,
+    kDiffSideDef,
+    kDiffVertex,
+    kDiffSector,
+    kDiffLump,
+    kDiffLevel
+};
 enum DiffChange { kDiffAdded, kDiffRemoved, kDiffChanged, kDiffMoved, kDiffFlipped };
 
 // "Thing", "LineDef", ... "lump", "level"; "added", "removed", ...
@@ -69,14 +77,16 @@ struct LumpChange {
 };
 
 struct WadDiff {
-    std::vector<LevelDiff> levels; // the levels that differ, in the new file's order, then removed ones
+    std::vector<LevelDiff>
+        levels; // the levels that differ, in the new file's order, then removed ones
     std::vector<LumpChange> lumps;
 };
 
 // The changes between two versions of one level (records read).
 LevelDiff DiffLevel(const LevelData &oldLevel, const LevelData &newLevel, const LevelMatch &match);
 // True when the levels' node lumps and unused Vertices differ.
-bool NodesDiffer(const WadImage &oldWad, const LevelData &oldLevel, const WadImage &newWad, const LevelData &newLevel);
+bool NodesDiffer(const WadImage &oldWad, const LevelData &oldLevel, const WadImage &newWad,
+                 const LevelData &newLevel);
 
 // The levels both images hold, matched by marker name; names (upper case)
 // narrow them to those levels and leave out the other lumps.
@@ -84,7 +94,8 @@ struct LevelPair {
     std::string name;
     int oldIndex = -1, newIndex = -1; // into FindLevels of each image, -1 absent
 };
-std::vector<LevelPair> PairLevels(const std::vector<LevelData> &oldLevels, const std::vector<LevelData> &newLevels);
+std::vector<LevelPair> PairLevels(const std::vector<LevelData> &oldLevels,
+                                  const std::vector<LevelData> &newLevels);
 
 // The lumps outside levels compared by name (the n-th of a name with the
 // n-th), in the new file's order, removed ones last.

@@ -57,7 +57,8 @@ void DrawCircle(Canvas &c, int x, int y, int r, int16_t colour) {
     int steps = std::max(16, 8 * r);
     for (int i = 0; i < steps; i++) {
         double a = 2 * M_PI * i / steps;
-        Plot(c, x + int(std::lround(r * std::cos(a))), y + int(std::lround(r * std::sin(a))), colour);
+        Plot(c, x + int(std::lround(r * std::cos(a))), y + int(std::lround(r * std::sin(a))),
+             colour);
     }
 }
 
@@ -75,7 +76,8 @@ void FillRect(Canvas &c, int x1, int y1, int x2, int y2, int16_t colour) {
 }
 
 // Text in the console font, scale pixels per font pixel; the x after it.
-int DrawString(Canvas &c, const BitmapFont &font, int x, int y, const std::string &text, int16_t colour, int scale) {
+int DrawString(Canvas &c, const BitmapFont &font, int x, int y, const std::string &text,
+               int16_t colour, int scale) {
     for (unsigned char ch : text) {
         for (int row = 0; row < font.height; row++) {
             uint8_t bits = GlyphRow(font, ch, row);
@@ -145,7 +147,8 @@ struct Painter {
 };
 
 void Segment(Painter &p, const LevelData &level, const LineDef &ld, int16_t colour, int thickness) {
-    const Vertex &s = level.vertices[size_t(ld.startVertex)], &e = level.vertices[size_t(ld.endVertex)];
+    const Vertex &s = level.vertices[size_t(ld.startVertex)],
+                 &e = level.vertices[size_t(ld.endVertex)];
     DrawLine(p.canvas, p.fit.X(s.x), p.fit.Y(s.y), p.fit.X(e.x), p.fit.Y(e.y), colour, thickness);
 }
 
@@ -166,9 +169,14 @@ void DrawMap(Painter &p) {
     }
     for (size_t k = 0; k < p.n.lineDefs.size(); k++) {
         const LineDef &ld = p.n.lineDefs[k];
-        bool moved = p.m.lineDefs.oldOf[k] >= 0 && (VertexMoved(p, ld.startVertex) || VertexMoved(p, ld.endVertex));
+        bool moved = p.m.lineDefs.oldOf[k] >= 0 &&
+                     (VertexMoved(p, ld.startVertex) || VertexMoved(p, ld.endVertex));
         // The impassable flag chooses between the two LineDef colours.
-        Segment(p, p.n, ld, moved ? int16_t(YELLOW) : (ld.flags & 1) ? int16_t(WHITE) : int16_t(LIGHTGRAY), moved ? 2 : 1);
+        Segment(p, p.n, ld,
+                moved            ? int16_t(YELLOW)
+                : (ld.flags & 1) ? int16_t(WHITE)
+                                 : int16_t(LIGHTGRAY),
+                moved ? 2 : 1);
     }
     int cross = std::max(2, int(kThingCross * p.fit.scale));
     for (const Thing &t : p.n.things) {
@@ -179,7 +187,9 @@ void DrawMap(Painter &p) {
 }
 
 void MarkSector(Painter &p, int32_t sector) {
-    auto in = [&](int16_t side) { return side >= 0 && p.n.sideDefs[size_t(side)].sector == sector; };
+    auto in = [&](int16_t side) {
+        return side >= 0 && p.n.sideDefs[size_t(side)].sector == sector;
+    };
     for (const LineDef &ld : p.n.lineDefs)
         if (in(ld.sideDef1) || in(ld.sideDef2))
             Segment(p, p.n, ld, YELLOW, 2);
@@ -196,9 +206,12 @@ void MarkChange(Painter &p, const ObjectChange &c) {
         return;
     case kDiffLineDef:
     case kDiffSideDef: {
-        int32_t n = c.kind == kDiffSideDef ? c.lineDef : c.change == kDiffRemoved ? c.oldNumber : c.newNumber;
+        int32_t n = c.kind == kDiffSideDef     ? c.lineDef
+                    : c.change == kDiffRemoved ? c.oldNumber
+                                               : c.newNumber;
         Segment(p, c.kind == kDiffSideDef ? p.n : level, level.lineDefs[size_t(n)], colour, 3);
-        cx = (p.fit.X(c.at[0]) + p.fit.X(c.at[2])) / 2, cy = (p.fit.Y(c.at[1]) + p.fit.Y(c.at[3])) / 2;
+        cx = (p.fit.X(c.at[0]) + p.fit.X(c.at[2])) / 2,
+        cy = (p.fit.Y(c.at[1]) + p.fit.Y(c.at[3])) / 2;
         break;
     }
     case kDiffVertex:
@@ -251,7 +264,8 @@ void DrawLegend(Painter &p, const std::string &title, const LevelDiff &diff) {
 } // namespace
 
 bool WriteDiffPicture(const char *path, const std::string &title, const LevelData &oldLevel,
-                      const LevelData &newLevel, const LevelMatch &match, const LevelDiff &diff, std::string &error) {
+                      const LevelData &newLevel, const LevelMatch &match, const LevelDiff &diff,
+                      std::string &error) {
     Box box;
     AddLevel(box, oldLevel, match.oldVertexUsed);
     AddLevel(box, newLevel, match.newVertexUsed);

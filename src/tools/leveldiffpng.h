@@ -16,4 +16,5 @@ inline constexpr int kDiffPictureWidth = 1200;
 
 // Writes the picture as an indexed PNG; false with the reason.
 bool WriteDiffPicture(const char *path, const std::string &title, const LevelData &oldLevel,
-                      const LevelData &newLevel, const LevelMatch &match, const LevelDiff &diff, std::string &error);
+                      const LevelData &newLevel, const LevelMatch &match, const LevelDiff &diff,
+                      std::string &error);

@@ -20,7 +20,8 @@ std::string Shown(const FieldChange &f, const std::string &value) {
 }
 
 // "flags 1 -> 5, type 0 -> 1", each name after the prefix.
-std::string FieldList(const std::vector<FieldChange> &fields, const std::string &prefix, bool skipPosition) {
+std::string FieldList(const std::vector<FieldChange> &fields, const std::string &prefix,
+                      bool skipPosition) {
     std::string out;
     for (const FieldChange &f : fields) {
         if (skipPosition && (f.name == "x" || f.name == "y"))
@@ -45,9 +46,10 @@ std::string Title(const ObjectChange &c) {
 
 std::string SideText(const ObjectChange &c) {
     std::string side = c.back ? "back" : "front";
-    std::string head = "LineDef " + std::to_string(c.lineDef) +
-                       (c.oldLineDef != c.lineDef ? " (old " + std::to_string(c.oldLineDef) + ")" : "") + " " +
-                       Where(c) + ": ";
+    std::string head =
+        "LineDef " + std::to_string(c.lineDef) +
+        (c.oldLineDef != c.lineDef ? " (old " + std::to_string(c.oldLineDef) + ")" : "") + " " +
+        Where(c) + ": ";
     switch (c.change) {
     case kDiffAdded: return head + side + " side added (sector " + c.fields[0].newValue + ")";
     case kDiffRemoved: return head + side + " side removed";
@@ -77,16 +79,20 @@ void PrintJsonFields(std::string &line, const std::vector<FieldChange> &fields) 
     for (size_t i = 0; i < fields.size(); i++) {
         const FieldChange &f = fields[i];
         auto value = [&](const std::string &v) {
-            return v.empty() && !f.isText ? std::string("null") : f.isText ? JsonQuote(v) : JsonValue(v);
+            return v.empty() && !f.isText ? std::string("null")
+                   : f.isText             ? JsonQuote(v)
+                                          : JsonValue(v);
         };
-        line += (i ? "," : "") + JsonQuote(f.name) + ":[" + value(f.oldValue) + "," + value(f.newValue) + "]";
+        line += (i ? "," : "") + JsonQuote(f.name) + ":[" + value(f.oldValue) + "," +
+                value(f.newValue) + "]";
     }
     line += "}";
 }
 
 std::string JsonNumber(int32_t n) { return n >= 0 ? std::to_string(n) : "null"; }
 
-std::string JsonHead(const std::string &file, const std::string *level, const char *kind, const char *change) {
+std::string JsonHead(const std::string &file, const std::string *level, const char *kind,
+                     const char *change) {
     return "{\"file\":" + JsonQuote(file) + ",\"level\":" + (level ? JsonQuote(*level) : "null") +
            ",\"kind\":" + JsonQuote(kind) + ",\"change\":" + JsonQuote(change);
 }
@@ -96,8 +102,9 @@ std::string JsonCounts(const LevelDiff &level) {
     std::string out = "{";
     for (int k = 0; k <= kDiffSector; k++) {
         const KindCounts &c = level.counts[k];
-        out += (k ? "," : "") + JsonQuote(DiffKindName(DiffKind(k))) + ":[" + std::to_string(c.added) + "," +
-               std::to_string(c.removed) + "," + std::to_string(c.changed) + "]";
+        out += (k ? "," : "") + JsonQuote(DiffKindName(DiffKind(k))) + ":[" +
+               std::to_string(c.added) + "," + std::to_string(c.removed) + "," +
+               std::to_string(c.changed) + "]";
     }
     return out + "}";
 }
@@ -135,7 +142,9 @@ std::string ChangeText(const ObjectChange &c) {
     }
     default: break;
     }
-    std::string head = where.empty() ? title : c.kind == kDiffThing ? title + " at " + where : title + " " + where;
+    std::string head = where.empty()          ? title
+                       : c.kind == kDiffThing ? title + " at " + where
+                                              : title + " " + where;
     return head + ": " + FieldList(c.fields, "", false);
 }
 
@@ -144,9 +153,10 @@ std::string NodesText(const LevelDiff &level) {
         std::string v = std::string(which) + " nodes ";
         if (problems.empty())
             return v + "valid";
-        std::string count = std::to_string(problems.size()) + (problems.size() >= kMostBspProblems ? " or more" : "");
-        return v + "not valid (" + count + (problems.size() == 1 ? " problem" : " problems") + ", the first: " +
-               problems[0] + ")";
+        std::string count = std::to_string(problems.size()) +
+                            (problems.size() >= kMostBspProblems ? " or more" : "");
+        return v + "not valid (" + count + (problems.size() == 1 ? " problem" : " problems") +
+               ", the first: " + problems[0] + ")";
     };
     if (level.presence == kOnlyNew)
         return verdict("new", level.newNodeProblems);
@@ -154,7 +164,8 @@ std::string NodesText(const LevelDiff &level) {
         return verdict("old", level.oldNodeProblems);
     std::string text = level.nodesRebuilt ? "nodes rebuilt" : "nodes unchanged";
     if (level.nodesChecked)
-        text += "; " + verdict("old", level.oldNodeProblems) + "; " + verdict("new", level.newNodeProblems);
+        text += "; " + verdict("old", level.oldNodeProblems) + "; " +
+                verdict("new", level.newNodeProblems);
     return text;
 }
 
@@ -181,7 +192,9 @@ std::string LumpText(const LumpChange &l) {
     switch (l.change) {
     case kDiffAdded: return head + " (" + std::to_string(l.newSize) + " bytes)";
     case kDiffRemoved: return head + " (" + std::to_string(l.oldSize) + " bytes)";
-    default: return head + " (" + std::to_string(l.oldSize) + " -> " + std::to_string(l.newSize) + " bytes)";
+    default:
+        return head + " (" + std::to_string(l.oldSize) + " -> " + std::to_string(l.newSize) +
+               " bytes)";
     }
 }
 
@@ -189,9 +202,9 @@ void PrintDiffText(std::FILE *out, const std::string &file, const WadDiff &diff)
     for (const LevelDiff &level : diff.levels) {
         const char *name = level.name.c_str();
         if (level.presence != kInBoth) {
-            std::fprintf(out, "%s:%s: level %s (%d LineDefs, %d Sectors, %d Things)\n", file.c_str(), name,
-                         level.presence == kOnlyNew ? "added" : "removed", int(level.lineDefCount),
-                         int(level.sectorCount), int(level.thingCount));
+            std::fprintf(out, "%s:%s: level %s (%d LineDefs, %d Sectors, %d Things)\n",
+                         file.c_str(), name, level.presence == kOnlyNew ? "added" : "removed",
+                         int(level.lineDefCount), int(level.sectorCount), int(level.thingCount));
             if (level.nodesChecked)
                 std::fprintf(out, "%s:%s: %s\n", file.c_str(), name, NodesText(level).c_str());
             continue;
@@ -208,7 +221,8 @@ void PrintDiffText(std::FILE *out, const std::string &file, const WadDiff &diff)
 void PrintDiffJson(std::FILE *out, const std::string &file, const WadDiff &diff) {
     for (const LevelDiff &level : diff.levels) {
         for (const ObjectChange &c : level.changes) {
-            std::string line = JsonHead(file, &level.name, DiffKindName(c.kind), DiffChangeName(c.change));
+            std::string line =
+                JsonHead(file, &level.name, DiffKindName(c.kind), DiffChangeName(c.change));
             line += ",\"old\":" + JsonNumber(c.oldNumber) + ",\"new\":" + JsonNumber(c.newNumber);
             PrintJsonFields(line, c.fields);
             if (!c.at.empty()) {
@@ -220,28 +234,37 @@ void PrintDiffJson(std::FILE *out, const std::string &file, const WadDiff &diff)
             if (c.kind == kDiffThing)
                 line += ",\"type\":" + std::to_string(c.thingType);
             if (c.kind == kDiffSideDef)
-                line += ",\"lineDef\":" + std::to_string(c.lineDef) + ",\"side\":" + (c.back ? "\"back\"" : "\"front\"");
+                line += ",\"lineDef\":" + std::to_string(c.lineDef) +
+                        ",\"side\":" + (c.back ? "\"back\"" : "\"front\"");
             std::fprintf(out, "%s}\n", line.c_str());
         }
-        const char *change = level.presence == kOnlyNew ? "added" : level.presence == kOnlyOld ? "removed" : "changed";
-        std::string line = JsonHead(file, &level.name, "level", change) + ",\"old\":null,\"new\":null,\"fields\":{}";
+        const char *change = level.presence == kOnlyNew   ? "added"
+                             : level.presence == kOnlyOld ? "removed"
+                                                          : "changed";
+        std::string line = JsonHead(file, &level.name, "level", change) +
+                           ",\"old\":null,\"new\":null,\"fields\":{}";
         if (level.presence == kInBoth)
-            line += std::string(",\"nodes\":") + (level.nodesRebuilt ? "\"rebuilt\"" : "\"unchanged\"") +
+            line += std::string(",\"nodes\":") +
+                    (level.nodesRebuilt ? "\"rebuilt\"" : "\"unchanged\"") +
                     ",\"counts\":" + JsonCounts(level);
         if (level.nodesChecked) {
             if (level.presence != kOnlyNew)
-                line += ",\"oldNodesValid\":" + std::string(level.oldNodeProblems.empty() ? "true" : "false") +
+                line += ",\"oldNodesValid\":" +
+                        std::string(level.oldNodeProblems.empty() ? "true" : "false") +
                         ",\"oldNodeProblems\":" + JsonProblems(level.oldNodeProblems);
             if (level.presence != kOnlyOld)
-                line += ",\"newNodesValid\":" + std::string(level.newNodeProblems.empty() ? "true" : "false") +
+                line += ",\"newNodesValid\":" +
+                        std::string(level.newNodeProblems.empty() ? "true" : "false") +
                         ",\"newNodeProblems\":" + JsonProblems(level.newNodeProblems);
         }
         std::fprintf(out, "%s}\n", line.c_str());
     }
     for (const LumpChange &l : diff.lumps) {
-        std::string line = JsonHead(file, nullptr, "lump", DiffChangeName(l.change)) + ",\"old\":null,\"new\":null";
-        line += ",\"fields\":{\"size\":[" + (l.change == kDiffAdded ? std::string("null") : std::to_string(l.oldSize)) +
-                "," + (l.change == kDiffRemoved ? std::string("null") : std::to_string(l.newSize)) + "]}";
+        std::string line = JsonHead(file, nullptr, "lump", DiffChangeName(l.change)) +
+                           ",\"old\":null,\"new\":null";
+        line += ",\"fields\":{\"size\":[" +
+                (l.change == kDiffAdded ? std::string("null") : std::to_string(l.oldSize)) + "," +
+                (l.change == kDiffRemoved ? std::string("null") : std::to_string(l.newSize)) + "]}";
         line += ",\"name\":" + JsonQuote(l.name);
         std::fprintf(out, "%s}\n", line.c_str());
     }

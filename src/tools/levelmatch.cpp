@@ -84,9 +84,9 @@ KeyIndex MakeKeyIndex(Keyed entries) {
     return KeyIndex{std::move(entries)};
 }
 
-template <typename Accept>
-int32_t FindByKey(const KeyIndex &index, uint64_t key, Accept accept) {
-    auto it = std::lower_bound(index.entries.begin(), index.entries.end(), std::make_pair(key, INT32_MIN));
+template <typename Accept> int32_t FindByKey(const KeyIndex &index, uint64_t key, Accept accept) {
+    auto it = std::lower_bound(index.entries.begin(), index.entries.end(),
+                               std::make_pair(key, INT32_MIN));
     for (int n = 0; it != index.entries.end() && it->first == key && n < kScanLimit; ++it, n++)
         if (accept(it->second))
             return it->second;
@@ -146,7 +146,8 @@ void PairLineDefs(Matcher &c, int32_t oldLine, int32_t newLine) {
 
 void PairVertex(Matcher &c, int32_t oldVertex, int32_t newVertex) {
     PairObjects(c.m.vertices, oldVertex, newVertex);
-    for (int32_t k = c.oldInc.first[size_t(oldVertex)]; k < c.oldInc.first[size_t(oldVertex) + 1]; k++)
+    for (int32_t k = c.oldInc.first[size_t(oldVertex)]; k < c.oldInc.first[size_t(oldVertex) + 1];
+         k++)
         if (c.m.lineDefs.newOf[size_t(c.oldInc.lines[size_t(k)])] < 0)
             c.work.push_back(c.oldInc.lines[size_t(k)]);
 }
@@ -155,7 +156,8 @@ void PairVertex(Matcher &c, int32_t oldVertex, int32_t newVertex) {
 // same way round if there is one.
 void PairByEnds(Matcher &c, int32_t oldLine) {
     const LineDef &ld = c.o.lineDefs[size_t(oldLine)];
-    int32_t s = c.m.vertices.newOf[size_t(ld.startVertex)], e = c.m.vertices.newOf[size_t(ld.endVertex)];
+    int32_t s = c.m.vertices.newOf[size_t(ld.startVertex)],
+            e = c.m.vertices.newOf[size_t(ld.endVertex)];
     auto unpaired = [&](int32_t k) { return c.m.lineDefs.oldOf[size_t(k)] < 0; };
     int32_t same = FindByKey(c.newLinesByEnds, EndsKey(s, e), [&](int32_t k) {
         return unpaired(k) && c.n.lineDefs[size_t(k)].startVertex == s;
@@ -171,7 +173,8 @@ int Likeness(const Matcher &c, int32_t oldLine, int32_t newLine) {
     if (a.flags == b.flags && a.type == b.type && a.tag == b.tag)
         score += 2;
     if (a.sideDef1 >= 0 && b.sideDef1 >= 0 &&
-        LumpNamesEqual(c.o.sideDefs[size_t(a.sideDef1)].normalTexture, c.n.sideDefs[size_t(b.sideDef1)].normalTexture))
+        LumpNamesEqual(c.o.sideDefs[size_t(a.sideDef1)].normalTexture,
+                       c.n.sideDefs[size_t(b.sideDef1)].normalTexture))
         score += 1;
     return score;
 }
@@ -201,7 +204,8 @@ void PairByOneEnd(Matcher &c, int32_t oldLine) {
     for (int32_t k = begin; k < end; k++) {
         int32_t cand = c.newInc.lines[size_t(k)];
         const LineDef &nd = c.n.lineDefs[size_t(cand)];
-        int16_t at = fromStart ? nd.startVertex : nd.endVertex, other = fromStart ? nd.endVertex : nd.startVertex;
+        int16_t at = fromStart ? nd.startVertex : nd.endVertex,
+                other = fromStart ? nd.endVertex : nd.startVertex;
         if (c.m.lineDefs.oldOf[size_t(cand)] >= 0 || at != anchor || other == anchor ||
             c.m.vertices.oldOf[size_t(other)] >= 0 || !SameSidePattern(ld, nd))
             continue;
@@ -251,7 +255,8 @@ std::vector<std::vector<int32_t>> LooseGroups(const LevelData &level, const Obje
     std::vector<bool> loose(n, false);
     for (size_t i = 0; i < level.lineDefs.size(); i++) {
         const LineDef &ld = level.lineDefs[i];
-        if (lineOther[i] >= 0 || vertexOther[size_t(ld.startVertex)] >= 0 || vertexOther[size_t(ld.endVertex)] >= 0)
+        if (lineOther[i] >= 0 || vertexOther[size_t(ld.startVertex)] >= 0 ||
+            vertexOther[size_t(ld.endVertex)] >= 0)
             continue;
         loose[size_t(ld.startVertex)] = loose[size_t(ld.endVertex)] = true;
         int32_t a = root(ld.startVertex), b = root(ld.endVertex);
@@ -360,7 +365,8 @@ void MatchVerticesAndLineDefs(Matcher &c) {
         Keyed oldLines, unpairedNew;
         for (size_t i = 0; i < c.o.lineDefs.size(); i++) {
             const LineDef &ld = c.o.lineDefs[i];
-            int32_t s = c.m.vertices.newOf[size_t(ld.startVertex)], e = c.m.vertices.newOf[size_t(ld.endVertex)];
+            int32_t s = c.m.vertices.newOf[size_t(ld.startVertex)],
+                    e = c.m.vertices.newOf[size_t(ld.endVertex)];
             if (s >= 0 && e >= 0 && c.m.lineDefs.newOf[i] < 0)
                 oldLines.push_back({pass == 0 ? PairKey(s, e) : EndsKey(s, e), int32_t(i)});
         }
@@ -372,8 +378,10 @@ void MatchVerticesAndLineDefs(Matcher &c) {
     for (size_t i = 0; i < c.o.lineDefs.size(); i++) {
         int32_t k = c.m.lineDefs.newOf[i];
         if (k >= 0)
-            c.m.flipped[i] = c.m.vertices.newOf[size_t(c.o.lineDefs[i].startVertex)] != c.n.lineDefs[size_t(k)].startVertex;
-        else if (VertexPaired(c, c.o.lineDefs[i].startVertex) || VertexPaired(c, c.o.lineDefs[i].endVertex))
+            c.m.flipped[i] = c.m.vertices.newOf[size_t(c.o.lineDefs[i].startVertex)] !=
+                             c.n.lineDefs[size_t(k)].startVertex;
+        else if (VertexPaired(c, c.o.lineDefs[i].startVertex) ||
+                 VertexPaired(c, c.o.lineDefs[i].endVertex))
             c.work.push_back(int32_t(i));
     }
     RunWork(c);
@@ -404,7 +412,8 @@ void MatchSectors(const LevelData &o, const LevelData &n, LevelMatch &m) {
     std::vector<uint64_t> votes;
     for (size_t i = 0; i < o.sideDefs.size(); i++)
         if (m.sideDefs.newOf[i] >= 0)
-            votes.push_back(PairKey(o.sideDefs[i].sector, n.sideDefs[size_t(m.sideDefs.newOf[i])].sector));
+            votes.push_back(
+                PairKey(o.sideDefs[i].sector, n.sideDefs[size_t(m.sideDefs.newOf[i])].sector));
     std::sort(votes.begin(), votes.end());
     struct Tally {
         int32_t count, oldSector, newSector;
@@ -463,7 +472,7 @@ void MatchThings(const LevelData &o, const LevelData &n, ObjectPairing &p) {
     };
     std::vector<Candidate> candidates;
     int64_t budget = kThingPairBudget;
-    for (size_t i = 0, j = 0; i < oldByType.size(); ) {
+    for (size_t i = 0, j = 0; i < oldByType.size();) {
         uint64_t type = oldByType[i].first;
         size_t iEnd = i;
         while (iEnd < oldByType.size() && oldByType[iEnd].first == type)
@@ -478,16 +487,19 @@ void MatchThings(const LevelData &o, const LevelData &n, ObjectPairing &p) {
             budget -= pairs;
             for (size_t a = i; a < iEnd; a++)
                 for (size_t b = j; b < jEnd; b++) {
-                    const Thing &s = o.things[size_t(oldByType[a].second)], &t = n.things[size_t(newByType[b].second)];
+                    const Thing &s = o.things[size_t(oldByType[a].second)],
+                                &t = n.things[size_t(newByType[b].second)];
                     int64_t dx = t.x - s.x, dy = t.y - s.y;
-                    candidates.push_back({dx * dx + dy * dy, oldByType[a].second, newByType[b].second});
+                    candidates.push_back(
+                        {dx * dx + dy * dy, oldByType[a].second, newByType[b].second});
                 }
         }
         i = iEnd;
         j = jEnd;
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        return std::make_tuple(a.distance, a.oldThing, a.newThing) < std::make_tuple(b.distance, b.oldThing, b.newThing);
+        return std::make_tuple(a.distance, a.oldThing, a.newThing) <
+               std::make_tuple(b.distance, b.oldThing, b.newThing);
     });
     for (const Candidate &c : candidates)
         if (p.newOf[size_t(c.oldThing)] < 0 && p.oldOf[size_t(c.newThing)] < 0)

@@ -28,13 +28,14 @@ bool TakeRecords(const WadImage &wad, const LevelData &level, int lump, std::vec
     }
     const DirEntry &e = wad.directory[size_t(i)];
     if (e.size % int32_t(sizeof(Record)) != 0) {
-        error = FormatText("%s is %d bytes, not a whole number of %d-byte records", kLevelLumpNames[lump],
-                       int(e.size), int(sizeof(Record)));
+        error = FormatText("%s is %d bytes, not a whole number of %d-byte records",
+                           kLevelLumpNames[lump], int(e.size), int(sizeof(Record)));
         return false;
     }
     int32_t count = e.size / int32_t(sizeof(Record));
     if (count > 32767) {
-        error = FormatText("%s holds %d records, more than 32767", kLevelLumpNames[lump], int(count));
+        error =
+            FormatText("%s holds %d records, more than 32767", kLevelLumpNames[lump], int(count));
         return false;
     }
     out.resize(size_t(count));
@@ -44,7 +45,9 @@ bool TakeRecords(const WadImage &wad, const LevelData &level, int lump, std::vec
 }
 
 // A SideDef reference: -1 for none, else a SideDef of the level.
-bool ValidSide(int16_t side, size_t count) { return side == -1 || (side >= 0 && size_t(side) < count); }
+bool ValidSide(int16_t side, size_t count) {
+    return side == -1 || (side >= 0 && size_t(side) < count);
+}
 
 } // namespace
 
@@ -63,20 +66,24 @@ bool ParseWadImage(WadImage &wad, std::string &error) {
     }
     int64_t end = int64_t{h.dirOffset} + int64_t{h.numEntries} * int64_t(sizeof(DirEntry));
     if (h.numEntries < 0 || h.dirOffset < 0 || end > int64_t(b.size())) {
-        error = FormatText("damaged WAD: a directory of %d entries at offset %d does not fit the file of %zu bytes",
-                       int(h.numEntries), int(h.dirOffset), b.size());
+        error = FormatText(
+            "damaged WAD: a directory of %d entries at offset %d does not fit the file of %zu bytes",
+            int(h.numEntries), int(h.dirOffset), b.size());
         return false;
     }
     wad.directory.resize(size_t(h.numEntries));
     if (h.numEntries > 0)
-        std::memcpy(wad.directory.data(), b.data() + h.dirOffset, size_t(h.numEntries) * sizeof(DirEntry));
+        std::memcpy(wad.directory.data(), b.data() + h.dirOffset,
+                    size_t(h.numEntries) * sizeof(DirEntry));
     for (size_t i = 0; i < wad.directory.size(); i++) {
         const DirEntry &e = wad.directory[i];
         // An empty lump (a marker) may point anywhere: nothing is read from it.
-        bool fits = e.size == 0 || (e.offset >= 0 && e.size > 0 && int64_t{e.offset} + e.size <= int64_t(b.size()));
+        bool fits = e.size == 0 || (e.offset >= 0 && e.size > 0 &&
+                                    int64_t{e.offset} + e.size <= int64_t(b.size()));
         if (!fits) {
-            error = FormatText("damaged WAD: entry %zu (%s) of %d bytes at offset %d lies outside the file", i,
-                           EntryName(e).c_str(), int(e.size), int(e.offset));
+            error = FormatText(
+                "damaged WAD: entry %zu (%s) of %d bytes at offset %d lies outside the file", i,
+                EntryName(e).c_str(), int(e.size), int(e.offset));
             wad.directory.clear();
             return false;
         }
@@ -182,7 +189,8 @@ bool ReadLevelRecords(const WadImage &wad, LevelData &level, std::string &error)
         const LineDef &ld = level.lineDefs[i];
         for (int16_t v : {ld.startVertex, ld.endVertex})
             if (v < 0 || size_t(v) >= vertices) {
-                error = FormatText("LINEDEFS: LineDef %zu ends at Vertex %d of %zu", i, int(v), vertices);
+                error = FormatText("LINEDEFS: LineDef %zu ends at Vertex %d of %zu", i, int(v),
+                                   vertices);
                 return false;
             }
         for (int16_t s : {ld.sideDef1, ld.sideDef2})
@@ -194,7 +202,8 @@ bool ReadLevelRecords(const WadImage &wad, LevelData &level, std::string &error)
     for (size_t i = 0; i < sides; i++) {
         int16_t s = level.sideDefs[i].sector;
         if (s < 0 || size_t(s) >= level.sectors.size()) {
-            error = FormatText("SIDEDEFS: SideDef %zu faces Sector %d of %zu", i, int(s), level.sectors.size());
+            error = FormatText("SIDEDEFS: SideDef %zu faces Sector %d of %zu", i, int(s),
+                               level.sectors.size());
             return false;
         }
     }
@@ -221,7 +230,8 @@ std::vector<std::pair<int16_t, int16_t>> UnusedVertexPoints(const LevelData &lev
 bool SameNodeLumps(const WadImage &a, const LevelData &la, const WadImage &b, const LevelData &lb) {
     for (int k : {kSegsLump, kSSectorsLump, kNodesLump, kRejectLump, kBlockmapLump}) {
         int ia = la.lumps[k], ib = lb.lumps[k];
-        int32_t sa = ia < 0 ? 0 : a.directory[size_t(ia)].size, sb = ib < 0 ? 0 : b.directory[size_t(ib)].size;
+        int32_t sa = ia < 0 ? 0 : a.directory[size_t(ia)].size,
+                sb = ib < 0 ? 0 : b.directory[size_t(ib)].size;
         if (sa != sb)
             return false;
         if (sa > 0 && std::memcmp(EntryData(a, ia), EntryData(b, ib), size_t(sa)) != 0)
@@ -230,7 +240,8 @@ bool SameNodeLumps(const WadImage &a, const LevelData &la, const WadImage &b, co
     return true;
 }
 
-void LevelLumpEntries(const WadImage &wad, const LevelData &level, DirEntry (&entries)[kLevelLumpCount]) {
+void LevelLumpEntries(const WadImage &wad, const LevelData &level,
+                      DirEntry (&entries)[kLevelLumpCount]) {
     for (int k = 0; k < kLevelLumpCount; k++) {
         int i = level.lumps[k];
         if (i >= 0 && wad.directory[size_t(i)].size > 0) {

@@ -23,9 +23,9 @@ struct WadImage {
 // One level of a WAD: the marker, the directory entries of its lumps and
 // the five map lumps as records.
 struct LevelData {
-    std::string name;                 // the marker's name, upper case
-    int marker = -1;                  // directory index of the marker
-    int lumps[kLevelLumpCount];       // directory index of each level lump, -1 when absent
+    std::string name;           // the marker's name, upper case
+    int marker = -1;            // directory index of the marker
+    int lumps[kLevelLumpCount]; // directory index of each level lump, -1 when absent
     std::vector<Thing> things;
     std::vector<LineDef> lineDefs;
     std::vector<SideDef> sideDefs;
@@ -35,8 +35,16 @@ struct LevelData {
 
 // Index of a level lump in kLevelLumpNames.
 enum LevelLumpIndex {
-    kThingsLump = 0, kLineDefsLump, kSideDefsLump, kVertexesLump, kSegsLump,
-    kSSectorsLump, kNodesLump, kSectorsLump, kRejectLump, kBlockmapLump,
+    kThingsLump = 0,
+    kLineDefsLump,
+    kSideDefsLump,
+    kVertexesLump,
+    kSegsLump,
+    kSSectorsLump,
+    kNodesLump,
+    kSectorsLump,
+    kRejectLump,
+    kBlockmapLump,
 };
 
 // Reads and checks the file; false with the reason in error.
@@ -77,4 +85,5 @@ std::vector<std::pair<int16_t, int16_t>> UnusedVertexPoints(const LevelData &lev
 bool SameNodeLumps(const WadImage &a, const LevelData &la, const WadImage &b, const LevelData &lb);
 // The directory entries of the level's ten lumps in kLevelLumpNames order,
 // an absent lump as an empty one.
-void LevelLumpEntries(const WadImage &wad, const LevelData &level, DirEntry (&entries)[kLevelLumpCount]);
+void LevelLumpEntries(const WadImage &wad, const LevelData &level,
+                      DirEntry (&entries)[kLevelLumpCount]);

@@ -62,8 +62,8 @@ std::string Digest(const uint8_t *data, size_t size) {
 std::vector<std::string> LevelTextLines(const WadImage &wad, const LevelData &level) {
     const std::vector<Vertex> &v = level.vertices;
     auto ends = [&](const LineDef &ld) {
-        return std::make_tuple(v[size_t(ld.startVertex)].x, v[size_t(ld.startVertex)].y, v[size_t(ld.endVertex)].x,
-                               v[size_t(ld.endVertex)].y);
+        return std::make_tuple(v[size_t(ld.startVertex)].x, v[size_t(ld.startVertex)].y,
+                               v[size_t(ld.endVertex)].x, v[size_t(ld.endVertex)].y);
     };
     std::vector<int32_t> order(level.lineDefs.size());
     for (size_t i = 0; i < order.size(); i++)
@@ -106,7 +106,8 @@ std::vector<std::string> LevelTextLines(const WadImage &wad, const LevelData &le
     for (size_t s = 0; s < count; s++)
         byFirstSide[s] = s;
     std::sort(byFirstSide.begin(), byFirstSide.end(), [&](size_t a, size_t b) {
-        return std::make_pair(firstSeen[a] < 0, firstSeen[a]) < std::make_pair(firstSeen[b] < 0, firstSeen[b]);
+        return std::make_pair(firstSeen[a] < 0, firstSeen[a]) <
+               std::make_pair(firstSeen[b] < 0, firstSeen[b]);
     });
     auto onGrid = [](double c) { return int(std::floor((c + 8) / 16)) * 16; };
     std::vector<std::string> sectorKey(count);
@@ -116,7 +117,8 @@ std::vector<std::string> LevelTextLines(const WadImage &wad, const LevelData &le
             sectorKey[s] = "#" + std::to_string(s);
             continue;
         }
-        std::string middle = "@" + Point(onGrid(sumX[s] / sumLength[s]), onGrid(sumY[s] / sumLength[s]));
+        std::string middle =
+            "@" + Point(onGrid(sumX[s] / sumLength[s]), onGrid(sumY[s] / sumLength[s]));
         int n = ++middles[middle];
         sectorKey[s] = n == 1 ? middle : middle + "/" + std::to_string(n);
     }
@@ -136,32 +138,35 @@ std::vector<std::string> LevelTextLines(const WadImage &wad, const LevelData &le
         if (side < 0)
             return std::string("-");
         const SideDef &sd = level.sideDefs[size_t(side)];
-        return "sector " + sectorKey[size_t(sd.sector)] + " offset " + Point(sd.xOffset, sd.yOffset) + " upper " +
-               Name8(sd.upperTexture) + " lower " + Name8(sd.lowerTexture) + " middle " + Name8(sd.normalTexture);
+        return "sector " + sectorKey[size_t(sd.sector)] + " offset " +
+               Point(sd.xOffset, sd.yOffset) + " upper " + Name8(sd.upperTexture) + " lower " +
+               Name8(sd.lowerTexture) + " middle " + Name8(sd.normalTexture);
     };
     for (int32_t i : order) {
         const LineDef &ld = level.lineDefs[size_t(i)];
-        lines.push_back(prefix + "linedef " + lineWhere(ld) + " flags " + std::to_string(ld.flags) + " type " +
-                        std::to_string(ld.type) + " tag " + std::to_string(ld.tag) + " front " +
-                        sideText(ld.sideDef1) + " back " + sideText(ld.sideDef2));
+        lines.push_back(prefix + "linedef " + lineWhere(ld) + " flags " + std::to_string(ld.flags) +
+                        " type " + std::to_string(ld.type) + " tag " + std::to_string(ld.tag) +
+                        " front " + sideText(ld.sideDef1) + " back " + sideText(ld.sideDef2));
     }
     std::vector<std::string> sectors;
     for (size_t s = 0; s < level.sectors.size(); s++) {
         const Sector &sec = level.sectors[s];
-        sectors.push_back(prefix + "sector " + sectorKey[s] + " floor " + std::to_string(sec.floorHeight) + " " +
-                          Name8(sec.floorTexture) + " ceiling " + std::to_string(sec.ceilingHeight) + " " +
-                          Name8(sec.ceilingTexture) + " light " + std::to_string(sec.lightLevel) + " special " +
-                          std::to_string(sec.special) + " tag " + std::to_string(sec.tag));
+        sectors.push_back(
+            prefix + "sector " + sectorKey[s] + " floor " + std::to_string(sec.floorHeight) + " " +
+            Name8(sec.floorTexture) + " ceiling " + std::to_string(sec.ceilingHeight) + " " +
+            Name8(sec.ceilingTexture) + " light " + std::to_string(sec.lightLevel) + " special " +
+            std::to_string(sec.special) + " tag " + std::to_string(sec.tag));
     }
     std::sort(sectors.begin(), sectors.end());
     lines.insert(lines.end(), sectors.begin(), sectors.end());
     std::vector<Thing> things = level.things;
     std::sort(things.begin(), things.end(), [](const Thing &a, const Thing &b) {
-        return std::make_tuple(a.x, a.y, a.type, a.angle, a.flags) < std::make_tuple(b.x, b.y, b.type, b.angle, b.flags);
+        return std::make_tuple(a.x, a.y, a.type, a.angle, a.flags) <
+               std::make_tuple(b.x, b.y, b.type, b.angle, b.flags);
     });
     for (const Thing &t : things)
-        lines.push_back(prefix + "thing " + Point(t.x, t.y) + " type " + std::to_string(t.type) + " angle " +
-                        std::to_string(t.angle) + " flags " + std::to_string(t.flags));
+        lines.push_back(prefix + "thing " + Point(t.x, t.y) + " type " + std::to_string(t.type) +
+                        " angle " + std::to_string(t.angle) + " flags " + std::to_string(t.flags));
     lines.push_back(prefix + NodesLine(wad, level));
     return lines;
 }

@@ -97,8 +97,9 @@ void LineDefOperation(int item, ObjectSelection *selection) {
     case 5: RemoveLineDefsUniteSectors(selection); break;
     case 6: ReverseLineDefs(*selection, true); break;
     case 7:
-        if (OperationDialogs.confirmYes("WARNING: the Sector references are also swapped.  You may",
-                                        "get strange results if you don't know what you are doing ?"))
+        if (OperationDialogs.confirmYes(
+                "WARNING: the Sector references are also swapped.  You may",
+                "get strange results if you don't know what you are doing ?"))
             ReverseLineDefs(*selection, false);
         break;
     case 8: AlignTextures(*selection, false); break;
@@ -156,13 +157,14 @@ std::vector<std::string> MiscMenuItems(int editMode) {
     switch (editMode) {
     case kLineDefsMode:
         items.insert(items.end(), {"Split LineDef (add new Vertex)", "Split LineDefs and Sector",
-                                   "Delete LineDefs and join Sectors", "Flip LineDef", "Swap SideDefs",
-                                   "Align textures (Y offset)", "Align textures (X offset)",
-                                   "Make Door from 4 LineDefs"});
+                                   "Delete LineDefs and join Sectors", "Flip LineDef",
+                                   "Swap SideDefs", "Align textures (Y offset)",
+                                   "Align textures (X offset)", "Make Door from 4 LineDefs"});
         break;
     case kVerticesMode:
-        items.insert(items.end(), {"Delete Vertex and join LineDefs", "Merge several Vertices into one",
-                                   "Add a LineDef and split Sector"});
+        items.insert(items.end(),
+                     {"Delete Vertex and join LineDefs", "Merge several Vertices into one",
+                      "Add a LineDef and split Sector"});
         break;
     case kSectorsMode:
         items.insert(items.end(), {"Make lift from Sector", "Distribute Sector floor heights",

@@ -36,7 +36,7 @@ enum PieceItem {
 };
 
 const std::vector<std::string> kPieceMenu = {
-    "Rectangle (Room)", "Rectangle (Object)", "Polygon   (Room)",  "Polygon   (Object)",
+    "Rectangle (Room)", "Rectangle (Object)", "Polygon   (Room)",   "Polygon   (Object)",
     "Stairs    (Room)", "Stairs    (Object)", "Door      (Object)",
 };
 
@@ -84,7 +84,11 @@ void Refuse(const char *text) {
 }
 
 void PoolHelp() {
-    Note(1, {{"Pool Help"}, {"0=Plain"}, {"1=Sunken Pool"}, {"2=Pedestal"}, {"3=Light Boxes"},
+    Note(1, {{"Pool Help"},
+             {"0=Plain"},
+             {"1=Sunken Pool"},
+             {"2=Pedestal"},
+             {"3=Light Boxes"},
              {"Depth or Height"}});
 }
 
@@ -119,9 +123,9 @@ void AskAndBuildStairs(int item, const PredefinedPlace &place) {
     // Stairs as a room keep the Sector's heights: shown, not edited.
     int low = room ? 0 : -1024, high = room ? -1 : 1023;
     std::vector<NumberField> fields = {
-        {"Floor Height", low, high, &v.floor},       {"Ceiling Height", low, high, &v.ceiling},
-        {"Number of Steps", 2, 64, &v.steps},        {"Step Height", 0, 24, &v.stepHeight},
-        {"Step Width", 34, 1024, &v.stepWidth},      {"Step Depth", 8, 1024, &v.stepDepth},
+        {"Floor Height", low, high, &v.floor},  {"Ceiling Height", low, high, &v.ceiling},
+        {"Number of Steps", 2, 64, &v.steps},   {"Step Height", 0, 24, &v.stepHeight},
+        {"Step Width", 34, 1024, &v.stepWidth}, {"Step Depth", 8, 1024, &v.stepDepth},
         {"Stair Angle", 0, 360, &v.angle},
     };
     // The refusal goes below the box, which is drawn again over its place.
@@ -140,8 +144,9 @@ void AskAndBuildStairs(int item, const PredefinedPlace &place) {
 
 void AskAndBuildDoor(const PredefinedPlace &place) {
     int16_t width = 16, length = 128, angle = 0;
-    if (!InputNumbers(-1, -1, "Door",
-                      {{"Width", 8, 256, &width}, {"Length", 8, 1000, &length}, {"Angle", 0, 360, &angle}}))
+    if (!InputNumbers(
+            -1, -1, "Door",
+            {{"Width", 8, 256, &width}, {"Length", 8, 1000, &length}, {"Angle", 0, 360, &angle}}))
         return;
     BuildPredefinedDoor(place, width, length, angle);
 }

@@ -41,8 +41,9 @@ Point32 PolygonPoint(int16_t x, int16_t y, int k, int sides, int radius) {
 bool PieceFits(const std::vector<Point32> &points, const PieceSize &size) {
     for (const Point32 &p : points) {
         if (!IsCoordinate(p.x) || !IsCoordinate(p.y)) {
-            OperationDialogs.pressAnyKey("The object does not fit there:",
-                                         "a coordinate would pass the map's range, -32768 to 32767.");
+            OperationDialogs.pressAnyKey(
+                "The object does not fit there:",
+                "a coordinate would pass the map's range, -32768 to 32767.");
             return false;
         }
     }
@@ -228,7 +229,8 @@ bool BuildRectangle(const PredefinedPlace &place, int width, int length, bool ro
                     int depth) {
     int32_t x = place.x, y = place.y;
     // A (x, y), B (x + W, y), C (x + W, y + L), D (x, y + L).
-    std::vector<Point32> points = {{x, y}, {x + width, y}, {x + width, y + length}, {x, y + length}};
+    std::vector<Point32> points = {
+        {x, y}, {x + width, y}, {x + width, y + length}, {x, y + length}};
     std::vector<std::pair<int, int>> edges;
     if (room)
         edges = {{3, 2}, {2, 1}, {1, 0}, {0, 3}};
@@ -302,7 +304,8 @@ bool BuildStairs(const PredefinedPlace &place, const StairsValues &v, bool room)
 
 bool BuildPredefinedDoor(const PredefinedPlace &place, int width, int length, int angle) {
     int32_t x = place.x, y = place.y;
-    std::vector<Point32> points = {{x, y}, {x + width, y}, {x + width, y + length}, {x, y + length}};
+    std::vector<Point32> points = {
+        {x, y}, {x + width, y}, {x + width, y + length}, {x, y + length}};
     if (!PieceFits(points, PieceSize{4, 4, 4, 0}))
         return false;
     LevelMark mark = MarkLevel();

@@ -60,7 +60,8 @@ void SpeedOptions(int x, int y) {
 
 void DrawOptionsPanel(int x, int y) {
     HidePointer();
-    DrawRaisedPanel(int16_t(x), int16_t(y), int16_t(x + 30 * CharWidth), int16_t(y + 40 * CharHeight));
+    DrawRaisedPanel(int16_t(x), int16_t(y), int16_t(x + 30 * CharWidth),
+                    int16_t(y + 40 * CharHeight));
     DrawSunkenPanel(int16_t(x + 2 * CharWidth), int16_t(y + 3 * CharHeight),
                     int16_t(x + 28 * CharWidth), int16_t(y + 34 * CharHeight), LIGHTGRAY);
     DrawLabel(int16_t(x + 10 * CharWidth), int16_t(y + 2 * CharHeight), "Options");
@@ -75,12 +76,18 @@ struct ColourRow {
 };
 
 const ColourRow kColourRows[12] = {
-    {"Mouse", &PointerColor},          {"MouseEdge", &PointerOutlineColor},
-    {"MenuHilite", &HighlightColor},   {"Dragging", &DraggingColor},
-    {"Select Box", &SelectBoxColor},   {"HiLight", &MapHighlightColor},
-    {"InsertVertex", &InsertVertexColor}, {"Grid", &GridColor},
-    {"Ruler", &CrosshairColor},        {"2-Sided LineDef", &TwoSidedColor},
-    {"1-Sided LineDef", &OneSidedColor}, {"BackGround", &BackgroundColor},
+    {"Mouse", &PointerColor},
+    {"MouseEdge", &PointerOutlineColor},
+    {"MenuHilite", &HighlightColor},
+    {"Dragging", &DraggingColor},
+    {"Select Box", &SelectBoxColor},
+    {"HiLight", &MapHighlightColor},
+    {"InsertVertex", &InsertVertexColor},
+    {"Grid", &GridColor},
+    {"Ruler", &CrosshairColor},
+    {"2-Sided LineDef", &TwoSidedColor},
+    {"1-Sided LineDef", &OneSidedColor},
+    {"BackGround", &BackgroundColor},
 };
 
 // The 16 colour bars right of the colour menu at (x, y); bar k lies on the
@@ -109,9 +116,14 @@ void ColourMenuCallback(int x, int y, int, int item) {
 // Palette.
 
 const char *const kColourNames[16] = {
-    "BLACK",    "BLUE",      "GREEN",      "CYAN",      "RED",      "MAGENTA",
-    "BROWN",    "LIGHTGRAY", "DARKGRAY",   "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
-    "LIGHTRED", "LIGHTMAGENTA                     ", "YELLOW", "WHITE",
+    "BLACK",      "BLUE",
+    "GREEN",      "CYAN",
+    "RED",        "MAGENTA",
+    "BROWN",      "LIGHTGRAY",
+    "DARKGRAY",   "LIGHTBLUE",
+    "LIGHTGREEN", "LIGHTCYAN",
+    "LIGHTRED",   "LIGHTMAGENTA                     ",
+    "YELLOW",     "WHITE",
 };
 
 struct Swatch {
@@ -141,7 +153,8 @@ void DrawSwatch(const Swatch &s, int colour, int entry) {
     Bar(s.x1, s.y1, s.x2, s.y2);
     char label[16];
     std::snprintf(label, sizeof label, "Color %d", entry);
-    int16_t labelColour = Has256Colors() ? int16_t(PaletteLabelColour(entry)) : int16_t(colour ^ 15);
+    int16_t labelColour =
+        Has256Colors() ? int16_t(PaletteLabelColour(entry)) : int16_t(colour ^ 15);
     SetColor(labelColour);
     OutTextXY(s.x1 + CharWidth, s.y1 + CharHeight, label);
     DrawScrollBar(s.barX, s.barY, s.barH, 256, entry, 0);
@@ -200,7 +213,7 @@ bool EditSwatch(const Swatch &s, int colour, int *value) {
 
 struct DefaultRow {
     const char *format;
-    int texture;    // index into defaultTextures, -1 for the heights
+    int texture; // index into defaultTextures, -1 for the heights
     bool flat;
     const char *title;
     int rowsFromCentre; // the picker's top, in character rows below the centre
@@ -295,9 +308,10 @@ void OptionsDialog(int x, int y) {
         items.push_back({kSwitches[i].label, 0, 30 + 15 * i, &ticks[i], kFormCheckBox});
     items.push_back({"Speed Options", 0, 240, &speedDummy, kFormPushButton});
     int buttonsY = y + 37 * CharHeight;
-    FormButton ok{"Ok", kKeyEnter, x + 3 * CharWidth, buttonsY - 2 * CharHeight,
-                  x + 12 * CharWidth, buttonsY};
-    FormButton cancel{"Cancel", kKeyEscape, x + 16 * CharWidth, buttonsY - 2 * CharHeight,
+    FormButton ok{
+        "Ok",    kKeyEnter, x + 3 * CharWidth, buttonsY - 2 * CharHeight, x + 12 * CharWidth,
+        buttonsY};
+    FormButton cancel{"Cancel",           kKeyEscape, x + 16 * CharWidth, buttonsY - 2 * CharHeight,
                       x + 27 * CharWidth, buttonsY};
     DrawOptionsPanel(x, y);
     int focused = 0, lastKey = 0;
@@ -344,8 +358,8 @@ void ColourOptions(int x, int y) {
         texts.push_back(row.label);
     int last = 1;
     for (;;) {
-        int choice = CallbackMenu(x, y, false, last, ColourMenuCallback, nullptr, "Color Options",
-                                  texts);
+        int choice =
+            CallbackMenu(x, y, false, last, ColourMenuCallback, nullptr, "Color Options", texts);
         if (choice <= 0)
             return;
         last = choice;
@@ -366,8 +380,8 @@ void PaletteColours(int x, int y) {
     std::vector<std::string> texts(kColourNames, kColourNames + 16);
     int last = 1;
     for (;;) {
-        int choice = CallbackMenu(x, y, false, last, PaletteMenuCallback, nullptr,
-                                  "Palette Colors", texts);
+        int choice =
+            CallbackMenu(x, y, false, last, PaletteMenuCallback, nullptr, "Palette Colors", texts);
         if (choice <= 0)
             return;
         last = choice;

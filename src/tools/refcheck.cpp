@@ -44,9 +44,9 @@ int CheckMissingSideDefs(const CheckUi &ui) {
 FaultAnswer AskDeleteDuplicate(const CheckUi &ui, const char *title, int b, int n) {
     std::string text1 = FormatText("ERROR: LineDef %d and %d share the same Vertices", b, n);
     std::vector<int> objects{b};
-    FaultAnswer answer = ui.confirm(ui.user, CheckQuestion{title, text1.c_str(),
-                                                           "Delete the first redundant LineDef ?",
-                                                           text1.c_str(), true, kLineDef, &objects});
+    FaultAnswer answer = ui.confirm(
+        ui.user, CheckQuestion{title, text1.c_str(), "Delete the first redundant LineDef ?",
+                               text1.c_str(), true, kLineDef, &objects});
     if (answer == kFaultRepair)
         RemoveObject(kLineDef, b);
     return answer;
@@ -118,21 +118,24 @@ int FlagPass(const CheckUi &ui, const char *title, int pass, bool (*matches)(con
 int CheckFlags(const CheckUi &ui) {
     const char *title = "Checking for Invalid Flags";
     ui.begin(ui.user, title);
-    int ran = FlagPass(ui, title, 0,
-                       [](const LineDef &ld) { return !(ld.flags & kImpassible) && ld.sideDef2 < 0; },
-                       "Some LineDefs have only one side but the ",
-                       "Impassible bit is not set. Set the 'Im' flag?",
-                       "LineDef has only one side but the Impassible bit is not set.", kImpassible, 0) &&
-              FlagPass(ui, title, 1,
-                       [](const LineDef &ld) { return (ld.flags & kTwoSided) && ld.sideDef2 < 0; },
-                       "Some LineDefs have only one side but their",
-                       "2 Sided bit is set. Clear the '2-sided' flag?",
-                       "LineDef has only one side but its 2 Sided bit is set.", 0, kTwoSided) &&
-              FlagPass(ui, title, 2,
-                       [](const LineDef &ld) { return !(ld.flags & kTwoSided) && ld.sideDef2 >= 0; },
-                       "Some LineDefs have two sides but their 2 Sided",
-                       "bit is not set. Set the 'two-sided' flag ?",
-                       "LineDef has two sides but its 2 Sided bit is not set.", kTwoSided, 0);
+    int ran = FlagPass(
+                  ui, title, 0,
+                  [](const LineDef &ld) { return !(ld.flags & kImpassible) && ld.sideDef2 < 0; },
+                  "Some LineDefs have only one side but the ",
+                  "Impassible bit is not set. Set the 'Im' flag?",
+                  "LineDef has only one side but the Impassible bit is not set.", kImpassible, 0) &&
+              FlagPass(
+                  ui, title, 1,
+                  [](const LineDef &ld) { return (ld.flags & kTwoSided) && ld.sideDef2 < 0; },
+                  "Some LineDefs have only one side but their",
+                  "2 Sided bit is set. Clear the '2-sided' flag?",
+                  "LineDef has only one side but its 2 Sided bit is set.", 0, kTwoSided) &&
+              FlagPass(
+                  ui, title, 2,
+                  [](const LineDef &ld) { return !(ld.flags & kTwoSided) && ld.sideDef2 >= 0; },
+                  "Some LineDefs have two sides but their 2 Sided",
+                  "bit is not set. Set the 'two-sided' flag ?",
+                  "LineDef has two sides but its 2 Sided bit is not set.", kTwoSided, 0);
     ui.progress(ui.user, 3 * int32_t{LineDefCount}, 3 * int32_t{LineDefCount});
     return ran;
 }
@@ -146,7 +149,8 @@ int OfferUnused(const CheckUi &ui, const char *title, ObjectKind kind,
             unused.push_back(n);
     if (unused.empty())
         return 1;
-    FaultAnswer answer = ui.confirm(ui.user, CheckQuestion{title, text1, text2, text1, true, kind, &unused});
+    FaultAnswer answer =
+        ui.confirm(ui.user, CheckQuestion{title, text1, text2, text1, true, kind, &unused});
     if (answer == kFaultRepair) {
         ObjectSelection list = nullptr;
         for (int n : unused)

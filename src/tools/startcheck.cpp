@@ -35,7 +35,8 @@ namespace {
 
 // "Press Y to continue" boxes: true for "Y" only.
 bool WarningAnsweredYes(const std::vector<TextLine> &lines) {
-    return NoticeBox(-1, -1, true, "_Continue", 'Y', "C_ancel", kKeyEscape, "Warning", lines) == 'Y';
+    return NoticeBox(-1, -1, true, "_Continue", 'Y', "C_ancel", kKeyEscape, "Warning", lines) ==
+           'Y';
 }
 
 } // namespace
@@ -43,14 +44,15 @@ bool WarningAnsweredYes(const std::vector<TextLine> &lines) {
 int CheckStartingPositions() {
     StartingPositions starts = CountStartingPositions();
     std::string missing = MissingPlayerStartsText(starts);
-    if (!missing.empty() &&
-        !WarningAnsweredYes({{missing.c_str()}, {"This level is not for multi-player games."},
-                             {"Press Y to continue"}}))
+    if (!missing.empty() && !WarningAnsweredYes({{missing.c_str()},
+                                                 {"This level is not for multi-player games."},
+                                                 {"Press Y to continue"}}))
         return 0;
     if (!TooFewDeathmatchStarts(starts))
         return 1;
     char count[80];
-    std::snprintf(count, sizeof count, "Only %d DeathMatch starting points present.", starts.deathmatch);
+    std::snprintf(count, sizeof count, "Only %d DeathMatch starting points present.",
+                  starts.deathmatch);
     return WarningAnsweredYes({{count},
                                {"You need at least 4 starting points to play DeathMatch games"},
                                {"Press Y to continue"}})

@@ -5,8 +5,8 @@
 #include <string>
 
 struct StartingPositions {
-    int players[4];  // Things of types 1 to 4
-    int deathmatch;  // Things of type 11
+    int players[4]; // Things of types 1 to 4
+    int deathmatch; // Things of type 11
 };
 
 StartingPositions CountStartingPositions();

@@ -92,8 +92,8 @@ int CheckSectorHeightsAndFlats(const CheckUi &ui, bool fixing) {
 }
 
 struct WallFault {
-    const char *line1;  // with the LineDef and SideDef numbers
-    const char *fixed;  // with the SideDef number
+    const char *line1; // with the LineDef and SideDef numbers
+    const char *fixed; // with the SideDef number
     char *field;
     DefaultTextureIndex texture;
 };
@@ -126,7 +126,8 @@ int CheckWallTextures(const CheckUi &ui, bool fixing) {
         if (s1 && !s2 && IsNoTexture(SideDefArray[d1].normalTexture) &&
             !WallTextureFault(ui, title, fixing, i, d1,
                               {"Linedef %d: SideDef1 %d missing normal texture",
-                               "Fixed Normal Sidedef1 %d", SideDefArray[d1].normalTexture, kTexWall}))
+                               "Fixed Normal Sidedef1 %d", SideDefArray[d1].normalTexture,
+                               kTexWall}))
             return 0;
         if (!s1 || !s2)
             continue;
@@ -161,8 +162,8 @@ int CheckWallTextures(const CheckUi &ui, bool fixing) {
 // A name the list does not know: fixed at once, or reported (continuing
 // leaves it); false when the user stopped.
 bool NameFault(const CheckUi &ui, const char *title, bool fixing, ObjectKind kind, int n,
-               const std::unordered_set<std::string> &known, char field[8],
-               const char *fixedFormat, const char *faultFormat, DefaultTextureIndex texture) {
+               const std::unordered_set<std::string> &known, char field[8], const char *fixedFormat,
+               const char *faultFormat, DefaultTextureIndex texture) {
     if (known.count(UpperName(field)))
         return true;
     if (fixing) {

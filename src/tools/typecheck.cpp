@@ -15,7 +15,8 @@ namespace {
 constexpr int16_t kNoTagTypes[] = {1, 26, 27, 28, 31, 32, 33, 34, 11, 52, 48, 99, 105};
 
 bool NeedsTag(int16_t type) {
-    if (type <= 1 || std::find(std::begin(kNoTagTypes), std::end(kNoTagTypes), type) != std::end(kNoTagTypes))
+    if (type <= 1 ||
+        std::find(std::begin(kNoTagTypes), std::end(kNoTagTypes), type) != std::end(kNoTagTypes))
         return false;
     const char *name = GetLineDefTypeShortName(type);
     return !(name && name[0] == 'D');
@@ -32,7 +33,8 @@ int CheckKnownTypes(const CheckUi &ui, const char *title, ObjectKind kind, int c
     for (int i = 0; i < count; i++) {
         ui.progress(ui.user, i, count);
         int16_t type = typeOf(i);
-        if (!known(type) && ReportFault(ui, title, kind, i, 0, FormatText(format, i, type)) == kFaultStop)
+        if (!known(type) &&
+            ReportFault(ui, title, kind, i, 0, FormatText(format, i, type)) == kFaultStop)
             return 0;
     }
     ui.progress(ui.user, count, count);
@@ -42,9 +44,9 @@ int CheckKnownTypes(const CheckUi &ui, const char *title, ObjectKind kind, int c
 } // namespace
 
 int CheckThingTypes(const CheckUi &ui) {
-    return CheckKnownTypes(ui, "Checking Thing Names", kThing, ThingCount,
-                           [](int i) { return ThingArray[i].type; }, IsKnownThingType,
-                           "Thing %d, Invalid Type %d");
+    return CheckKnownTypes(
+        ui, "Checking Thing Names", kThing, ThingCount, [](int i) { return ThingArray[i].type; },
+        IsKnownThingType, "Thing %d, Invalid Type %d");
 }
 
 int CheckLineDefTypes(const CheckUi &ui) {
@@ -68,7 +70,8 @@ int CheckLineDefTypes(const CheckUi &ui) {
 }
 
 int CheckSectorTypes(const CheckUi &ui) {
-    return CheckKnownTypes(ui, "Checking Sector Types", kSector, SectorCount,
-                           [](int i) { return SectorArray[i].special; }, IsKnownSectorType,
-                           "Sector %d, Invalid Sector type %d");
+    return CheckKnownTypes(
+        ui, "Checking Sector Types", kSector, SectorCount,
+        [](int i) { return SectorArray[i].special; }, IsKnownSectorType,
+        "Sector %d, Invalid Sector type %d");
 }

@@ -29,9 +29,7 @@ bool IsLevelLumpName(const char name[8]) {
     return false;
 }
 
-bool SlotInUse(int slot) {
-    return slot >= 1 && slot < kWadSlots && WadTable[slot].state != 0;
-}
+bool SlotInUse(int slot) { return slot >= 1 && slot < kWadSlots && WadTable[slot].state != 0; }
 
 // Appends the marker and ten lumps of a PWAD's level. The ten entries after
 // the marker must be the level's lumps in their order: copying whatever
@@ -49,8 +47,8 @@ bool AddPwadLevel(std::vector<BuildLump> *plan, int slot, const char *levelName,
     for (int i = 0; i < kLevelLumpCount; i++) {
         int64_t at = first + 1 + i;
         if (at >= wad.numEntries || !LumpNamesEqual(wad.directory[at].name, kLevelLumpNames[i])) {
-            *error = std::string(" Damaged ") + wad.name + " file " + kLevelLumpNames[i] +
-                     " not found";
+            *error =
+                std::string(" Damaged ") + wad.name + " file " + kLevelLumpNames[i] + " not found";
             return false;
         }
         plan->push_back({slot, wad.directory[at]});
@@ -262,7 +260,8 @@ bool WritePlannedWad(std::FILE *out, const char *magic, const std::vector<BuildL
             ShowMessage(22, 25, 0, " %4ld", static_cast<long>(directory.size()));
     }
     ShowMessage(22, 25, 0, " %4ld", static_cast<long>(directory.size()));
-    if (!WriteOutputBlock(out, directory.data(), static_cast<int32_t>(directory.size() * sizeof(DirEntry))))
+    if (!WriteOutputBlock(out, directory.data(),
+                          static_cast<int32_t>(directory.size() * sizeof(DirEntry))))
         return false;
 
     // Seeking pushes out what the stream holds: a full disk can show here.
@@ -275,7 +274,8 @@ namespace {
 bool WritePlanTo(const char *outputPath, const char *magic, const std::vector<BuildLump> &plan) {
     SafeWrite write;
     if (!BeginSafeWrite(outputPath, &write)) {
-        ShowMessage(1, 25, 1, "Unable to open : %s (%s)", outputPath, SystemErrorText(write.error).c_str());
+        ShowMessage(1, 25, 1, "Unable to open : %s (%s)", outputPath,
+                    SystemErrorText(write.error).c_str());
         return false;
     }
     bool written = WritePlannedWad(write.stream, magic, plan);

@@ -415,7 +415,8 @@ int OpenResourceWad(char *path, WadFile *record, char kind) {
         // The record keeps only the range: its directory offset and entries
         // start at the first entry of the range.
         int32_t n = last - first + 1;
-        DirEntry *dir = static_cast<DirEntry *>(AllocFar((n + 1) * static_cast<int32_t>(sizeof(DirEntry))));
+        DirEntry *dir =
+            static_cast<DirEntry *>(AllocFar((n + 1) * static_cast<int32_t>(sizeof(DirEntry))));
         std::memcpy(dir, full.directory + first, static_cast<size_t>(n) * sizeof(DirEntry));
         dir[n].offset = -1;
         dir[n].size = 0;
@@ -445,7 +446,8 @@ int NormalizeWadPath(char *path) {
     bool fromStartup = false;
     if (parts.dir.empty()) {
         if (Settings.patch[0]) {
-            parts.dir = WithTrailingSeparator(SplitPath(WithTrailingSeparator(Settings.patch).c_str()).dir);
+            parts.dir =
+                WithTrailingSeparator(SplitPath(WithTrailingSeparator(Settings.patch).c_str()).dir);
         } else {
             parts.dir = StartupDirectory.empty() ? WithTrailingSeparator(CurrentDirectory())
                                                  : StartupDirectory;
@@ -462,9 +464,10 @@ int NormalizeWadPath(char *path) {
         joined = onDisk;
     if (joined.size() > kPathField - 1) {
         // Under the start-up directory the path is kept relative to it.
-        std::string base = StartupDirectory.empty() ? WithTrailingSeparator(CurrentDirectory())
-                                                    : StartupDirectory;
-        if ((fromStartup || joined.compare(0, base.size(), base) == 0) && joined.size() > base.size())
+        std::string base =
+            StartupDirectory.empty() ? WithTrailingSeparator(CurrentDirectory()) : StartupDirectory;
+        if ((fromStartup || joined.compare(0, base.size(), base) == 0) &&
+            joined.size() > base.size())
             joined = joined.substr(base.size());
     }
     if (joined.size() > kPathField - 1) {
@@ -619,7 +622,8 @@ bool CopyPieces(std::FILE *destination, std::FILE *source, int32_t count, bool f
             FatalError(" %s %d left for %ld bytes dataloc=%ld", "read", pieces,
                        static_cast<long>(piece), static_cast<long>(TellFile(source)));
         }
-        if (WriteFile(destination, buffer, static_cast<size_t>(piece)) != static_cast<size_t>(piece)) {
+        if (WriteFile(destination, buffer, static_cast<size_t>(piece)) !=
+            static_cast<size_t>(piece)) {
             int error = errno;
             FreeFar(buffer);
             if (!fatalWrite) {
@@ -669,7 +673,8 @@ void *ReadLump(WadFile *wad, const DirEntry *entry, int32_t *size) {
     if (!wad->stream)
         FatalError("opening %s", wad->name ? wad->name : "?");
     int64_t length = FileLength(wad->stream);
-    if (entry->offset < 0 || entry->size < 0 || entry->offset + static_cast<int64_t>(entry->size) > length) {
+    if (entry->offset < 0 || entry->size < 0 ||
+        entry->offset + static_cast<int64_t>(entry->size) > length) {
         char name[9];
         LumpNameString(entry->name, name);
         ShowMessage(1, 25, 1, "%s is damaged: lump %s past the end, press a key", wad->name, name);

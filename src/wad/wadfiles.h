@@ -15,9 +15,9 @@
 
 // One open (or remembered) WAD.
 struct WadFile {
-    char *name;          // path; not owned: the `main` setting or a PwadList slot
-    std::FILE *stream;   // read-only, binary; null while closed
-    char state;          // 0 free, 'O' open, 'C' closed with its directory kept
+    char *name;        // path; not owned: the `main` setting or a PwadList slot
+    std::FILE *stream; // read-only, binary; null while closed
+    char state;        // 0 free, 'O' open, 'C' closed with its directory kept
     int32_t numEntries;
     int32_t dirOffset;
     char tag[6];         // ".BAK" when the save turned the file into a backup

@@ -26,13 +26,14 @@ static_assert(sizeof(DirEntry) == 16, "directory entry is 16 bytes");
 // The ten lumps that follow a level marker, in file order.
 inline constexpr int kLevelLumpCount = 10;
 inline constexpr const char *kLevelLumpNames[kLevelLumpCount] = {
-    "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-    "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+    "THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+    "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
 
 // Numbers inside lumps: 16- and 32-bit little-endian, signed, at p.
 inline int16_t Read16(const uint8_t *p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
 inline int32_t Read32(const uint8_t *p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                   uint32_t(p[3]) << 24);
 }
 
 // Lump and texture names: 8 characters, NUL padded, compared ignoring case.

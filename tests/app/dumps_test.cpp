@@ -23,8 +23,9 @@ TEST(DumpLine, FullLine) {
     bytes[5] = 32;
     std::string line;
     AppendDumpLine(line, 0x30, bytes, 16);
-    EXPECT_EQ(line,
-              "0030:  41 42 43 00 1F 20 47 48 49 4A 4B 4C 4D 4E 4F 50 \u2502 ABC.. GHIJKLMNOP \u2502\n");
+    EXPECT_EQ(
+        line,
+        "0030:  41 42 43 00 1F 20 47 48 49 4A 4B 4C 4D 4E 4F 50 \u2502 ABC.. GHIJKLMNOP \u2502\n");
 }
 
 TEST(DumpLine, ShortLastLineIsPadded) {

@@ -81,16 +81,33 @@ TEST(NameMatchesMask, Masks) {
         const char *mask;
         bool match;
     } const cases[] = {
-        {"E1M1", "E1M*", true},   {"E1M9", "E1M*", true},   {"THINGS", "E1M*", false},
-        {"E1M", "E1M*", true},    {"E1", "E1M*", false},    {"THINGS", "THING?", true},
-        {"THING", "THING?", false}, {"THINGSX", "THING?", false}, {"E1M1", "?1M1", true},
-        {"E2M1", "?1M1", false},  {"E1M1", "e1m1", true},   {"e1m1", "E1M1", true},
-        {"E1M1", "E1M1", true},   {"E1M10", "E1M1", false}, {"E1M1", "E1M10", false},
-        {"PLAYPAL", "*", true},   {"", "*", true},          {"", "", true},
-        {"A", "", false},         {"", "?", false},         {"ABCDEFGH", "ABCDEFGH", true},
-        {"ABCDEFGH", "ABCDEFGHI", false}, {"ABCDEFGH", "????????", true},
-        {"ABCDEFGH", "???????", false},   {"ABCDEFGH", "ABCDEFGH*", true},
-        {"D_E1M1", "D_*", true},  {"DS", "D_*", false},
+        {"E1M1", "E1M*", true},
+        {"E1M9", "E1M*", true},
+        {"THINGS", "E1M*", false},
+        {"E1M", "E1M*", true},
+        {"E1", "E1M*", false},
+        {"THINGS", "THING?", true},
+        {"THING", "THING?", false},
+        {"THINGSX", "THING?", false},
+        {"E1M1", "?1M1", true},
+        {"E2M1", "?1M1", false},
+        {"E1M1", "e1m1", true},
+        {"e1m1", "E1M1", true},
+        {"E1M1", "E1M1", true},
+        {"E1M10", "E1M1", false},
+        {"E1M1", "E1M10", false},
+        {"PLAYPAL", "*", true},
+        {"", "*", true},
+        {"", "", true},
+        {"A", "", false},
+        {"", "?", false},
+        {"ABCDEFGH", "ABCDEFGH", true},
+        {"ABCDEFGH", "ABCDEFGHI", false},
+        {"ABCDEFGH", "????????", true},
+        {"ABCDEFGH", "???????", false},
+        {"ABCDEFGH", "ABCDEFGH*", true},
+        {"D_E1M1", "D_*", true},
+        {"DS", "D_*", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(NameMatchesMask(c.name, c.mask), c.match) << c.name << " / " << c.mask;
@@ -158,7 +175,9 @@ TEST(ListDirectory, MainWadScreenFormat) {
     ListDirectories(kDirMain, nullptr, nullptr);
     const std::string path = PathIn(s, "main.wad");
     std::string expected = "   The Master Directory\n"
-                           "   ==================== " + path + " Entries= 13\n\n"
+                           "   ==================== " +
+                           path +
+                           " Entries= 13\n\n"
                            "   file entry# Name____   ___Size  _____Start  (hex)\n"
                            "     0 -    0  PLAYPAL         20          12  x00000c\n"
                            "     0 -    1  BIG        1,234,5          32  x000020\n"
@@ -335,9 +354,9 @@ TEST(ListDirectory, RefusesToWriteOverAnOpenWad) {
 TEST(ListDirectory, ResourceWads) {
     Sample s;
     StartSample(&s);
-    std::vector<TestLump> lumps = {{"S_START", {}}, {"IMPXA1", SampleBytes("imp")},
-                                   {"S_END", {}},   {"F_START", {}},
-                                   {"FLOOR1", SampleBytes("floor")}, {"F_END", {}}};
+    std::vector<TestLump> lumps = {
+        {"S_START", {}}, {"IMPXA1", SampleBytes("imp")},   {"S_END", {}},
+        {"F_START", {}}, {"FLOOR1", SampleBytes("floor")}, {"F_END", {}}};
     WriteBytes(s.dir.path / "res.wad", BuildWad("IWAD", lumps));
     static char sprite[kPathField];
     std::snprintf(sprite, sizeof sprite, "%s", PathIn(s, "res.wad").c_str());
@@ -346,8 +365,8 @@ TEST(ListDirectory, ResourceWads) {
 
     s.output.clear();
     ListDirectories(kDirSprites, nullptr, nullptr);
-    EXPECT_EQ(s.output.rfind("   PWAD File Directory \n   ==================== " + std::string(sprite) +
-                                 " Entries= 3\n",
+    EXPECT_EQ(s.output.rfind("   PWAD File Directory \n   ==================== " +
+                                 std::string(sprite) + " Entries= 3\n",
                              0),
               0u)
         << s.output;
@@ -370,8 +389,7 @@ TEST(ListDirectory, ResourceWads) {
 TEST(ListWads, MainResourcesAndPatches) {
     Sample s;
     StartSample(&s);
-    ASSERT_EQ(WritePwad(s, "a.wad", Concat(SampleLevel("E1M1", "a"), SampleLevel("E3M3", "a"))),
-              1);
+    ASSERT_EQ(WritePwad(s, "a.wad", Concat(SampleLevel("E1M1", "a"), SampleLevel("E3M3", "a"))), 1);
     ASSERT_EQ(WritePwad(s, "b.wad", SampleLevel("E1M2", "b")), 2);
     s.output.clear();
     ListWads();
@@ -386,8 +404,8 @@ TEST(ListWads, MainResourcesAndPatches) {
     expected += line;
     std::snprintf(line, sizeof line, "Texture= %-30s  -----------\n", main.c_str());
     expected += line;
-    for (auto [slot, file, level] : {std::tuple{1, "a.wad", "E1M1"}, {2, "b.wad", "E1M2"},
-                                     {1, "a.wad", "E3M3"}}) {
+    for (auto [slot, file, level] :
+         {std::tuple{1, "a.wad", "E1M1"}, {2, "b.wad", "E1M2"}, {1, "a.wad", "E3M3"}}) {
         std::snprintf(line, sizeof line, "PWAD %2d  %-30s  (Patch for %s)\n", slot,
                       PathIn(s, file).c_str(), level);
         expected += line;

@@ -24,7 +24,9 @@ struct MessagesTest : WadFixture {
         calls.clear();
         graphicsUp = false;
         GraphicsMessages.graphicsActive = [] { return graphicsUp; };
-        GraphicsMessages.messageBox = [](const char *text) { calls.push_back(std::string("box:") + text); };
+        GraphicsMessages.messageBox = [](const char *text) {
+            calls.push_back(std::string("box:") + text);
+        };
         GraphicsMessages.waitKey = [] {
             calls.push_back("key");
             return 42;

@@ -67,8 +67,9 @@ TEST_F(OptionsTest, ConfigIsFoundOnlyInItsExactMinusForm) {
 }
 
 TEST_F(OptionsTest, CommandLineSetsEachKind) {
-    Parse({"-f", "one.wad", "two.wad", "-v", "2", "-M", "x.wad", "-fc", "+fm", "-bgi", "VGA256",
-           "-noload", "-SP", "s.wad", "-texture", "t.wad", "-fl", "f.wad", "-p", "/lv", "-h", "h.hlp"});
+    Parse({"-f",  "one.wad", "two.wad", "-v",      "2",   "-M",    "x.wad",    "-fc",
+           "+fm", "-bgi",    "VGA256",  "-noload", "-SP", "s.wad", "-texture", "t.wad",
+           "-fl", "f.wad",   "-p",      "/lv",     "-h",  "h.hlp"});
     ASSERT_EQ(FileListCount(), 2);
     EXPECT_STREQ(FileList[0], "one.wad");
     EXPECT_STREQ(FileList[1], "two.wad");

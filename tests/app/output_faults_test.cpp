@@ -32,14 +32,10 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"BUILD D/NEW.WAD", "D/NEW.WAD"},
-    {"GROUP D/G.WAD", "D/G.WAD"},
-    {"X BIGDATA D/B.RAW", "D/B.RAW"},
-    {"S BIGDATA D/B.WAD", "D/B.WAD"},
-    {"DIRM * D/LIST.TXT", "D/LIST.TXT"},
-    {"DIRA * D/ALL.TXT", "D/ALL.TXT"},
-    {"DIRW * D/W.TXT 1", "D/W.TXT"},
-    {"DUMPM BIGDATA D/DUMP.TXT", "D/DUMP.TXT"},
+    {"BUILD D/NEW.WAD", "D/NEW.WAD"},        {"GROUP D/G.WAD", "D/G.WAD"},
+    {"X BIGDATA D/B.RAW", "D/B.RAW"},        {"S BIGDATA D/B.WAD", "D/B.WAD"},
+    {"DIRM * D/LIST.TXT", "D/LIST.TXT"},     {"DIRA * D/ALL.TXT", "D/ALL.TXT"},
+    {"DIRW * D/W.TXT 1", "D/W.TXT"},         {"DUMPM BIGDATA D/DUMP.TXT", "D/DUMP.TXT"},
     {"DUMPW THINGS D/DW.TXT 1", "D/DW.TXT"},
 };
 
@@ -74,8 +70,10 @@ TEST_P(OutputOnAFullDisk, LeavesTheOldFileSaysWhyAndKeepsTheSession) {
             ADD_FAILURE() << c.line << " ended the session: " << fatal.message;
         }
         EXPECT_EQ(ReadBytes(disk.dir / name), (std::vector<uint8_t>{'o', 'l', 'd'})) << c.line;
-        EXPECT_NE(s.output.find(WriteFailureText(disk.ExpectedError(), c.output)), std::string::npos)
-            << c.line << "\n" << s.output;
+        EXPECT_NE(s.output.find(WriteFailureText(disk.ExpectedError(), c.output)),
+                  std::string::npos)
+            << c.line << "\n"
+            << s.output;
         EXPECT_EQ(disk.Names(), std::vector<std::string>{name}) << c.line << ": a temporary stayed";
         std::filesystem::remove(disk.dir / name);
     }
@@ -91,7 +89,8 @@ TEST_P(OutputOnAFullDisk, LeavesTheOldFileSaysWhyAndKeepsTheSession) {
     }
     ASSERT_TRUE(ChangeDirectory(s.dir.path.c_str()));
     EXPECT_EQ(ReadBytes(disk.dir / "OBJ.WAD"), (std::vector<uint8_t>{'o', 'l', 'd'}));
-    EXPECT_NE(s.output.find(WriteFailureText(disk.ExpectedError(), "OBJ.WAD")), std::string::npos) << s.output;
+    EXPECT_NE(s.output.find(WriteFailureText(disk.ExpectedError(), "OBJ.WAD")), std::string::npos)
+        << s.output;
     EXPECT_EQ(disk.Names(), std::vector<std::string>{"OBJ.WAD"});
     std::filesystem::remove(disk.dir / "OBJ.WAD");
     // The settings, on a disk with no room left at all.
@@ -109,8 +108,11 @@ TEST_P(OutputOnAFullDisk, LeavesTheOldFileSaysWhyAndKeepsTheSession) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OutputOnAFullDisk,
-                         ::testing::Values(FullDiskKind::kSmallFileSystem, FullDiskKind::kFileSizeLimit),
-                         [](const auto &info) { return std::string(FullDiskKindName(info.param)); });
+                         ::testing::Values(FullDiskKind::kSmallFileSystem,
+                                           FullDiskKind::kFileSizeLimit),
+                         [](const auto &info) {
+                             return std::string(FullDiskKindName(info.param));
+                         });
 
 TEST(OutputFaults, AnOutputThatCannotBeCreatedIsAMessageNotTheEnd) {
     Sample s;

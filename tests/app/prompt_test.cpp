@@ -15,7 +15,8 @@ namespace {
 struct PromptTest : WadFixture {
     void SetUp() override {
         WadFixture::SetUp();
-        std::vector<TestLump> main = Concat(Concat(TestLevel("E1M1"), TestLevel("E1M2")), TestLevel("E3M4"));
+        std::vector<TestLump> main =
+            Concat(Concat(TestLevel("E1M1"), TestLevel("E1M2")), TestLevel("E3M4"));
         LoadMain(main);
         QuitFlag = 0;
         AutoStartRequest = 0;
@@ -27,8 +28,8 @@ TEST_F(PromptTest, CommandsMatchWholeWordsOfShortOrLongName) {
         const char *line;
         bool quits;
     } cases[] = {
-        {"Q", true}, {"QUIT", true}, {"  QUIT  now", true}, {"QUITS", false},
-        {"QU", false}, {"q", false}, {"", false}, {"   ", false}, {"X Q", false},
+        {"Q", true},  {"QUIT", true}, {"  QUIT  now", true}, {"QUITS", false}, {"QU", false},
+        {"q", false}, {"", false},    {"   ", false},        {"X Q", false},
     };
     for (const Case &c : cases) {
         QuitFlag = 0;
@@ -153,7 +154,8 @@ TEST_F(PromptTest, ReadMakesTheFirstLevelCurrent) {
     CommandPrompt();
     EXPECT_EQ(Settings.Episode, 1);
     EXPECT_EQ(Settings.Mission, 2);
-    EXPECT_EQ(std::string(Settings.PwadList[0]), dir.path.string() + "/mylevel.wad") << "the name on disk";
+    EXPECT_EQ(std::string(Settings.PwadList[0]), dir.path.string() + "/mylevel.wad")
+        << "the name on disk";
     EXPECT_NE(out.find(" Contains level E3M4"), std::string::npos);
     EXPECT_NE(SlotOf("E3M4"), 0);
 }
@@ -170,7 +172,7 @@ TEST_F(PromptTest, CreatedFilesKeepTheTypedCaseAndLookUpIgnoresIt) {
         {"x e1m1 Out.Raw\n", "Out.Raw", nullptr},
         {"X E1M1 lower.raw\n", "lower.raw", nullptr},
         {"dirm e1m* List.txt\n", "List.txt", nullptr},
-        {"r LEVEL\n", nullptr, "Loading PWAD file: " },
+        {"r LEVEL\n", nullptr, "Loading PWAD file: "},
     };
     for (const Case &c : cases) {
         out.clear();
@@ -184,7 +186,8 @@ TEST_F(PromptTest, CreatedFilesKeepTheTypedCaseAndLookUpIgnoresIt) {
             EXPECT_FALSE(std::filesystem::exists(dir.path / upper)) << c.line;
         }
         if (c.said) {
-            EXPECT_NE(out.find(std::string(c.said) + dir.path.string() + "/Level.wad"), std::string::npos)
+            EXPECT_NE(out.find(std::string(c.said) + dir.path.string() + "/Level.wad"),
+                      std::string::npos)
                 << "the name as it is on disk: " << out;
         }
         EXPECT_EQ(out.find("Unknown command"), std::string::npos) << out;
@@ -202,7 +205,9 @@ TEST_F(PromptTest, ReadOfAFileWithoutLevelsKeepsTheLevel) {
     EXPECT_EQ(Settings.Mission, 2);
     for (auto &slot : Settings.PwadList)
         EXPECT_EQ(slot[0], 0);
-    EXPECT_NE(out.find(dir.path.string() + "/tex.wad holds no level and is dropped"), std::string::npos) << out;
+    EXPECT_NE(out.find(dir.path.string() + "/tex.wad holds no level and is dropped"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(PromptTest, ReadingTheSameFileTwiceKeepsOneSlot) {

@@ -31,10 +31,10 @@ TEST_F(SettingsTest, BuiltInRecordIsTheFileImage) {
         size_t offset;
         uint16_t value;
     } words[] = {
-        {0, 0x6100}, {2, 2081}, {4, 1}, {6, 1}, {8, 8}, {10, 1}, {12, 4}, {14, 1}, {16, 1},
-        {18, 0}, {20, 1}, {26, 0}, {28, 10}, {30, 0}, {32, 3}, {54, 5}, {56, 0}, {58, 197},
-        {86, 35}, {92, 1}, {94, 1}, {96, 1}, {98, 1}, {104, 1}, {106, 0}, {108, 1}, {110, 0},
-        {112, 1}, {114, 0}, {116, 0}, {118, 128},
+        {0, 0x6100}, {2, 2081}, {4, 1},   {6, 1},   {8, 8},   {10, 1},  {12, 4},    {14, 1},
+        {16, 1},     {18, 0},   {20, 1},  {26, 0},  {28, 10}, {30, 0},  {32, 3},    {54, 5},
+        {56, 0},     {58, 197}, {86, 35}, {92, 1},  {94, 1},  {96, 1},  {98, 1},    {104, 1},
+        {106, 0},    {108, 1},  {110, 0}, {112, 1}, {114, 0}, {116, 0}, {118, 128},
     };
     for (auto &w : words)
         EXPECT_EQ(Word(b, w.offset), w.value) << "offset " << w.offset;
@@ -162,15 +162,21 @@ TEST_F(SettingsTest, ValuesOutOfTheirRangeTakeTheirInitialValues) {
         void (*damage)(SettingsRecord &);
         bool (*repaired)(const SettingsRecord &);
     } const cases[] = {
-        {"ViewScale", [](SettingsRecord &r) { r.ViewScale = std::numeric_limits<float>::quiet_NaN(); },
+        {"ViewScale",
+         [](SettingsRecord &r) { r.ViewScale = std::numeric_limits<float>::quiet_NaN(); },
          [](const SettingsRecord &r) { return r.ViewScale == 0.125f; }},
-        {"ViewScale", [](SettingsRecord &r) { r.ViewScale = 0; }, [](const SettingsRecord &r) { return r.ViewScale == 0.125f; }},
-        {"ViewScale", [](SettingsRecord &r) { r.ViewScale = 1e30f; }, [](const SettingsRecord &r) { return r.ViewScale == 0.125f; }},
+        {"ViewScale", [](SettingsRecord &r) { r.ViewScale = 0; },
+         [](const SettingsRecord &r) { return r.ViewScale == 0.125f; }},
+        {"ViewScale", [](SettingsRecord &r) { r.ViewScale = 1e30f; },
+         [](const SettingsRecord &r) { return r.ViewScale == 0.125f; }},
         {"Map Scroll Speed", [](SettingsRecord &r) { r.preferences[kPrefMapScrollSpeed] = -32768; },
          [](const SettingsRecord &r) { return r.preferences[kPrefMapScrollSpeed] == 10; }},
-        {"GridStep", [](SettingsRecord &r) { r.GridStep = 12; }, [](const SettingsRecord &r) { return r.GridStep == 8; }},
-        {"ScrollDelay", [](SettingsRecord &r) { r.ScrollDelay = -5; }, [](const SettingsRecord &r) { return r.ScrollDelay == 0; }},
-        {"Object Select Range", [](SettingsRecord &r) { r.selectRange = 0; }, [](const SettingsRecord &r) { return r.selectRange == 4; }},
+        {"GridStep", [](SettingsRecord &r) { r.GridStep = 12; },
+         [](const SettingsRecord &r) { return r.GridStep == 8; }},
+        {"ScrollDelay", [](SettingsRecord &r) { r.ScrollDelay = -5; },
+         [](const SettingsRecord &r) { return r.ScrollDelay == 0; }},
+        {"Object Select Range", [](SettingsRecord &r) { r.selectRange = 0; },
+         [](const SettingsRecord &r) { return r.selectRange == 4; }},
         {"colours", [](SettingsRecord &r) { r.preferences[kPrefPointerOutlineColor] = 16; },
          [](const SettingsRecord &r) { return r.preferences[kPrefPointerOutlineColor] == 14; }},
         {"palette colours", [](SettingsRecord &r) { r.preferences[kPrefPaletteMap] = 256; },
@@ -179,12 +185,13 @@ TEST_F(SettingsTest, ValuesOutOfTheirRangeTakeTheirInitialValues) {
          [](const SettingsRecord &r) { return r.preferences[kPrefEditMode] == 1; }},
         {"switches", [](SettingsRecord &r) { r.preferences[kPrefAutoStart] = 7; },
          [](const SettingsRecord &r) { return r.preferences[kPrefAutoStart] == 0; }},
-        {"Thick Lines", [](SettingsRecord &r) { r.lineThickness = 2; }, [](const SettingsRecord &r) { return r.lineThickness == 1; }},
+        {"Thick Lines", [](SettingsRecord &r) { r.lineThickness = 2; },
+         [](const SettingsRecord &r) { return r.lineThickness == 1; }},
     };
     (void)nan;
     for (const Case &c : cases) {
         ResetSettings();
-        Settings.GridStep = 64;          // sound values of the same record stay
+        Settings.GridStep = 64; // sound values of the same record stay
         Settings.preferences[kPrefAutoLoad] = 0;
         if (std::string(c.name) == "GridStep")
             Settings.GridStep = 8;

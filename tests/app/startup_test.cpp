@@ -82,7 +82,8 @@ TEST_F(StartupTest, ScriptedReadIsSavedAndAutoLoadedNextTime) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "~Mavo.TMP")) << "scratch file removed at exit";
 
     std::string second = Run({}, "Q\n");
-    EXPECT_NE(second.find("Loading PWAD file: " + dir.path.string() + "/mylevel.wad"), std::string::npos)
+    EXPECT_NE(second.find("Loading PWAD file: " + dir.path.string() + "/mylevel.wad"),
+              std::string::npos)
         << second;
     EXPECT_NE(second.find(" Contains level E1M1"), std::string::npos);
     EXPECT_EQ(CfgSlot(Cfg(), 0), dir.path.string() + "/mylevel.wad");
@@ -148,7 +149,8 @@ TEST_F(StartupTest, HelpAndIniFilesAreFoundInTheConfigDirectoryOrByALongPath) {
     std::string run = Run({"-h", longHelp, "-config", longIni}, "");
     EXPECT_NE(run.find("Rilk Ended"), std::string::npos) << run;
     std::vector<uint8_t> cfg = Cfg();
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&cfg[581])), "Rilk.Ini") << "the long path is not saved";
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&cfg[581])), "Rilk.Ini")
+        << "the long path is not saved";
     // Neither file here: both from the configuration directory.
     std::filesystem::rename(dir.path / "Rilk.Ini", dir.path / "config" / "mavo" / "Rilk.Ini");
     std::filesystem::rename(dir.path / "Mavo.HLP", dir.path / "config" / "mavo" / "Mavo.HLP");
@@ -157,8 +159,8 @@ TEST_F(StartupTest, HelpAndIniFilesAreFoundInTheConfigDirectoryOrByALongPath) {
     EXPECT_NE(run.find("Rilk Ended"), std::string::npos) << run;
     // Nowhere: every place searched is named.
     std::filesystem::remove(dir.path / "config" / "mavo" / "Mavo.HLP");
-    EXPECT_FATAL(Run({}, ""), ("Help File Mavo.HLP Missing (looked in ./, " + (dir.path / "config").string() +
-                               "/mavo/")
+    EXPECT_FATAL(Run({}, ""), ("Help File Mavo.HLP Missing (looked in ./, " +
+                               (dir.path / "config").string() + "/mavo/")
                                   .c_str());
     CloseWads(kCloseAllFiles, 1);
     if (oldConfig.empty())
@@ -205,7 +207,8 @@ TEST_F(StartupTest, AutoStartIntoADamagedLevelComesBackToThePrompt) {
             ADD_FAILURE() << "the start ended in an error: " << fatal.message << "\n" << out;
         }
         FatalTrap = nullptr;
-        EXPECT_NE(output.find("SideDef 0 of level E1M1 faces Sector 5000"), std::string::npos) << output;
+        EXPECT_NE(output.find("SideDef 0 of level E1M1 faces Sector 5000"), std::string::npos)
+            << output;
         EXPECT_NE(output.find("Rilk [?=help] > "), std::string::npos) << output;
         EXPECT_NE(output.find("Rilk Ended"), std::string::npos) << output;
         EXPECT_EQ(CfgSlot(Cfg(), 0), (dir.path / "bad.wad").string()) << "the file stays listed";

@@ -76,8 +76,7 @@ TEST(PromptWadCommands, InsertRefusedWhileItsWadIsOpen) {
     const std::vector<uint8_t> before = ReadBytes(s.dir.path / "E1M1.WAD");
     s.output.clear();
     RunCommandLine("I RAW.LMP E1M1");
-    EXPECT_TRUE(Shows(s, "File E1M1.WAD is in use here and cannot be overwritten."))
-        << s.output;
+    EXPECT_TRUE(Shows(s, "File E1M1.WAD is in use here and cannot be overwritten.")) << s.output;
     EXPECT_EQ(ReadBytes(s.dir.path / "E1M1.WAD"), before);
     EndSample(&s);
 }

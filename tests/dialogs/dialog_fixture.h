@@ -21,7 +21,7 @@
 #include "support/fresh_start.h"
 
 class DialogTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         StartAfresh(&console);
         DelayHook = SkipDelay;

@@ -56,9 +56,12 @@ TEST(NumberField, MinusTogglesAndDigitLimitKeeps16Bits) {
     NumberEdit big = StartNumberEdit(0);
     Feed(big, {'3', '2', '7', '4', '9', '9'}, 0, 32767);
     EXPECT_EQ(NumberEditValue(big), 32749);
-    struct Case { int key; int end; } ending[] = {
-        {kKeyTab, kKeyTab}, {kKeyShiftTab, kKeyShiftTab}, {kKeyUp, kKeyUp},
-        {kKeyDown, kKeyDown}, {kKeyPgDn, 0}, {'X', 0}};
+    struct Case {
+        int key;
+        int end;
+    } ending[] = {{kKeyTab, kKeyTab}, {kKeyShiftTab, kKeyShiftTab},
+                  {kKeyUp, kKeyUp},   {kKeyDown, kKeyDown},
+                  {kKeyPgDn, 0},      {'X', 0}};
     for (const Case &c : ending) {
         NumberEdit n = StartNumberEdit(1);
         EXPECT_EQ(NumberEditKey(n, c.key, 0, 9), c.end) << c.key;
@@ -117,7 +120,8 @@ TEST(PickerLogic, FirstNameNotLessAndEqualNamesMadeDifferent) {
     EXPECT_EQ(PickerPosition(names, 4, "", 8), 0);
     EXPECT_TRUE(PickerExactMatch(names[3], "WOOD", 8));
     EXPECT_FALSE(PickerExactMatch(names[3], "", 8));
-    char full[2][8] = {{'A','B','C','D','E','F','G','H'}, {'A','B','C','D','E','F','G','H'}};
+    char full[2][8] = {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
+                       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}};
     char *fn[2] = {full[0], full[1]};
     PickerPosition(fn, 2, "ABC", 8);
     EXPECT_EQ(full[1][7], 'I');
@@ -138,12 +142,24 @@ TEST(ProgressLogic, ZeroTotalSamePercentAndOverflow) {
 }
 
 TEST(FileNameRules, FormOfNamesAndPaths) {
-    struct Case { const char *name; bool valid; } cases[] = {
-        {"MYLEVEL.WAD", true},   {"ABCDEFGH.WAD", true},   {"ABCDEFGHI.WAD", false},
-        {"LEVEL.WADS", false},   {"MY LEVEL.WAD", false},  {"C:LEVEL", true},
-        {"/HOME/ME/HERETIC-MAPS/E1M1.WAD", true},          {"/HOME/MY MAPS/E1.WAD", false},
-        {"..\\MAPS\\E1M1", true}, {"/HOME/ME/", false},    {".WAD", false},
-        {"A.B.C", false},        {"PRN", true},            {"E1M1.", true},
+    struct Case {
+        const char *name;
+        bool valid;
+    } cases[] = {
+        {"MYLEVEL.WAD", true},
+        {"ABCDEFGH.WAD", true},
+        {"ABCDEFGHI.WAD", false},
+        {"LEVEL.WADS", false},
+        {"MY LEVEL.WAD", false},
+        {"C:LEVEL", true},
+        {"/HOME/ME/HERETIC-MAPS/E1M1.WAD", true},
+        {"/HOME/MY MAPS/E1.WAD", false},
+        {"..\\MAPS\\E1M1", true},
+        {"/HOME/ME/", false},
+        {".WAD", false},
+        {"A.B.C", false},
+        {"PRN", true},
+        {"E1M1.", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FileNameFormValid(c.name), c.valid) << c.name;

@@ -45,9 +45,9 @@ TEST(HelpFileLines, CodesMapToTheirColours) {
     struct Case {
         char code;
         int colour;
-    } cases[] = {{' ', 15}, {'w', 15}, {'x', 0},  {'b', 1},  {'g', 2},  {'c', 3},
-                 {'r', 4},  {'p', 5},  {'a', 8},  {'y', 14}, {'A', 7},  {'B', 9},
-                 {'G', 10}, {'C', 11}, {'R', 12}, {'P', 13}, {'-', 6},  {'Z', 6}};
+    } cases[] = {{' ', 15}, {'w', 15}, {'x', 0},  {'b', 1},  {'g', 2}, {'c', 3},
+                 {'r', 4},  {'p', 5},  {'a', 8},  {'y', 14}, {'A', 7}, {'B', 9},
+                 {'G', 10}, {'C', 11}, {'R', 12}, {'P', 13}, {'-', 6}, {'Z', 6}};
     for (const Case &c : cases)
         EXPECT_EQ(HelpLineCode(c.code, 6), c.colour) << c.code;
     EXPECT_EQ(HelpLineKindOf("|X"), HelpLineKind::Header);

@@ -16,7 +16,7 @@ namespace {
 
 // A help file in a temporary directory, installed as HelpFile.
 class HelpTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         dir = MakeTempDir();
@@ -240,8 +240,8 @@ TEST_F(HelpTest, PrintToPrnGoesThroughTheSpooler) {
     std::ifstream in(dir.path / "printed.txt", std::ios::binary);
     std::stringstream got;
     got << in.rdbuf();
-    EXPECT_EQ(got.str(), "\n\n" + std::string(79, '-') + "\n\n" + std::string(14, ' ') +
-                             "edit line\n\f");
+    EXPECT_EQ(got.str(),
+              "\n\n" + std::string(79, '-') + "\n\n" + std::string(14, ' ') + "edit line\n\f");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "~Mavo.PRN")) << "the spool file is removed";
     std::filesystem::current_path(old);
 }

@@ -43,9 +43,9 @@ TEST_F(DialogTest, InputNumberOutOfRangeIsGreyAndEnterWaits) {
 TEST_F(DialogTest, InputNumbersWalksTheFieldsAndAcceptsOnTheLast) {
     int16_t a = 1, b = 2, shown = 77;
     Script("key 7 Tab\n" + ShotCmd("dialogs-numbers.png") + "key 9 Enter\n");
-    EXPECT_TRUE(InputNumbers(-1, -1, "Texture X,Y offsets",
-                             {{"Xoffset", -255, 255, &a}, {"Count", 0, -1, &shown},
-                              {"Yoffset", -255, 255, &b}}));
+    EXPECT_TRUE(InputNumbers(
+        -1, -1, "Texture X,Y offsets",
+        {{"Xoffset", -255, 255, &a}, {"Count", 0, -1, &shown}, {"Yoffset", -255, 255, &b}}));
     EXPECT_EQ(a, 7);
     EXPECT_EQ(b, 9);
     EXPECT_EQ(shown, 77);
@@ -110,13 +110,13 @@ TEST(FileNameValidity, PathsMainWadAndNewFiles) {
         {"MY LEVEL", 12, false},
         {"HERETIC.WAD", 12, false},
         {"heretic.wad", 12, false},
-        {d + "/NEW.WAD", 43, true},          // a new file in an existing directory
+        {d + "/NEW.WAD", 43, true}, // a new file in an existing directory
         {d + "/NEWLEVEL", 43, true},
-        {d + "/HERETIC.WAD", 43, false},     // the main WAD's name in any directory
-        {d + "/HERETIC", 43, false},         // completed with ".WAD"
-        {d + "/NODIR/NEW.WAD", 43, false},   // the directory must exist
-        {d + "/", 43, false},                // a directory is no file
-        {Upper(d) + "/NEW.WAD", 43, true},   // typed names are upper case
+        {d + "/HERETIC.WAD", 43, false},   // the main WAD's name in any directory
+        {d + "/HERETIC", 43, false},       // completed with ".WAD"
+        {d + "/NODIR/NEW.WAD", 43, false}, // the directory must exist
+        {d + "/", 43, false},              // a directory is no file
+        {Upper(d) + "/NEW.WAD", 43, true}, // typed names are upper case
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsValidFileName(c.name, c.max), c.valid) << c.name;
@@ -157,7 +157,7 @@ TEST_F(DialogTest, PickFromListFindsTheFirstNameNotLessAndWaitsForAnExactName) {
         {"WOOD", "key PgUp Enter\n", "BRICK1"},
         {"STAR1", "key Home Enter\n", "BRICK1"},
         {"STAR1", "key Shift+Tab Tab Tab Enter\n", "STAR2"},
-        {"STAR1", "key Backspace Down Enter\n", "STAR2"}, // STAR is no name: next of STAR1
+        {"STAR1", "key Backspace Down Enter\n", "STAR2"},  // STAR is no name: next of STAR1
         {"STAR1", "text d\nkey Down Up Enter\n", "DOOR2"}, // the first letter replaces
         {"STAR1", "text doorway9\nkey Esc\n", ""},
     };
@@ -174,9 +174,9 @@ TEST_F(DialogTest, PickFromListPreviewAndZoom) {
     PreviewZoom = 1;
     PreviewCalls = 0;
     Script("key + + -\n" + ShotCmd("dialogs-picker.png") + "key Enter\n");
-    EXPECT_STREQ(PickFromList(-1, -1, true, "Floor Texture", 6, NameList, 5, buffer, 8, 128, 128,
-                              Preview),
-                 "STAR1");
+    EXPECT_STREQ(
+        PickFromList(-1, -1, true, "Floor Texture", 6, NameList, 5, buffer, 8, 128, 128, Preview),
+        "STAR1");
     EXPECT_EQ(PreviewZoom, 2);
     EXPECT_GE(PreviewCalls, 4);
     EXPECT_EQ(PreviewName, "STAR1");
@@ -233,9 +233,9 @@ TEST_F(DialogTest, RunFormLabelsSitBesideTheirItems) {
     EXPECT_GT(CountColour(118, 112, 118 + 10 * CharWidth, 112 + CharHeight - 1, BLACK), 0);
     EXPECT_EQ(CountColour(118, 110, 200, 111, BLACK), 0) << "nothing above the text row";
     int fieldRight = 100 + 8 * CharWidth + 5;
-    EXPECT_GT(CountColour(fieldRight + 1, 143, fieldRight + 6 * CharWidth, 143 + CharHeight - 1,
-                          BLACK),
-              0);
+    EXPECT_GT(
+        CountColour(fieldRight + 1, 143, fieldRight + 6 * CharWidth, 143 + CharHeight - 1, BLACK),
+        0);
 }
 
 TEST_F(DialogTest, ProgressBoxDrawsOnlyWhenThePercentageChanges) {

@@ -100,15 +100,15 @@ TEST_F(DialogTest, MenuKeysMoveTheHighlight) {
         std::string script;
         int choice;
     } cases[] = {
-        {1, "key Up Enter\n", 12},       // from the first item to the last
-        {9, "key PgDn Enter\n", 12},     // stops at the last
+        {1, "key Up Enter\n", 12},   // from the first item to the last
+        {9, "key PgDn Enter\n", 12}, // stops at the last
         {4, "key Down\n" + ShotCmd("dialogs-menu.png") + "key Up Enter\n", 4},
         {3, "key PgDn Enter\n", 8},
         {12, "key Down Enter\n", 1},
         {6, "key Home Enter\n", 1},
         {6, "key End Enter\n", 12},
         {1, "key 5\n", 5},
-        {1, "key D Enter\n", 1},         // no item D in 12: ignored
+        {1, "key D Enter\n", 1}, // no item D in 12: ignored
         {1, "key Esc\n", -1},
         {1, "key Tab\n", -2},
         {1, "key Right\n", -2},
@@ -174,10 +174,12 @@ TEST_F(DialogTest, ConfirmYesAnswers) {
     int w1 = 5 * CharWidth, w2 = 4 * CharWidth;
     int bx = 100 + (u * CharWidth - (w1 + 4 + w2)) / 2;
     int by = 100 + 6 * LineHeight + 5;
-    Script("move " + std::to_string(bx + 10) + " " + std::to_string(by) + "\nwait 50\nclick left\n");
+    Script("move " + std::to_string(bx + 10) + " " + std::to_string(by) +
+           "\nwait 50\nclick left\n");
     EXPECT_TRUE(ConfirmYes(100, 100, "Unsaved changes", "Continue ?"));
     Shot("dialogs-confirm.png");
-    Script("move " + std::to_string(bx + w1 + 14) + " " + std::to_string(by) + "\nwait 50\nclick left\n");
+    Script("move " + std::to_string(bx + w1 + 14) + " " + std::to_string(by) +
+           "\nwait 50\nclick left\n");
     EXPECT_FALSE(ConfirmYes(100, 100, "Unsaved changes", "Continue ?"));
 }
 
@@ -227,8 +229,8 @@ TEST_F(DialogTest, BoxesLowInTheMapViewportMoveUpIntoIt) {
 
 TEST_F(DialogTest, NoticeBoxButtonsAndSecondWordColour) {
     Script(ShotCmd("dialogs-check.png") + "key Alt+A\n");
-    int r = NoticeBox(-1, -1, true, "_Continue", 'Y', "C_ancel", 27, "Verification failed:",
-                      {{"Sector 3 is not closed", BLACK, RED}, {""}});
+    int r = NoticeBox(-1, -1, true, "_Continue", 'Y', "C_ancel", 27,
+                      "Verification failed:", {{"Sector 3 is not closed", BLACK, RED}, {""}});
     EXPECT_EQ(r, 27);
     Script("key Enter\n");
     EXPECT_EQ(NoticeBox(-1, -1, true, "_Continue", 'Y', "C_ancel", 27, "Check", {{"line"}}), 'Y');

@@ -23,8 +23,7 @@ struct RawLevel {
 
 // The levels of a WAD, in directory order: each marker and the ten lumps
 // after it.
-std::vector<RawLevel> ReadRawLevels(const char *path)
-{
+std::vector<RawLevel> ReadRawLevels(const char *path) {
     std::vector<uint8_t> file = ReadBytes(path);
     std::vector<RawLevel> levels;
     if (file.size() < 12)
@@ -48,9 +47,7 @@ std::vector<RawLevel> ReadRawLevels(const char *path)
     return levels;
 }
 
-template <typename Record>
-std::vector<Record> Records(const std::vector<uint8_t> &lump)
-{
+template <typename Record> std::vector<Record> Records(const std::vector<uint8_t> &lump) {
     std::vector<Record> out(lump.size() / sizeof(Record));
     if (!out.empty())
         std::memcpy(out.data(), lump.data(), out.size() * sizeof(Record));
@@ -58,17 +55,15 @@ std::vector<Record> Records(const std::vector<uint8_t> &lump)
 }
 
 class Freedoom : public ::testing::TestWithParam<const char *> {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         DiscardLevel();
         CloseWads(kCloseAllFiles, 1);
     }
     char path[128] = "";
 };
 
-TEST_P(Freedoom, EveryLevelLoadsAndMatchesItsLumps)
-{
+TEST_P(Freedoom, EveryLevelLoadsAndMatchesItsLumps) {
     std::snprintf(path, sizeof path, "/usr/share/games/doom/%s", GetParam());
     std::vector<RawLevel> raw = ReadRawLevels(path);
     ASSERT_GE(raw.size(), 32u) << path << " (package freedoom)";

@@ -40,9 +40,7 @@ void TermGraphicStep() { LogStep("leave graphics"); }
     std::_Exit(kFatalExitCode);
 }
 
-[[noreturn]] void FatalThrows(const char *message) {
-    throw std::runtime_error(message);
-}
+[[noreturn]] void FatalThrows(const char *message) { throw std::runtime_error(message); }
 
 // Puts the editor's state for a hand-over from `startup`, in the child.
 void EnterEditor(const std::string &startup) {
@@ -103,14 +101,16 @@ TEST(HandOverDeathTest, ATestRunReachesTheGameAndComesBackToTheEditor) {
             EnterEditor(edit.str());
             OwnProgramDirectoryForTests = bin.str() + "/";
             ResetSettings();
-            std::snprintf(Settings.main, sizeof Settings.main, "%s", (game / "HERETIC.WAD").c_str());
+            std::snprintf(Settings.main, sizeof Settings.main, "%s",
+                          (game / "HERETIC.WAD").c_str());
             SetWarpArgument(1, 2, 4);
             StartTestRun("E2M4.WAD");
         },
         testing::ExitedWithCode(0), "");
 
     std::string rsp = edit / "Rilk.RSP";
-    std::string lines = "-devparm -warp 2 4\n-file " + (edit / "e2m4.wad") + " -skill 4 -nomonsters\n";
+    std::string lines =
+        "-devparm -warp 2 4\n-file " + (edit / "e2m4.wad") + " -skill 4 -nomonsters\n";
     EXPECT_EQ(ReadFile(rsp), lines);
     EXPECT_EQ(Trimmed(ReadFile(rec / "game.cwd")), game.str());
     EXPECT_EQ(Lines(ReadFile(rec / "game.args")), (Strings{"1", "@" + rsp}));

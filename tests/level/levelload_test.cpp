@@ -29,17 +29,14 @@ struct TestLevelData {
     const char *omit = nullptr; // a lump left out
 };
 
-template <typename Record>
-std::vector<uint8_t> Bytes(const std::vector<Record> &records)
-{
+template <typename Record> std::vector<uint8_t> Bytes(const std::vector<Record> &records) {
     std::vector<uint8_t> out(records.size() * sizeof(Record));
     if (!out.empty())
         std::memcpy(out.data(), records.data(), out.size());
     return out;
 }
 
-std::vector<TestLump> LevelLumps(const std::string &marker, const TestLevelData &d)
-{
+std::vector<TestLump> LevelLumps(const std::string &marker, const TestLevelData &d) {
     std::vector<TestLump> lumps = {
         {marker, {}},
         {"THINGS", Bytes(d.things)},
@@ -60,8 +57,7 @@ std::vector<TestLump> LevelLumps(const std::string &marker, const TestLevelData 
     return kept;
 }
 
-SideDef Side(int sector)
-{
+SideDef Side(int sector) {
     SideDef s{};
     std::memcpy(s.normalTexture, "STARTAN3", 8);
     s.upperTexture[0] = '-';
@@ -70,15 +66,13 @@ SideDef Side(int sector)
     return s;
 }
 
-LineDef Line(int start, int end, int side1 = -1, int side2 = -1)
-{
-    return LineDef{static_cast<int16_t>(start), static_cast<int16_t>(end), 1, 0, 0,
+LineDef Line(int start, int end, int side1 = -1, int side2 = -1) {
+    return LineDef{static_cast<int16_t>(start), static_cast<int16_t>(end),  1, 0, 0,
                    static_cast<int16_t>(side1), static_cast<int16_t>(side2)};
 }
 
 // A triangle room: LineDefs over Vertices 0, 1, 2 with one Sector.
-TestLevelData Triangle()
-{
+TestLevelData Triangle() {
     TestLevelData d;
     d.vertices = {{0, 0}, {0, 64}, {64, 0}};
     d.sectors = {Sector{}};
@@ -89,10 +83,9 @@ TestLevelData Triangle()
 }
 
 class LevelLoad : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         DiscardLevel();
         CloseWads(kCloseAllFiles, 1);
         RemoveTempDir(dir);
@@ -100,8 +93,7 @@ protected:
 
     // Writes the level as the main WAD E1M1 (plus a second level after it)
     // and opens it.
-    void OpenMainWad(const TestLevelData &d)
-    {
+    void OpenMainWad(const TestLevelData &d) {
         std::vector<TestLump> lumps = Concat(LevelLumps("E1M1", d), LevelLumps("E1M2", Triangle()));
         std::string path = (dir.path / "main.wad").string();
         WriteBytes(path, BuildWad("IWAD", lumps));
@@ -114,8 +106,7 @@ protected:
     char mainPath[512] = "";
 };
 
-TEST_F(LevelLoad, ReadsEveryLumpWithSpareCapacity)
-{
+TEST_F(LevelLoad, ReadsEveryLumpWithSpareCapacity) {
     TestLevelData d = Triangle();
     d.segsBytes = 12 * 7;
     d.ssectorsBytes = 4 * 3;
@@ -150,8 +141,7 @@ TEST_F(LevelLoad, ReadsEveryLumpWithSpareCapacity)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(LevelLoad, VerticesThatOnlyTheNodeLumpsUseAreDropped)
-{
+TEST_F(LevelLoad, VerticesThatOnlyTheNodeLumpsUseAreDropped) {
     TestLevelData d = Triangle();
     d.vertices.push_back({500, 500}); // used by SEGS only
     d.vertices.push_back({-500, -500});
@@ -164,8 +154,7 @@ TEST_F(LevelLoad, VerticesThatOnlyTheNodeLumpsUseAreDropped)
     EXPECT_EQ(LevelMinY, 0);
 }
 
-TEST_F(LevelLoad, UsedVerticesMoveDownOverUnusedOnes)
-{
+TEST_F(LevelLoad, UsedVerticesMoveDownOverUnusedOnes) {
     TestLevelData d = Triangle();
     // Unused Vertices at 0 and 2; the used ones were 0, 1, 2 and become
     // lump numbers 1, 3, 4.
@@ -186,8 +175,7 @@ TEST_F(LevelLoad, UsedVerticesMoveDownOverUnusedOnes)
     EXPECT_EQ(LevelMaxX, 64);
 }
 
-TEST_F(LevelLoad, ALevelWithoutLineDefsKeepsNoVertices)
-{
+TEST_F(LevelLoad, ALevelWithoutLineDefsKeepsNoVertices) {
     TestLevelData d;
     d.vertices = {{1, 1}};
     d.things = {Thing{0, 0, 0, 1, 7}};
@@ -199,8 +187,7 @@ TEST_F(LevelLoad, ALevelWithoutLineDefsKeepsNoVertices)
     EXPECT_EQ(LevelMaxX, -32767);
 }
 
-TEST_F(LevelLoad, NewLevelIsEmptyWithItsOwnCapacities)
-{
+TEST_F(LevelLoad, NewLevelIsEmptyWithItsOwnCapacities) {
     TestLevelData d = Triangle();
     d.segsBytes = 120;
     d.rejectBytes = 9;
@@ -223,8 +210,7 @@ TEST_F(LevelLoad, NewLevelIsEmptyWithItsOwnCapacities)
     EXPECT_FALSE(LevelIsNew);
 }
 
-TEST_F(LevelLoad, NodeStatisticsKeepToTheirFields)
-{
+TEST_F(LevelLoad, NodeStatisticsKeepToTheirFields) {
     TestLevelData d = Triangle();
     d.rejectBytes = 70000;
     d.segsBytes = 12 * 33000;
@@ -234,8 +220,7 @@ TEST_F(LevelLoad, NodeStatisticsKeepToTheirFields)
     EXPECT_EQ(SegCount, 32767);
 }
 
-TEST_F(LevelLoad, APwadLevelLoadsAfterItsFileWasClosed)
-{
+TEST_F(LevelLoad, APwadLevelLoadsAfterItsFileWasClosed) {
     OpenMainWad(Triangle());
     TestLevelData d = Triangle();
     d.things.push_back(Thing{1, 2, 3, 4, 5});
@@ -256,33 +241,25 @@ TEST_F(LevelLoad, APwadLevelLoadsAfterItsFileWasClosed)
     EXPECT_EQ(ThingCount, 2);
 }
 
-TEST_F(LevelLoad, DamagedLevelsAreRefusedNamingTheFault)
-{
+TEST_F(LevelLoad, DamagedLevelsAreRefusedNamingTheFault) {
     struct Case {
         const char *what;
         void (*damage)(TestLevelData *);
         const char *message;
     } cases[] = {
-        {"LineDef refers to vertex n",
-         [](TestLevelData *d) { d->lineDefs[2] = Line(2, 3, 2); },
+        {"LineDef refers to vertex n", [](TestLevelData *d) { d->lineDefs[2] = Line(2, 3, 2); },
          "LineDef 2 of level E1M1 uses Vertices 2 and 3"},
-        {"negative Vertex",
-         [](TestLevelData *d) { d->lineDefs[0] = Line(-1, 1, 0); },
+        {"negative Vertex", [](TestLevelData *d) { d->lineDefs[0] = Line(-1, 1, 0); },
          "LineDef 0 of level E1M1 uses Vertices -1 and 1"},
-        {"SideDef one past the last",
-         [](TestLevelData *d) { d->lineDefs[1].sideDef2 = 3; },
+        {"SideDef one past the last", [](TestLevelData *d) { d->lineDefs[1].sideDef2 = 3; },
          "LineDef 1 of level E1M1 uses SideDef 3"},
-        {"SideDef below -1",
-         [](TestLevelData *d) { d->lineDefs[0].sideDef1 = -2; },
+        {"SideDef below -1", [](TestLevelData *d) { d->lineDefs[0].sideDef1 = -2; },
          "LineDef 0 of level E1M1 uses SideDef -2"},
-        {"Sector one past the last",
-         [](TestLevelData *d) { d->sideDefs[2].sector = 1; },
+        {"Sector one past the last", [](TestLevelData *d) { d->sideDefs[2].sector = 1; },
          "SideDef 2 of level E1M1 faces Sector 1"},
-        {"negative Sector",
-         [](TestLevelData *d) { d->sideDefs[0].sector = -1; },
+        {"negative Sector", [](TestLevelData *d) { d->sideDefs[0].sector = -1; },
          "SideDef 0 of level E1M1 faces Sector -1"},
-        {"too many Things",
-         [](TestLevelData *d) { d->things.resize(32768); },
+        {"too many Things", [](TestLevelData *d) { d->things.resize(32768); },
          "holds 32768 records, more than 32767"},
     };
     for (const Case &c : cases) {
@@ -299,8 +276,7 @@ TEST_F(LevelLoad, DamagedLevelsAreRefusedNamingTheFault)
     }
 }
 
-TEST_F(LevelLoad, AMissingLumpIsRefused)
-{
+TEST_F(LevelLoad, AMissingLumpIsRefused) {
     // The lookup walks on from the marker to the end of the directory, so
     // the level lacking a lump is the WAD's last.
     TestLevelData d = Triangle();
@@ -311,11 +287,11 @@ TEST_F(LevelLoad, AMissingLumpIsRefused)
     LoadMainWad(mainPath);
     std::snprintf(LevelName, sizeof LevelName, "E1M1");
     EXPECT_FALSE(LoadLevel(false));
-    EXPECT_NE(LevelLoadError.find("SECTORS of level E1M1 not found"), std::string::npos) << LevelLoadError;
+    EXPECT_NE(LevelLoadError.find("SECTORS of level E1M1 not found"), std::string::npos)
+        << LevelLoadError;
 }
 
-TEST_F(LevelLoad, AMissingLevelIsRefused)
-{
+TEST_F(LevelLoad, AMissingLevelIsRefused) {
     OpenMainWad(Triangle());
     std::snprintf(LevelName, sizeof LevelName, "E3M9");
     EXPECT_FALSE(LoadLevel(false));

@@ -10,13 +10,12 @@
 namespace {
 
 class LevelModel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BuildEmptyTestLevel(); }
     void TearDown() override { DiscardLevel(); }
 };
 
-TEST_F(LevelModel, The201stThingGrowsTheArrayTo400)
-{
+TEST_F(LevelModel, The201stThingGrowsTheArrayTo400) {
     for (int i = 0; i < 200; i++)
         AddTestThing(i, -i, i);
     // Other arrays hold data that must survive the move.
@@ -34,8 +33,7 @@ TEST_F(LevelModel, The201stThingGrowsTheArrayTo400)
     ThingArray[400 - 1].x = 1; // the whole new capacity is usable
 }
 
-TEST_F(LevelModel, GrowthStepsPerKind)
-{
+TEST_F(LevelModel, GrowthStepsPerKind) {
     struct Case {
         ObjectKind kind;
         int16_t *count;
@@ -57,8 +55,7 @@ TEST_F(LevelModel, GrowthStepsPerKind)
     }
 }
 
-TEST_F(LevelModel, RemovingFromAnEmptyArrayLeavesZero)
-{
+TEST_F(LevelModel, RemovingFromAnEmptyArrayLeavesZero) {
     for (ObjectKind k : {kThing, kLineDef, kSideDef, kVertex, kSector}) {
         EXPECT_TRUE(ResizeObject(k, -1));
         EXPECT_TRUE(ResizeObject(k, 0));
@@ -69,15 +66,13 @@ TEST_F(LevelModel, RemovingFromAnEmptyArrayLeavesZero)
     EXPECT_EQ(ThingCount, 0);
 }
 
-TEST_F(LevelModel, KindsWithoutAnArrayAreFatal)
-{
+TEST_F(LevelModel, KindsWithoutAnArrayAreFatal) {
     for (ObjectKind k : {kSegment, kSSector, kNode, kReject, kBlockmap})
         EXPECT_FATAL(ResizeObject(k, 1), "ResizeObject wrong type " + std::to_string(k));
     EXPECT_FATAL(ResizeObject(static_cast<ObjectKind>(0), -1), "ResizeObject wrong type 0");
 }
 
-TEST_F(LevelModel, CapacityStopsAtThe16BitLimit)
-{
+TEST_F(LevelModel, CapacityStopsAtThe16BitLimit) {
     // A Sector array one step short of the limit grows only up to 32767.
     FreeFar(SectorArray);
     SectorCapacity = 32700;
@@ -93,8 +88,7 @@ TEST_F(LevelModel, CapacityStopsAtThe16BitLimit)
     EXPECT_TRUE(HasRoomFor(kSector, 0));
 }
 
-TEST_F(LevelModel, DiscardLevelFreesEverythingAndIsSafeTwice)
-{
+TEST_F(LevelModel, DiscardLevelFreesEverythingAndIsSafeTwice) {
     AddTestThing(0, 0);
     AddTestVertex(0, 0);
     DiscardLevel();
@@ -109,8 +103,7 @@ TEST_F(LevelModel, DiscardLevelFreesEverythingAndIsSafeTwice)
     EXPECT_EQ(ThingArray, nullptr);
 }
 
-TEST_F(LevelModel, RecordSizes)
-{
+TEST_F(LevelModel, RecordSizes) {
     EXPECT_EQ(RecordSize(kThing), 10);
     EXPECT_EQ(RecordSize(kLineDef), 14);
     EXPECT_EQ(RecordSize(kSideDef), 30);

@@ -25,7 +25,8 @@ inline std::vector<WadLump> FixtureLevel(const char *name, int variant, bool orp
     TestLevel level;
     level.things.clear();
     for (int16_t type : {1, 2, 3, 4, 11, 11, 11, 11})
-        level.things.push_back({int16_t(32 + 8 * level.things.size()), int16_t(64 + variant), 0, type, 7});
+        level.things.push_back(
+            {int16_t(32 + 8 * level.things.size()), int16_t(64 + variant), 0, type, 7});
     if (orphan)
         AddVertex(level, 999, 999);
     AddRoom(level, {{0, 0}, {0, 256}, {256, 256}, {256, 0}});
@@ -69,7 +70,9 @@ struct WadImage {
             entries.push_back(e);
         }
     }
-    std::string Name(size_t i) const { return std::string(entries[i].name, strnlen(entries[i].name, 8)); }
+    std::string Name(size_t i) const {
+        return std::string(entries[i].name, strnlen(entries[i].name, 8));
+    }
     std::vector<uint8_t> Lump(size_t i) const {
         const DirEntry &e = entries[i];
         return std::vector<uint8_t>(bytes.begin() + e.offset, bytes.begin() + e.offset + e.size);
@@ -99,7 +102,7 @@ struct ShortDir {
 };
 
 class LevelSaveTest : public DialogTest {
-public:
+  public:
     ShortDir dir;
     std::string savedCwd;
     std::vector<uint8_t> mainBytes;
@@ -109,9 +112,9 @@ public:
         savedCwd = CurrentDirectory();
         ASSERT_TRUE(ChangeDirectory(dir.str().c_str()));
         StartupDirectory = dir.str() + "/";
-        mainBytes = MakeWad(Levels({FixtureLevel("E1M1", 0), FixtureLevel("E1M2", 1),
-                                    FixtureLevel("E1M3", 2)}),
-                            "IWAD");
+        mainBytes = MakeWad(
+            Levels({FixtureLevel("E1M1", 0), FixtureLevel("E1M2", 1), FixtureLevel("E1M3", 2)}),
+            "IWAD");
         Put("MAIN.WAD", mainBytes);
         std::snprintf(Settings.main, sizeof Settings.main, "%s", (dir / "MAIN.WAD").c_str());
         LoadMainWad(Settings.main);
@@ -160,7 +163,8 @@ public:
     // Every file of the directory with its bytes.
     std::map<std::string, std::vector<uint8_t>> Files(const std::string &in = "") const {
         std::map<std::string, std::vector<uint8_t>> files;
-        for (auto &e : std::filesystem::directory_iterator(in.empty() ? dir.path : std::filesystem::path(in)))
+        for (auto &e :
+             std::filesystem::directory_iterator(in.empty() ? dir.path : std::filesystem::path(in)))
             if (e.is_regular_file())
                 files[e.path().filename().string()] = ReadWholeFile(e.path().string());
         return files;

@@ -11,8 +11,18 @@
 namespace {
 
 // Lump numbers after the marker.
-enum { kThingsLump, kLineDefsLump, kSideDefsLump, kVertexesLump, kSegsLump, kSSectorsLump,
-       kNodesLump, kSectorsLump, kRejectLump, kBlockmapLump };
+enum {
+    kThingsLump,
+    kLineDefsLump,
+    kSideDefsLump,
+    kVertexesLump,
+    kSegsLump,
+    kSSectorsLump,
+    kNodesLump,
+    kSectorsLump,
+    kRejectLump,
+    kBlockmapLump
+};
 
 TEST_F(LevelSaveTest, AnUnchangedMainWadLevelIsSavedByteForByte) {
     Edit(1, 1);
@@ -252,7 +262,8 @@ TEST_F(LevelSaveTest, ASaveAsOverTheNewNamesPwadCopiesFromTheLevelsOwnFile) {
     ASSERT_EQ(Save("key Enter\n", 1, 2), kSaveWritten);
     EXPECT_EQ(Bytes("E1M2.BAK"), other);
     WadImage saved(Bytes("E1M2.WAD")), main(mainBytes);
-    for (int lump : {kVertexesLump, kSegsLump, kSSectorsLump, kNodesLump, kRejectLump, kBlockmapLump})
+    for (int lump :
+         {kVertexesLump, kSegsLump, kSSectorsLump, kNodesLump, kRejectLump, kBlockmapLump})
         EXPECT_EQ(saved.LevelLump("E1M2", lump), main.LevelLump("E1M1", lump)) << lump;
     EXPECT_EQ(PwadListEntries(), std::vector<std::string>{dir / "E1M2.WAD"});
     EXPECT_GT(LevelSlot("E1M2"), 0);
@@ -373,7 +384,8 @@ TEST(BackupName, TakesTheExtensionOfTheFileNameOnly) {
         {"C:\\MY.DIR\\LEVEL.WAD", "C:\\MY.DIR\\LEVEL.BAK"},
         // 40 characters and ".BAK" do not fit 43; 42 with an extension do.
         {"/ddddddddddddddddddddddddddddddd/LEVEL01", ""},
-        {"/ddddddddddddddddddddddddddddddd/LEVEL.WAD", "/ddddddddddddddddddddddddddddddd/LEVEL.BAK"},
+        {"/ddddddddddddddddddddddddddddddd/LEVEL.WAD",
+         "/ddddddddddddddddddddddddddddddd/LEVEL.BAK"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(BackupName(c.path), c.backup) << c.path;

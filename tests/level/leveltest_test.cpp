@@ -34,14 +34,15 @@ TEST(TestRun, TheDosExampleMapsOntoThisPlatform) {
               (Strings{"/GAME", "/EDIT", "HERETIC", "@/EDIT/Rilk.RSP"}));
     EXPECT_EQ(ResponseFileLines("2 4", "C:\\EDIT\\E2M4.WAD", "-skill 4 -nomonsters", "C:\\EDIT\\"),
               (Strings{"-devparm -warp 2 4", "-file /EDIT/E2M4.WAD -skill 4 -nomonsters"}));
-    EXPECT_EQ(ResponseFileLines("7", "/EDIT/MAP07.WAD", "-skill 3", "/EDIT")[0], "-devparm -warp 7");
+    EXPECT_EQ(ResponseFileLines("7", "/EDIT/MAP07.WAD", "-skill 3", "/EDIT")[0],
+              "-devparm -warp 7");
 }
 
 TEST(TestRun, TheStartUpDirectoryIsGivenWithoutItsTrailingSeparator) {
     for (const char *startup : {"/home/me/levels/", "/home/me/levels", "/home/me/levels//"}) {
-        EXPECT_EQ(TestRunArguments("/games/heretic", startup),
-                  (Strings{"/games/heretic", "/home/me/levels", "HERETIC",
-                           "@/home/me/levels/Rilk.RSP"}))
+        EXPECT_EQ(
+            TestRunArguments("/games/heretic", startup),
+            (Strings{"/games/heretic", "/home/me/levels", "HERETIC", "@/home/me/levels/Rilk.RSP"}))
             << startup;
         EXPECT_EQ(NodeBuildArguments(startup, "/home/me/levels/E1M3.WAD"),
                   (Strings{"/home/me/levels", "/home/me/levels", "Mavobsp", "~Rilk.WAD",
@@ -65,7 +66,8 @@ TEST(TestRun, PathsForTheGameAreAbsoluteAndSpeltAsOnDisk) {
 
     EXPECT_EQ(GameDirectory("Games/Heretic/heretic.wad", startup), dir / "Games/Heretic");
     EXPECT_EQ(GameDirectory("GAMES\\HERETIC\\HERETIC.WAD", startup), dir / "Games/Heretic");
-    EXPECT_EQ(GameDirectory(dir / "GAMES/heretic/HERETIC.WAD", "/elsewhere/"), dir / "Games/Heretic");
+    EXPECT_EQ(GameDirectory(dir / "GAMES/heretic/HERETIC.WAD", "/elsewhere/"),
+              dir / "Games/Heretic");
     EXPECT_EQ(GameDirectory("heretic.wad", startup), dir.str());
     EXPECT_EQ(GameDirectory("/heretic.wad", startup), "/");
 

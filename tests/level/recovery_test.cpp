@@ -54,8 +54,16 @@ TEST_F(RecoveryTest, TheRecoveryPwadHoldsTheLevelAndSaysWhence) {
     EXPECT_EQ(info.when, "2026-12-22 13:20");
     // It reads back as a PWAD level like any other.
     DiscardLevel();
-    LoadMain({{"E1M3", {}}, {"THINGS", {}}, {"LINEDEFS", {}}, {"SIDEDEFS", {}}, {"VERTEXES", {}},
-              {"SEGS", {}}, {"SSECTORS", {}}, {"NODES", {}}, {"SECTORS", {}}, {"REJECT", {}},
+    LoadMain({{"E1M3", {}},
+              {"THINGS", {}},
+              {"LINEDEFS", {}},
+              {"SIDEDEFS", {}},
+              {"VERTEXES", {}},
+              {"SEGS", {}},
+              {"SSECTORS", {}},
+              {"NODES", {}},
+              {"SECTORS", {}},
+              {"REJECT", {}},
               {"BLOCKMAP", {}}});
     ASSERT_GT(LoadInto(0, path), 0);
     ASSERT_EQ(SlotOf("E1M3"), 1);
@@ -123,14 +131,23 @@ TEST_F(RecoveryTest, AnEarlierRunsFileIsNeverOverwrittenNorRemoved) {
 }
 
 TEST_F(RecoveryTest, RecoverReadsTheFileInUnderANameOfItsOwnAndDiscardDeletes) {
-    LoadMain({{"E1M3", {}}, {"THINGS", {}}, {"LINEDEFS", {}}, {"SIDEDEFS", {}}, {"VERTEXES", {}},
-              {"SEGS", {}}, {"SSECTORS", {}}, {"NODES", {}}, {"SECTORS", {}}, {"REJECT", {}},
+    LoadMain({{"E1M3", {}},
+              {"THINGS", {}},
+              {"LINEDEFS", {}},
+              {"SIDEDEFS", {}},
+              {"VERTEXES", {}},
+              {"SEGS", {}},
+              {"SSECTORS", {}},
+              {"NODES", {}},
+              {"SECTORS", {}},
+              {"REJECT", {}},
               {"BLOCKMAP", {}}});
     Put("~Mavo.SAV", RecoveryPwad("E1M3", "/maps/E1M3.WAD", "13:20"));
     Put("~Mavo1.SAV", RecoveryPwad("E1M3", "", "13:25"));
     AnnounceRecoveryFiles();
     EXPECT_NE(out.find("Recovery file 1: "), std::string::npos) << out;
-    EXPECT_NE(out.find("holds level E1M3 of /maps/E1M3.WAD, saved 13:20"), std::string::npos) << out;
+    EXPECT_NE(out.find("holds level E1M3 of /maps/E1M3.WAD, saved 13:20"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("Recovery file 2: "), std::string::npos) << out;
     EXPECT_NE(out.find("RECOVER N"), std::string::npos) << out;
     // Two files: the number is needed.

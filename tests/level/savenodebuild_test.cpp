@@ -19,14 +19,19 @@ using Strings = std::vector<std::string>;
 constexpr int kReturned = 42;
 
 class LevelSaveDeathTest : public LevelSaveTest {
-public:
+  public:
     // A stub that records its directory, its arguments and the report file
     // it was given.
     void FakeStub() {
-        scratch::WriteScript(dir / "rilkroot", "pwd -P > '" + (dir / "stub.cwd") + "'\n"
-                                               "printf '%s\\n' \"$#\" \"$@\" > '" + (dir / "stub.args") + "'\n"
-                                               "printf '%s\\n' \"$RILK_REPORT\" > '" + (dir / "stub.report") + "'\n"
-                                               "exit 0\n");
+        scratch::WriteScript(dir / "rilkroot", "pwd -P > '" + (dir / "stub.cwd") +
+                                                   "'\n"
+                                                   "printf '%s\\n' \"$#\" \"$@\" > '" +
+                                                   (dir / "stub.args") +
+                                                   "'\n"
+                                                   "printf '%s\\n' \"$RILK_REPORT\" > '" +
+                                                   (dir / "stub.report") +
+                                                   "'\n"
+                                                   "exit 0\n");
     }
     void FakeBuilder() { scratch::WriteScript(dir / "mavobsp", "exit 0\n"); }
     std::string Text(const std::string &name) const { return scratch::ReadFile(dir / name); }
@@ -52,7 +57,8 @@ TEST_F(LevelSaveDeathTest, ANodeBuildWritesBothFilesAndHandsOverWithTheirNames) 
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *f : {"OLD.WAD", "OLD.BAK", "NEW.WAD", "~Rilk.WAD", "Rilk.cfg", "stub.args"})
+        for (const char *f :
+             {"OLD.WAD", "OLD.BAK", "NEW.WAD", "~Rilk.WAD", "Rilk.cfg", "stub.args"})
             std::filesystem::remove(dir / f);
         std::vector<uint8_t> original = MakeWad(FixtureLevel("E1M1", 11));
         Put("OLD.WAD", original);
@@ -105,7 +111,8 @@ TEST_F(LevelSaveDeathTest, AMissingBuilderIsToldAndTheLevelSavedWithoutNodes) {
             Edit(1, 1);
             MoveThing(8);
             SaveResult r = Save("key Enter\nkey Y\n", 1, 1, true);
-            std::_Exit(r == kSaveWritten && InputScriptExhausted() && !LevelChanged ? kReturned : 1);
+            std::_Exit(r == kSaveWritten && InputScriptExhausted() && !LevelChanged ? kReturned
+                                                                                    : 1);
         },
         testing::ExitedWithCode(kReturned), "");
     EXPECT_FALSE(scratch::Exists(dir / "stub.args"));
@@ -118,7 +125,7 @@ TEST_F(LevelSaveDeathTest, AMissingBuilderIsToldAndTheLevelSavedWithoutNodes) {
 // a small "mavo" in the start-up directory that gives it the keys of its
 // second life), which comes back into the rebuilt level.
 class RealNodeBuildDeathTest : public LevelSaveDeathTest {
-public:
+  public:
     const char *freedoom = "/usr/share/games/doom/freedoom1.wad";
 
     void SetUp() override {
@@ -135,13 +142,15 @@ public:
     void Programs(const std::string &keys) {
         std::filesystem::create_directory(dir / "bin");
         for (const char *program : {"rilkroot", "mavobsp"})
-            std::filesystem::copy_file(std::string(MAVO_BIN_DIR) + "/" + program, dir / ("bin/" + std::string(program)));
+            std::filesystem::copy_file(std::string(MAVO_BIN_DIR) + "/" + program,
+                                       dir / ("bin/" + std::string(program)));
         scratch::WriteFile(dir / "back.txt", keys);
-        scratch::WriteScript(dir / "bin/mavo", "cp '" + (dir / kBuildReportName) + "' '" +
-                                                   (dir / "report.txt") + "' 2>/dev/null\n"
-                                                   "MAVO_INPUT_SCRIPT='" + (dir / "back.txt") + "' exec '" +
-                                                   MAVO_BIN_DIR + "/mavo' </dev/null >'" +
-                                                   (dir / "back.out") + "' 2>&1\n");
+        scratch::WriteScript(dir / "bin/mavo",
+                             "cp '" + (dir / kBuildReportName) + "' '" + (dir / "report.txt") +
+                                 "' 2>/dev/null\n"
+                                 "MAVO_INPUT_SCRIPT='" +
+                                 (dir / "back.txt") + "' exec '" + MAVO_BIN_DIR +
+                                 "/mavo' </dev/null >'" + (dir / "back.out") + "' 2>&1\n");
     }
     void UseThem() { OwnProgramDirectoryForTests = dir / "bin/"; }
     // NEW on E1M1.

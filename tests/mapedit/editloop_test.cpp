@@ -254,8 +254,11 @@ TEST_F(EditLoopTest, MenuF1ShowsTheTopicOfTheMenu) {
     struct Case {
         const char *key, *topic;
     };
-    const Case cases[] = {{"Alt+F", "FILE"},   {"Alt+E", "EDIT"}, {"Alt+S", "SEARCH"},
-                          {"Alt+M", "MODE"},   {"Alt+H", "F1EDIT"}};
+    const Case cases[] = {{"Alt+F", "FILE"},
+                          {"Alt+E", "EDIT"},
+                          {"Alt+S", "SEARCH"},
+                          {"Alt+M", "MODE"},
+                          {"Alt+H", "F1EDIT"}};
     std::FILE *saved = HelpFile;
     for (const Case &c : cases) {
         HelpFile = std::tmpfile();
@@ -263,7 +266,8 @@ TEST_F(EditLoopTest, MenuF1ShowsTheTopicOfTheMenu) {
         std::fprintf(HelpFile, "| MAIN\n All\n| %s\n The menu's help\n", c.topic);
         std::rewind(HelpFile);
         Start();
-        EXPECT_EQ(Run(std::string("key ") + c.key + "\nkey F1\nkey Esc\n"), kContinueEditing) << c.key;
+        EXPECT_EQ(Run(std::string("key ") + c.key + "\nkey F1\nkey Esc\n"), kContinueEditing)
+            << c.key;
         std::fclose(HelpFile);
     }
     HelpFile = saved;
@@ -298,7 +302,8 @@ TEST_F(EditLoopTest, MenuBarButtonsGiveTheirKeys) {
     Start();
     int y = CharHeight / 2 + 2;
     auto click = [&](int button) {
-        return "move " + std::to_string(MenuButtonX(button) + 3) + " " + std::to_string(y) + "\n" + kClick;
+        return "move " + std::to_string(MenuButtonX(button) + 3) + " " + std::to_string(y) + "\n" +
+               kClick;
     };
     float scale = Settings.ViewScale;
     Run(click(0));
@@ -382,7 +387,8 @@ TEST_F(EditLoopTest, AClickOnAPanelPictureEditsTheObjectItShows) {
     Start();
     ASSERT_EQ(CurrentObject, 0);
     PanelRect sprite = InfoPanelRect(kThingsMode, 1);
-    std::string move = "move " + std::to_string(sprite.left + 20) + " " + std::to_string(sprite.top + 20) + "\n";
+    std::string move =
+        "move " + std::to_string(sprite.left + 20) + " " + std::to_string(sprite.top + 20) + "\n";
     // The Thing dialog: the fifth radio button is "W ", then "Ok".
     Run(move + "wait 30\n" + kClick + "key Tab Tab Tab Tab Enter Alt+O\n");
     EXPECT_EQ(ThingArray[0].angle, 180);

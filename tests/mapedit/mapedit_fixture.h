@@ -32,16 +32,16 @@
 
 // Object numbers of the fixture level.
 struct FixtureLevel {
-    int roomA = 0;         // LineDefs 0..3 of Sector 0, (0,0)-(256,256)
-    int roomB = 4;         // LineDefs 4..7 of Sector 1 (tag 7), (384,0)-(640,256)
-    int taggedLine = 8;    // inside room A, type 1, tag 7
-    int lonelySector = 2;  // no LineDef has a side in it
-    int thingA = 0;        // (128, 64)
-    int thingB = 1;        // (512, 128)
+    int roomA = 0;        // LineDefs 0..3 of Sector 0, (0,0)-(256,256)
+    int roomB = 4;        // LineDefs 4..7 of Sector 1 (tag 7), (384,0)-(640,256)
+    int taggedLine = 8;   // inside room A, type 1, tag 7
+    int lonelySector = 2; // no LineDef has a side in it
+    int thingA = 0;       // (128, 64)
+    int thingB = 1;       // (512, 128)
 };
 
 class MapEditTest : public ::testing::Test {
-protected:
+  protected:
     FixtureLevel level;
     std::string console;
 

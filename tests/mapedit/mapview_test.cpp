@@ -95,9 +95,9 @@ TEST_F(MapViewTest, GridKeySequence) {
         const char *key;
         int16_t step;
     } steps[] = {
-        {"G", 0},         {"G", 256},       {"G", 128},       {"G", 64},       {"G", 32},
-        {"G", 16},        {"G", 8},         {"Shift+G", 16},  {"Shift+G", 32}, {"Shift+G", 64},
-        {"Shift+G", 128}, {"Shift+G", 256}, {"Shift+G", 0},   {"Shift+G", 8},
+        {"G", 0},         {"G", 256},       {"G", 128},      {"G", 64},       {"G", 32},
+        {"G", 16},        {"G", 8},         {"Shift+G", 16}, {"Shift+G", 32}, {"Shift+G", 64},
+        {"Shift+G", 128}, {"Shift+G", 256}, {"Shift+G", 0},  {"Shift+G", 8},
     };
     ASSERT_EQ(Settings.GridStep, 8);
     for (const Step &s : steps) {
@@ -319,7 +319,8 @@ TEST_F(MapViewTest, LineDefColoursByMode) {
         LineDefArray[level.taggedLine].tag = c.tag;
         int16_t expected = c.colour >= 0 ? c.colour : TwoSidedColor;
         LineDefArray[level.taggedLine].flags = 0;
-        EXPECT_EQ(LineDefColor(kLineDefsMode, level.taggedLine), expected) << c.type << "/" << c.tag;
+        EXPECT_EQ(LineDefColor(kLineDefsMode, level.taggedLine), expected)
+            << c.type << "/" << c.tag;
     }
     LineDefArray[0].flags = 1;
     EXPECT_EQ(LineDefColor(kThingsMode, 0), OneSidedColor) << "impassable";

@@ -23,7 +23,7 @@ struct Counts {
 };
 
 class PointerActionTest : public MapEditTest {
-protected:
+  protected:
     void SetUp() override {
         MapEditTest::SetUp();
         Script = DialogScript{};
@@ -53,12 +53,14 @@ protected:
         std::sort(v.begin(), v.end());
         return v;
     }
-    static Counts Now() { return {ThingCount, VertexCount, LineDefCount, SideDefCount, SectorCount}; }
+    static Counts Now() {
+        return {ThingCount, VertexCount, LineDefCount, SideDefCount, SectorCount};
+    }
 };
 
 std::ostream &operator<<(std::ostream &o, const Counts &c) {
-    return o << c.things << " Things, " << c.vertices << " Vertices, " << c.lineDefs << " LineDefs, "
-             << c.sideDefs << " SideDefs, " << c.sectors << " Sectors";
+    return o << c.things << " Things, " << c.vertices << " Vertices, " << c.lineDefs
+             << " LineDefs, " << c.sideDefs << " SideDefs, " << c.sectors << " Sectors";
 }
 
 TEST_F(PointerActionTest, AQuickClickTogglesAndAHeldPressOpensABox) {
@@ -109,7 +111,8 @@ TEST_F(PointerActionTest, ABoxOfSectorsTakesOnlySectorsWhollyInside) {
     for (const Case &c : cases) {
         ClearSelection(&Selection);
         Run(Drag(c.x1, c.y1, c.x2, c.y2, "left"));
-        EXPECT_EQ(Sorted(Selection), c.sectors) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_EQ(Sorted(Selection), c.sectors)
+            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     }
 }
 
@@ -164,7 +167,8 @@ TEST_F(PointerActionTest, DraggingMovesByTheRoundedOffset) {
         for (size_t i = 0; i < moved.size(); i++) {
             int x = c.mode == kThingsMode ? ThingArray[moved[i]].x : VertexArray[moved[i]].x;
             int y = c.mode == kThingsMode ? ThingArray[moved[i]].y : VertexArray[moved[i]].y;
-            EXPECT_EQ(std::make_pair(x, y), c.after[i]) << "mode " << c.mode << " snap " << c.snap << " #" << i;
+            EXPECT_EQ(std::make_pair(x, y), c.after[i])
+                << "mode " << c.mode << " snap " << c.snap << " #" << i;
         }
         EXPECT_EQ(Now(), before);
         EXPECT_TRUE(MapChanged || c.mode == kThingsMode);
@@ -180,7 +184,8 @@ TEST_F(PointerActionTest, TheOutlineFollowsThePointerWithoutAMapRepaint) {
     ASSERT_TRUE(Dragging);
     // A mark that only a map repaint would wipe out.
     int mx = MouseX(560), my = MouseY(220);
-    FillBox(int16_t(mx - 1), int16_t(my - 2 * CharHeight - 1), int16_t(mx + 1), int16_t(my - 2 * CharHeight + 1), LIGHTMAGENTA);
+    FillBox(int16_t(mx - 1), int16_t(my - 2 * CharHeight - 1), int16_t(mx + 1),
+            int16_t(my - 2 * CharHeight + 1), LIGHTMAGENTA);
     int mark = Pixel(mx, my);
     ASSERT_NE(mark, Pixel(mx + 4, my));
     std::vector<uint8_t> before = Snapshot();
@@ -361,8 +366,9 @@ TEST_F(PointerActionTest, DrawingAPathMakesVerticesLineDefsAndASector) {
         EXPECT_TRUE(RubberLineShown()) << c.name;
         Run(c.close);
         Counts now = Now();
-        Counts added = {now.things - before.things, now.vertices - before.vertices, now.lineDefs - before.lineDefs,
-                        now.sideDefs - before.sideDefs, now.sectors - before.sectors};
+        Counts added = {now.things - before.things, now.vertices - before.vertices,
+                        now.lineDefs - before.lineDefs, now.sideDefs - before.sideDefs,
+                        now.sectors - before.sectors};
         EXPECT_EQ(added, c.added) << c.name;
         EXPECT_TRUE(InsertingLineDefs) << c.name << ": drawing goes on with an empty path";
         EXPECT_FALSE(RubberLineShown()) << c.name;
@@ -391,7 +397,8 @@ TEST_F(PointerActionTest, ACounterClockwisePathGetsItsFirstSidesOutside) {
     EditMode = kVerticesMode;
     Start(1.0f);
     int lineDefs = LineDefCount;
-    Run(MoveTo(150, 200) + "key Ins\n" + Tap(32, 32) + Tap(96, 32) + Tap(96, 96) + Tap(32, 96) + "tap right\n");
+    Run(MoveTo(150, 200) + "key Ins\n" + Tap(32, 32) + Tap(96, 32) + Tap(96, 96) + Tap(32, 96) +
+        "tap right\n");
     ASSERT_EQ(LineDefCount, lineDefs + 4);
     for (int i = lineDefs; i < LineDefCount; i++) {
         EXPECT_GE(LineDefArray[i].sideDef1, 0);
@@ -443,7 +450,8 @@ TEST_F(PointerActionTest, DrawingStartsAtTheSelectedVertex) {
     for (int y = 2 * CharHeight; y < 4 * CharHeight; y++)
         for (int x = 0; x < 20 * CharWidth; x++)
             changed += before[size_t(y) * f.width + x] != after[size_t(y) * f.width + x];
-    EXPECT_GT(changed, 10 * CharWidth * CharHeight) << "\"Press Ins to end a LineDef\" is on the screen";
+    EXPECT_GT(changed, 10 * CharWidth * CharHeight)
+        << "\"Press Ins to end a LineDef\" is on the screen";
     Run(Tap(96, 32));
     ASSERT_EQ(LineDefCount, lineDefs + 1);
     EXPECT_EQ(LineDefArray[lineDefs].startVertex, 8);
@@ -468,7 +476,8 @@ TEST_F(PointerActionTest, TheLengthReadoutHoldsForTheLongestLines) {
         {100, 100, 99, 99, 1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MapDistance(c.x1, c.y1, c.x2, c.y2), c.length) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_EQ(MapDistance(c.x1, c.y1, c.x2, c.y2), c.length)
+            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
 }
 
 TEST_F(PointerActionTest, InsDuringADragCountsTheSelectionNotTheOutlineLists) {
@@ -497,7 +506,8 @@ TEST_F(PointerActionTest, ADragThatMergesLineDefsLeavesNoStaleSelection) {
     struct Case {
         const char *then;
     };
-    const Case cases[] = {{"key O\n"}, {"key M\n"}, {"key D\nkey D\n"}, {"key Ins\n"}, {"key Del\nkey Y\n"}};
+    const Case cases[] = {
+        {"key O\n"}, {"key M\n"}, {"key D\nkey D\n"}, {"key Ins\n"}, {"key Del\nkey Y\n"}};
     for (const Case &c : cases) {
         BuildLevel();
         int a = AddTestVertex(64, 160), b = AddTestVertex(192, 160);
@@ -519,7 +529,8 @@ TEST_F(PointerActionTest, ADragThatMergesLineDefsLeavesNoStaleSelection) {
         // The far LineDef was neither copied, moved nor deleted.
         int far = 0;
         for (int i = 0; i < LineDefCount; i++) {
-            const Vertex &s = VertexArray[LineDefArray[i].startVertex], &e = VertexArray[LineDefArray[i].endVertex];
+            const Vertex &s = VertexArray[LineDefArray[i].startVertex],
+                         &e = VertexArray[LineDefArray[i].endVertex];
             far += s.x == 200 && s.y == 200 && e.x == 240 && e.y == 200;
         }
         EXPECT_EQ(far, 1) << c.then;
@@ -559,8 +570,8 @@ TEST_F(PointerActionTest, AFastClickCountsOnTheMenuBarAndInMenus) {
     // The menu is drawn in the map area's viewport, below the menu bar.
     int itemY = 2 * CharHeight + box.itemsTop + CharHeight + 2 * LineHeight + 2;
     // The wait lets the menu open before the next click, as a hand would.
-    Run("move " + std::to_string(MenuTitleX(kMenuModes) + 4) + " 4\ntap left\nwait 200\n" + "move " +
-        std::to_string(box.x1 + 20) + " " + std::to_string(itemY) + "\ntap left\n");
+    Run("move " + std::to_string(MenuTitleX(kMenuModes) + 4) + " 4\ntap left\nwait 200\n" +
+        "move " + std::to_string(box.x1 + 20) + " " + std::to_string(itemY) + "\ntap left\n");
     EXPECT_EQ(EditMode, kVerticesMode);
     // A fast right click on the map is a right click (a drag of the Thing
     // under the pointer, which drops the selection), not both buttons.

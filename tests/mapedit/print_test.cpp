@@ -35,7 +35,8 @@ struct ScopedEnv {
 };
 
 bool IsPng(const std::vector<uint8_t> &bytes) {
-    return bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
+    return bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' &&
+           bytes[3] == 'G';
 }
 
 TEST_F(PrintTest, ThePrinterGetsAFreshFileNotALinkPlantedInTheTemporaryDirectory) {
@@ -87,7 +88,10 @@ TEST_P(PrintToAFullDisk, KeepsTheOldPictureAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PrintToAFullDisk,
-                         ::testing::Values(FullDiskKind::kSmallFileSystem, FullDiskKind::kFileSizeLimit),
-                         [](const auto &info) { return std::string(FullDiskKindName(info.param)); });
+                         ::testing::Values(FullDiskKind::kSmallFileSystem,
+                                           FullDiskKind::kFileSizeLimit),
+                         [](const auto &info) {
+                             return std::string(FullDiskKindName(info.param));
+                         });
 
 } // namespace

@@ -20,8 +20,7 @@
 
 namespace {
 
-template <typename T>
-std::vector<uint8_t> Bytes(const std::vector<T> &records) {
+template <typename T> std::vector<uint8_t> Bytes(const std::vector<T> &records) {
     std::vector<uint8_t> out(records.size() * sizeof(T));
     if (!out.empty())
         std::memcpy(out.data(), records.data(), out.size());
@@ -174,7 +173,7 @@ TEST_F(RunEditorTest, ALevelNotInTheWadsIsNotEdited) {
 
 TEST_F(RunEditorTest, EditLevelAndNewLevelGoOnToTheChosenLevel) {
     Command("E 1 1", kProbe + "key Shift+F2\ntext E1M2\nkey Enter\n" + kProbe +
-                     "key Shift+F3\ntext E1M1\nkey Enter\n" + kProbe + "key Esc\n");
+                         "key Shift+F3\ntext E1M1\nkey Enter\n" + kProbe + "key Esc\n");
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].level, "E1M1");
     EXPECT_EQ(seen[1].level, "E1M2");

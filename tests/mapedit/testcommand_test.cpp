@@ -21,7 +21,7 @@ using Strings = std::vector<std::string>;
 constexpr int kReturned = 42;
 
 class TestCommandDeathTest : public DialogTest {
-public:
+  public:
     scratch::Dir dir{"testcmd"};
     char pwad[kPathField] = {};
 
@@ -76,9 +76,8 @@ TEST_F(TestCommandDeathTest, CancellingOrEmptyingTheOptionsKeepsThemAndRunsNothi
                 InLevel(true, false);
                 Script(keys);
                 TestLevel();
-                std::_Exit(std::strcmp(Settings.testOptions, "-skill 4 -nomonsters") == 0
-                               ? kReturned
-                               : 1);
+                std::_Exit(
+                    std::strcmp(Settings.testOptions, "-skill 4 -nomonsters") == 0 ? kReturned : 1);
             },
             testing::ExitedWithCode(kReturned), "")
             << keys;

@@ -88,13 +88,37 @@ TEST_F(UndoTest, EveryKindOfEditComesBackAndGoesAgain) {
         const char *name;
         std::function<void()> edit;
     } cases[] = {
-        {"move Things", [] { ObjectSelection l = List({0, 1}); ShiftObjects(kThing, nullptr, 0, 0, 0);
-                             ShiftObjects(kThing, l, 40, -24, 0); ClearSelection(&l); }},
+        {"move Things",
+         [] {
+             ObjectSelection l = List({0, 1});
+             ShiftObjects(kThing, nullptr, 0, 0, 0);
+             ShiftObjects(kThing, l, 40, -24, 0);
+             ClearSelection(&l);
+         }},
         {"delete a Vertex (renumbers LineDefs)", [] { RemoveObject(kVertex, 2); }},
-        {"copy LineDefs", [] { ObjectSelection l = List({1, 5}); DuplicateObjects(kLineDef, l); ClearSelection(&l); }},
-        {"copy a Sector", [] { ObjectSelection l = List({1}); DuplicateObjects(kSector, l); ClearSelection(&l); }},
-        {"a Sector's fields", [] { SectorArray[0].floorHeight = 24; SectorArray[2].tag = 9; LevelChanged = true; }},
-        {"a SideDef texture", [] { std::memcpy(SideDefArray[3].upperTexture, "BRICK1\0\0", 8); LevelChanged = true; }},
+        {"copy LineDefs",
+         [] {
+             ObjectSelection l = List({1, 5});
+             DuplicateObjects(kLineDef, l);
+             ClearSelection(&l);
+         }},
+        {"copy a Sector",
+         [] {
+             ObjectSelection l = List({1});
+             DuplicateObjects(kSector, l);
+             ClearSelection(&l);
+         }},
+        {"a Sector's fields",
+         [] {
+             SectorArray[0].floorHeight = 24;
+             SectorArray[2].tag = 9;
+             LevelChanged = true;
+         }},
+        {"a SideDef texture",
+         [] {
+             std::memcpy(SideDefArray[3].upperTexture, "BRICK1\0\0", 8);
+             LevelChanged = true;
+         }},
         {"delete a Sector", [] { RemoveObject(kSector, 0); }},
         {"a new Thing", [] { CreateObject(kThing, -1, 300, 300); }},
     };
@@ -120,14 +144,23 @@ TEST_F(UndoTest, EveryKindOfEditComesBackAndGoesAgain) {
     EXPECT_FALSE(RedoStep());
     // A new edit after an undo drops what could be redone.
     UndoStep();
-    Pass([] { VertexArray[0].x += 8; MapChanged = LevelChanged = true; });
+    Pass([] {
+        VertexArray[0].x += 8;
+        MapChanged = LevelChanged = true;
+    });
     EXPECT_EQ(RedoStepCount(), 0);
 }
 
 TEST_F(UndoTest, TheSavedStateDecidesTheChangeFlags) {
     Start();
-    Pass([] { ThingArray[0].angle = 90; LevelChanged = true; });
-    Pass([] { VertexArray[0].x += 8; LevelChanged = MapChanged = true; });
+    Pass([] {
+        ThingArray[0].angle = 90;
+        LevelChanged = true;
+    });
+    Pass([] {
+        VertexArray[0].x += 8;
+        LevelChanged = MapChanged = true;
+    });
     // A save: the flags go off and the arrays stay.
     Pass([] { LevelChanged = MapChanged = false; });
     EXPECT_EQ(UndoStepCount(), 2) << "a save is no step";
@@ -141,12 +174,21 @@ TEST_F(UndoTest, TheSavedStateDecidesTheChangeFlags) {
     EXPECT_FALSE(LevelChanged) << "redone to the saved state";
     EXPECT_FALSE(MapChanged);
     // Thing-only steps leave the nodes alone.
-    Pass([] { ThingArray[1].angle = 180; LevelChanged = true; });
+    Pass([] {
+        ThingArray[1].angle = 180;
+        LevelChanged = true;
+    });
     ASSERT_TRUE(UndoStep());
     EXPECT_FALSE(MapChanged);
     // A save that read the level in again (the arrays differ) starts afresh.
-    Pass([] { ThingArray[1].angle = 45; LevelChanged = true; });
-    Pass([] { VertexArray[1].x += 8; LevelChanged = false; });
+    Pass([] {
+        ThingArray[1].angle = 45;
+        LevelChanged = true;
+    });
+    Pass([] {
+        VertexArray[1].x += 8;
+        LevelChanged = false;
+    });
     EXPECT_EQ(UndoStepCount(), 0);
     EXPECT_EQ(RedoStepCount(), 0);
 }
@@ -156,7 +198,10 @@ TEST_F(UndoTest, TheBudgetDropsTheOldestSteps) {
     UndoBudget = 20000;
     std::vector<LevelBytes> states = {Capture()};
     for (int i = 0; i < 200; ++i) {
-        Pass([i] { VertexArray[i % VertexCount].x += 1; CreateObject(kThing, 0, i, i); });
+        Pass([i] {
+            VertexArray[i % VertexCount].x += 1;
+            CreateObject(kThing, 0, i, i);
+        });
         states.push_back(Capture());
         ASSERT_LE(UndoHistoryBytes(), UndoBudget + 512) << "step " << i;
     }

@@ -45,7 +45,8 @@ struct FarMemoryTest : ::testing::Test {
     void ExpectIntact(int i, int32_t bytes) {
         const unsigned char *p = static_cast<const unsigned char *>(a.ptr[i]);
         for (int32_t k = 0; k < bytes; k++)
-            ASSERT_EQ(p[k], static_cast<unsigned char>(k * 7 + i)) << "array " << i << " byte " << k;
+            ASSERT_EQ(p[k], static_cast<unsigned char>(k * 7 + i))
+                << "array " << i << " byte " << k;
     }
 };
 

@@ -63,9 +63,9 @@ TEST(BlockGridFor, OriginAndSizeFollowTheMultipleOfEightRules) {
 
 TEST(MakeMap, LayoutOfHeaderOffsetsAndLists) {
     // A 1000 x 500 room's four walls.
-    NodeBuild b = LinesBuild({{0, 0, 0, 500}, {0, 500, 1000, 500}, {1000, 500, 1000, 0},
-                              {1000, 0, 0, 0}},
-                             {0, 0, 1000, 500});
+    NodeBuild b =
+        LinesBuild({{0, 0, 0, 500}, {0, 500, 1000, 500}, {1000, 500, 1000, 0}, {1000, 0, 0, 0}},
+                   {0, 0, 1000, 500});
     int32_t listBytes = MakeMap(b);
     ASSERT_EQ(b.blockCount, 40);
     EXPECT_EQ(static_cast<int16_t>(b.blockmap[0]), -8);

@@ -56,10 +56,15 @@ struct AngleCase {
 
 TEST(SegAngle, BinaryAnglesOfDirections) {
     const AngleCase cases[] = {
-        {100, 0, 0},      {0, 100, 16384},   {-100, 0, 32768}, {0, -100, 49152},
-        {100, 100, 8192}, {-5, 5, 24576},
+        {100, 0, 0},
+        {0, 100, 16384},
+        {-100, 0, 32768},
+        {0, -100, 49152},
+        {100, 100, 8192},
+        {-5, 5, 24576},
         // Slightly south of east: just below a full turn.
-        {1000, -1, 65525}, {30000, -1, 65535},
+        {1000, -1, 65525},
+        {30000, -1, 65535},
     };
     for (const AngleCase &c : cases)
         EXPECT_EQ(SegAngle(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
@@ -417,7 +422,8 @@ int32_t RecursiveMakeNode(NodeBuild &b, SegList list) {
     b.tree[t].record.dy = static_cast<int16_t>(b.line.y2 - b.line.y1);
     Bounds lb = SegBounds(b, left);
     int16_t *box = b.tree[t].record.leftBox;
-    box[kBoxTop] = lb.maxY, box[kBoxBottom] = lb.minY, box[kBoxLeft] = lb.minX, box[kBoxRight] = lb.maxX;
+    box[kBoxTop] = lb.maxY, box[kBoxBottom] = lb.minY, box[kBoxLeft] = lb.minX,
+    box[kBoxRight] = lb.maxX;
     if (NeedsNodeline(b, left)) {
         int32_t child = RecursiveMakeNode(b, left);
         b.tree[t].leftNode = child;
@@ -427,13 +433,15 @@ int32_t RecursiveMakeNode(NodeBuild &b, SegList list) {
     }
     Bounds rb = SegBounds(b, right);
     box = b.tree[t].record.rightBox;
-    box[kBoxTop] = rb.maxY, box[kBoxBottom] = rb.minY, box[kBoxLeft] = rb.minX, box[kBoxRight] = rb.maxX;
+    box[kBoxTop] = rb.maxY, box[kBoxBottom] = rb.minY, box[kBoxLeft] = rb.minX,
+    box[kBoxRight] = rb.maxX;
     if (NeedsNodeline(b, right)) {
         int32_t child = RecursiveMakeNode(b, right);
         b.tree[t].rightNode = child;
         b.tree[t].record.rightChild = 0;
     } else {
-        b.tree[t].record.rightChild = static_cast<uint16_t>(EmitSubsector(b, right) | kSubsectorBit);
+        b.tree[t].record.rightChild =
+            static_cast<uint16_t>(EmitSubsector(b, right) | kSubsectorBit);
     }
     return t;
 }
@@ -467,16 +475,20 @@ void ExpectSameAsRecursive(const std::vector<uint8_t> &wad, const std::string &w
 
     ASSERT_EQ(iterative.vertices.size(), rec.vertices.size()) << what;
     EXPECT_EQ(0, std::memcmp(iterative.vertices.data(), rec.vertices.data(),
-                             rec.vertices.size() * sizeof(Vertex))) << what;
+                             rec.vertices.size() * sizeof(Vertex)))
+        << what;
     ASSERT_EQ(iterative.segs.size(), rec.segs.size()) << what;
-    EXPECT_EQ(0, std::memcmp(iterative.segs.data(), rec.segs.data(),
-                             rec.segs.size() * sizeof(SegRecord))) << what;
+    EXPECT_EQ(
+        0, std::memcmp(iterative.segs.data(), rec.segs.data(), rec.segs.size() * sizeof(SegRecord)))
+        << what;
     ASSERT_EQ(iterative.subsectors.size(), rec.subsectors.size()) << what;
     EXPECT_EQ(0, std::memcmp(iterative.subsectors.data(), rec.subsectors.data(),
-                             rec.subsectors.size() * sizeof(SSectorRecord))) << what;
+                             rec.subsectors.size() * sizeof(SSectorRecord)))
+        << what;
     ASSERT_EQ(iterative.nodes.size(), nodes.size()) << what;
-    EXPECT_EQ(0, std::memcmp(iterative.nodes.data(), nodes.data(),
-                             nodes.size() * sizeof(NodeRecord))) << what;
+    EXPECT_EQ(0,
+              std::memcmp(iterative.nodes.data(), nodes.data(), nodes.size() * sizeof(NodeRecord)))
+        << what;
 }
 
 TEST(MakeNode, IterativeBuildEqualsTheRecursiveRules) {
@@ -547,9 +559,7 @@ TEST(CheckBspWad, FindsDamagedOutput) {
                  }
          }},
         {"subsector with two sectors",
-         [](NodeBuild &x) {
-             std::swap(x.segs.front(), x.segs.back());
-         }},
+         [](NodeBuild &x) { std::swap(x.segs.front(), x.segs.back()); }},
     };
     for (const Damage &d : damages) {
         NodeBuild copy = b;

@@ -40,7 +40,7 @@ RunResult RunProgram(const fs::path &dir, std::vector<std::string> args) {
 }
 
 class MavobspRun : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device rd;
         dir = fs::temp_directory_path() / ("mavobsp_test_" + std::to_string(rd()));
@@ -51,10 +51,13 @@ protected:
     std::string Path(const char *name) { return (dir / name).string(); }
     void Write(const char *name, const std::vector<uint8_t> &bytes) {
         std::ofstream(Path(name), std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     RunResult Run(std::vector<std::string> args) { return RunProgram(dir, std::move(args)); }
-    size_t FileCount() { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
+    size_t FileCount() {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
+    }
 
     fs::path dir;
 };
@@ -72,8 +75,9 @@ TEST_F(MavobspRun, UsageForNoArgumentsOrTooMany) {
         RunResult r = Run(args);
         EXPECT_EQ(r.code, 0) << count;
         EXPECT_NE(r.output.find("Enter    C:\\> MavobsP name.wad <output.wad>"), std::string::npos);
-        EXPECT_NE(r.output.find("      The file ~Mavo.tmp is used for swapping memory, may be deleted."),
-                  std::string::npos);
+        EXPECT_NE(
+            r.output.find("      The file ~Mavo.tmp is used for swapping memory, may be deleted."),
+            std::string::npos);
         EXPECT_EQ(r.output.find("Error"), std::string::npos);
         EXPECT_EQ(FileCount(), 0u) << count;
     }
@@ -166,7 +170,8 @@ TEST_F(MavobspRun, NoSwapFileIsMadeOrNeeded) {
 TEST_F(MavobspRun, DuplicatedNamesAndMissingInput) {
     RunResult r = Run({"a.wad", "a.wad"});
     EXPECT_EQ(r.code, kExitBuildFailed);
-    EXPECT_NE(r.output.find("Error: filenames are duplicated a.wad :"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Error: filenames are duplicated a.wad :"), std::string::npos)
+        << r.output;
     EXPECT_EQ(FileCount(), 0u);
     r = Run({Path("missing.wad"), Path("out.wad")});
     EXPECT_EQ(r.code, kExitBuildFailed);

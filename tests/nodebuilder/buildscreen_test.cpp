@@ -12,7 +12,9 @@
 
 namespace {
 
-int Colours(const BuildScreen &s, int column, int row) { return s.cells[row - 1][column - 1].colours; }
+int Colours(const BuildScreen &s, int column, int row) {
+    return s.cells[row - 1][column - 1].colours;
+}
 uint8_t Char(const BuildScreen &s, int column, int row) { return s.cells[row - 1][column - 1].ch; }
 
 TEST(BuildScreen, PhaseRowsCountsAndFullBars) {
@@ -100,7 +102,8 @@ TEST(BuildScreen, UsageRowsFromTheStatusRow) {
     ShowUsage(screen);
     EXPECT_EQ(RowText(screen, 14), "");
     EXPECT_EQ(RowText(screen, 15), "  Enter    C:\\> MavobsP name.wad <output.wad>");
-    EXPECT_EQ(RowText(screen, 19), "        The file ~Mavo.tmp is used for swapping memory, may be deleted.");
+    EXPECT_EQ(RowText(screen, 19),
+              "        The file ~Mavo.tmp is used for swapping memory, may be deleted.");
     for (int row = 14; row <= 19; row++)
         EXPECT_EQ(Colours(screen, 80, row), kTextLightGrey * 16 + kTextBlack) << row;
     EXPECT_EQ(Colours(screen, 1, 20), 0x0F);

@@ -47,7 +47,8 @@ TEST_P(SameOutput, AsRecordedAndValid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SameOutput,
-                         testing::Values("freedoom", "grid", "brick", "rooms", "tangle", "collinear"),
+                         testing::Values("freedoom", "grid", "brick", "rooms", "tangle",
+                                         "collinear"),
                          [](const testing::TestParamInfo<const char *> &info) {
                              return std::string(info.param);
                          });

@@ -20,7 +20,8 @@ std::string Name(const char *family, std::initializer_list<int> numbers) {
 
 void AddFreedoomLevels(std::vector<std::string> &names, const char *suffix) {
     for (const char *wad : {"freedoom1", "freedoom2"}) {
-        std::vector<uint8_t> iwad = ReadWholeFile(std::string("/usr/share/games/doom/") + wad + ".wad");
+        std::vector<uint8_t> iwad =
+            ReadWholeFile(std::string("/usr/share/games/doom/") + wad + ".wad");
         for (const std::string &level : LevelNamesInWad(iwad))
             names.push_back(std::string(wad) + "-" + level + suffix);
     }
@@ -40,7 +41,10 @@ std::vector<std::string> SmallCaseNames() {
     for (int seed = 1; seed <= 800; seed++)
         names.push_back(Name("rooms", {seed, 2 + seed % 7}));
     for (int seed = 1; seed <= 900; seed++)
-        names.push_back(Name("tangle", {seed, 2 + seed % 60, seed % 3 != 0 ? 64 << (seed % 5) : seed % 30 == 0 ? 12000 : 4000}));
+        names.push_back(Name("tangle", {seed, 2 + seed % 60,
+                                        seed % 3 != 0    ? 64 << (seed % 5)
+                                        : seed % 30 == 0 ? 12000
+                                                         : 4000}));
     for (int seed = 1; seed <= 500; seed++)
         names.push_back(Name("collinear", {seed, 1 + seed % 80}));
     return names;
@@ -109,7 +113,9 @@ namespace {
 const std::string kCheckFailsMark = " bspcheck-fails";
 }
 
-std::string RecordedLine(const RecordedResult &r) { return r.line + (r.checkFails ? kCheckFailsMark : ""); }
+std::string RecordedLine(const RecordedResult &r) {
+    return r.line + (r.checkFails ? kCheckFailsMark : "");
+}
 
 std::map<std::string, RecordedResult> ReadResultLines(const std::vector<uint8_t> &file) {
     std::map<std::string, RecordedResult> lines;
@@ -121,7 +127,8 @@ std::map<std::string, RecordedResult> ReadResultLines(const std::vector<uint8_t>
             end = text.size();
         RecordedResult r{text.substr(at, end - at)};
         if (r.line.size() > kCheckFailsMark.size() &&
-            r.line.compare(r.line.size() - kCheckFailsMark.size(), kCheckFailsMark.size(), kCheckFailsMark) == 0) {
+            r.line.compare(r.line.size() - kCheckFailsMark.size(), kCheckFailsMark.size(),
+                           kCheckFailsMark) == 0) {
             r.line.resize(r.line.size() - kCheckFailsMark.size());
             r.checkFails = true;
         }
@@ -133,4 +140,6 @@ std::map<std::string, RecordedResult> ReadResultLines(const std::vector<uint8_t>
     return lines;
 }
 
-std::vector<std::string> CheckBspOutput(const std::vector<uint8_t> &wad) { return CheckBspWad(wad); }
+std::vector<std::string> CheckBspOutput(const std::vector<uint8_t> &wad) {
+    return CheckBspWad(wad);
+}

@@ -33,13 +33,13 @@ std::string BuildMessage(const std::vector<uint8_t> &wad) {
 TEST(CompactVertices, UnusedVerticesDroppedAndLineDefsRenumbered) {
     TestLevel level;
     int s = AddSector(level);
-    AddVertex(level, 999, 999);                 // 0: unused
-    int a = AddVertex(level, 0, 0);             // 1
-    AddVertex(level, 888, 888);                 // 2: unused
-    int b = AddVertex(level, 0, 100);           // 3
-    int c = AddVertex(level, 100, 100);         // 4
-    int d = AddVertex(level, 100, 0);           // 5
-    AddVertex(level, 777, 777);                 // 6: unused, last
+    AddVertex(level, 999, 999);         // 0: unused
+    int a = AddVertex(level, 0, 0);     // 1
+    AddVertex(level, 888, 888);         // 2: unused
+    int b = AddVertex(level, 0, 100);   // 3
+    int c = AddVertex(level, 100, 100); // 4
+    int d = AddVertex(level, 100, 0);   // 5
+    AddVertex(level, 777, 777);         // 6: unused, last
     AddLine(level, a, b, s);
     AddLine(level, b, c, s);
     AddLine(level, c, d, s);
@@ -90,8 +90,9 @@ TEST(BuildOutputWad, ElevenEntriesWithCarriedLumps) {
     EXPECT_EQ(lump(3), RecordBytes(level.sideDefs));
     EXPECT_EQ(lump(8), RecordBytes(level.sectors));
     EXPECT_EQ(dir[9].size, 1); // (2 * 2 + 7) / 8
-    EXPECT_EQ(dir[10].size, 8 + build.blockCount * 2 +
-                                static_cast<int32_t>(build.blockmap.size() - 4 - build.blockCount) * 2);
+    EXPECT_EQ(dir[10].size,
+              8 + build.blockCount * 2 +
+                  static_cast<int32_t>(build.blockmap.size() - 4 - build.blockCount) * 2);
 }
 
 TEST(ReadReject, ShortRejectIsPaddedWithZeros) {
@@ -118,8 +119,7 @@ void Repeat(std::vector<uint8_t> &lump, size_t recordSize, int count) {
         lump.insert(lump.end(), one.begin(), one.end());
 }
 
-template <typename Record>
-void Append(std::vector<uint8_t> &lump, const Record &r) {
+template <typename Record> void Append(std::vector<uint8_t> &lump, const Record &r) {
     const uint8_t *p = reinterpret_cast<const uint8_t *>(&r);
     lump.insert(lump.end(), p, p + sizeof r);
 }
@@ -149,8 +149,7 @@ TEST(ReadLevelLumps, RefusesDamagedInputWithAClearMessage) {
         {"SideDef number -2",
          [](std::vector<WadLump> &l) { l[2].data[10] = 0xFE, l[2].data[11] = 0xFF; },
          "LineDef 0 refers to SideDef -2"},
-        {"sector past the end",
-         [](std::vector<WadLump> &l) { l[8].data.resize(26); },
+        {"sector past the end", [](std::vector<WadLump> &l) { l[8].data.resize(26); },
          "refers to Sector 1"},
         {"too few entries", [](std::vector<WadLump> &l) { l.pop_back(); },
          "it has 10 directory entries, not 11"},
@@ -171,7 +170,8 @@ TEST(ReadLevelLumps, RefusesDamagedInputWithAClearMessage) {
              l[4].data.clear();
              for (int i = 0; i < 16384; i++) {
                  // LineDef i from vertex 2i to 2i + 1, right SideDef 0.
-                 LineDef ld{static_cast<int16_t>(2 * i), static_cast<int16_t>(2 * i + 1), 1, 0, 0, 0, -1};
+                 LineDef ld{
+                     static_cast<int16_t>(2 * i), static_cast<int16_t>(2 * i + 1), 1, 0, 0, 0, -1};
                  Vertex a{static_cast<int16_t>(i % 128 * 8), static_cast<int16_t>(i / 128 * 8)};
                  Vertex b{static_cast<int16_t>(a.x + 4), a.y};
                  Append(l[2].data, ld);

@@ -54,8 +54,7 @@ void AddLineSides(TestLevel &level, int a, int b, int right, int left) {
 
 // Walls of a grid whose rows are shifted by shift(row) half-rooms: room
 // (r, c) spans half-columns [2c + shift(r), 2c + 2 + shift(r)].
-template <typename Shift>
-TestLevel RoomRows(int rows, int columns, int size, Shift shift) {
+template <typename Shift> TestLevel RoomRows(int rows, int columns, int size, Shift shift) {
     TestLevel level;
     // One SideDef for each room, shared by all its walls (as large levels
     // do to stay within 32767 SideDefs).

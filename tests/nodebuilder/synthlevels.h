@@ -14,7 +14,7 @@
 
 // A level to build: its name says how to make it again.
 struct SynthCase {
-    std::string name;       // "grid-12x12-s1", "tangle-200-s7", "E1M5-flat", ...
+    std::string name;         // "grid-12x12-s1", "tangle-200-s7", "E1M5-flat", ...
     std::vector<uint8_t> wad; // one-level PWAD
 };
 

@@ -103,5 +103,6 @@ std::vector<uint8_t> ReadWholeFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }

@@ -37,8 +37,7 @@ std::vector<WadLump> LevelLumps(const TestLevel &level, const char *marker = "MA
 std::vector<uint8_t> MakeWad(const std::vector<WadLump> &lumps, const char *magic = "PWAD");
 std::vector<uint8_t> MakeLevelWad(const TestLevel &level);
 
-template <typename Record>
-std::vector<uint8_t> RecordBytes(const std::vector<Record> &records) {
+template <typename Record> std::vector<uint8_t> RecordBytes(const std::vector<Record> &records) {
     std::vector<uint8_t> bytes(records.size() * sizeof(Record));
     if (!bytes.empty())
         std::memcpy(bytes.data(), records.data(), bytes.size());

@@ -52,13 +52,17 @@ TEST_F(InfoPanelTest, LengthIsRoundedToTheNearestUnitWithoutOverflow) {
     struct Case {
         int x1, y1, x2, y2, length;
     } cases[] = {
-        {0, 0, 3, 4, 5},           {0, 0, 1, 1, 1},           {0, 0, 2, 3, 4},
-        {10, 10, 10, 10, 0},       {-20000, 0, 20000, 0, 40000},
+        {0, 0, 3, 4, 5},
+        {0, 0, 1, 1, 1},
+        {0, 0, 2, 3, 4},
+        {10, 10, 10, 10, 0},
+        {-20000, 0, 20000, 0, 40000},
         {-32768, -32768, 32767, 32767, 92680},
     };
     for (const Case &c : cases) {
         int l = AddTestLineDef(AddTestVertex(c.x1, c.y1), AddTestVertex(c.x2, c.y2));
-        EXPECT_EQ(LineDefLength(l), c.length) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+        EXPECT_EQ(LineDefLength(l), c.length)
+            << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
     }
     EXPECT_EQ(LineDefLength(LineDefCount), 0) << "no such LineDef";
 }
@@ -75,8 +79,16 @@ TEST_F(InfoPanelTest, MissingUpperAndLowerTextures) {
         {0, 96, 0, 128, "CEIL3_5", "CEIL3_5", "-", "-", {false, false, true, false}},
         {0, 128, 0, 96, "F_SKY1", "F_SKY1", "-", "-", {false, false, false, false}},
         {0, 128, 0, 96, "F_SKY1", "CEIL3_5", "-", "-", {true, false, false, false}},
-        {0, 128, 0, 96, "F_SKY1", "F_SKY1X", "-", "-", {false, false, false, false}}, // 6 characters
-        {0, 128, 0, 96, "f_sky1", "F_SKY1", "-", "-", {false, false, false, false}},  // in any case
+        {0,
+         128,
+         0,
+         96,
+         "F_SKY1",
+         "F_SKY1X",
+         "-",
+         "-",
+         {false, false, false, false}},                                              // 6 characters
+        {0, 128, 0, 96, "f_sky1", "F_SKY1", "-", "-", {false, false, false, false}}, // in any case
         {0, 128, 0, 96, "CEIL3_5", "CEIL3_5", "STARTAN3", "-", {false, false, false, false}},
         {0, 128, 16, 128, "CEIL3_5", "CEIL3_5", "-", "-", {false, true, false, false}},
         {16, 128, 0, 128, "CEIL3_5", "CEIL3_5", "-", "-", {false, false, false, true}},
@@ -94,7 +106,8 @@ TEST_F(InfoPanelTest, MissingUpperAndLowerTextures) {
         SetName(SideDefArray[0].upperTexture, c.upper1);
         SetName(SideDefArray[1].upperTexture, c.upper2);
         MissingTextures m = FindMissingTextures(l);
-        EXPECT_EQ(m.upper1, c.expected.upper1) << c.upper1 << " " << c.ceiling1 << "/" << c.ceiling2 << " " << c.sky1 << " " << c.sky2;
+        EXPECT_EQ(m.upper1, c.expected.upper1)
+            << c.upper1 << " " << c.ceiling1 << "/" << c.ceiling2 << " " << c.sky1 << " " << c.sky2;
         EXPECT_EQ(m.lower1, c.expected.lower1) << c.floor1 << "/" << c.floor2;
         EXPECT_EQ(m.upper2, c.expected.upper2) << c.ceiling1 << "/" << c.ceiling2;
         EXPECT_EQ(m.lower2, c.expected.lower2) << c.floor1 << "/" << c.floor2;
@@ -131,9 +144,10 @@ TEST_F(InfoPanelTest, EachModeDrawsItsBoxesOnlyWithItsSwitch) {
         InfoPicture = int16_t(c.pictures);
         ShowObjectInfo(0);
         bool text = TextDrawn(), picture = PictureDrawn(c.mode);
-        EXPECT_EQ(text, c.textDrawn) << "mode " << c.mode << " objects " << c.objects << " pictures " << c.pictures;
-        EXPECT_EQ(picture, c.pictureDrawn) << "mode " << c.mode << " objects " << c.objects << " pictures "
-                                           << c.pictures;
+        EXPECT_EQ(text, c.textDrawn)
+            << "mode " << c.mode << " objects " << c.objects << " pictures " << c.pictures;
+        EXPECT_EQ(picture, c.pictureDrawn)
+            << "mode " << c.mode << " objects " << c.objects << " pictures " << c.pictures;
         EXPECT_EQ(InfoPanelObject(c.mode), 0);
     }
     EXPECT_EQ(InfoPanelObject(8), 0);
@@ -186,7 +200,8 @@ TEST_F(InfoPanelTest, SixWallTexturesAndTheMissingOnesInRed) {
     EXPECT_EQ(Pixel(one.left + 2, one.top + 2), 0) << "no upper texture on the first side";
     // The names' row of the SideDef boxes, under the previews.
     int rowTop = one.bottom + 1;
-    EXPECT_GT(Count(one.left, rowTop, one.left + 64, rowTop + CharHeight + 4, Colour(RED)), 0) << "\"Missing\"";
+    EXPECT_GT(Count(one.left, rowTop, one.left + 64, rowTop + CharHeight + 4, Colour(RED)), 0)
+        << "\"Missing\"";
     EXPECT_EQ(Count(two.left, rowTop, two.left + 64, rowTop + CharHeight + 4, Colour(RED)), 0);
 }
 
@@ -222,8 +237,10 @@ TEST_F(InfoPanelTest, EightCharacterNamesEndAtTheirField) {
     // "Floor texture  : " and 8 characters end 25 cells from the text's
     // start; running on into the ceiling's name would fill the box.
     int x = CharWidth / 2, y = GetMaxY() - 13 * CharHeight + 3 + 3 * (CharHeight + 2);
-    EXPECT_GT(Count(x + 17 * CharWidth, y, x + 25 * CharWidth - 1, y + CharHeight - 1, Colour(BLACK)), 0);
-    EXPECT_EQ(Count(x + 25 * CharWidth, y, x + 32 * CharWidth, y + CharHeight - 1, Colour(BLACK)), 0);
+    EXPECT_GT(
+        Count(x + 17 * CharWidth, y, x + 25 * CharWidth - 1, y + CharHeight - 1, Colour(BLACK)), 0);
+    EXPECT_EQ(Count(x + 25 * CharWidth, y, x + 32 * CharWidth, y + CharHeight - 1, Colour(BLACK)),
+              0);
 }
 
 TEST_F(InfoPanelTest, ClickableRectanglesOfEachMode) {
@@ -235,10 +252,14 @@ TEST_F(InfoPanelTest, ClickableRectanglesOfEachMode) {
         int16_t mode;
         int x, y, panel;
     } cases[] = {
-        {kThingsMode, 33 * cw, ymax - 50, 1},      {kThingsMode, 20, ymax - 50, 0},
-        {kLineDefsMode, 27 * cw + 10, ymax - 100, 1}, {kLineDefsMode, 52 * cw + 30, ymax - 100, 2},
-        {kLineDefsMode, 27 * cw + 10, ymax - 30, 0},  {kVerticesMode, 10, ymax - 40, 1},
-        {kSectorsMode, 33 * cw + 10, ymax - 60, 1},   {kSectorsMode, 33 * cw + 80, ymax - 60, 2},
+        {kThingsMode, 33 * cw, ymax - 50, 1},
+        {kThingsMode, 20, ymax - 50, 0},
+        {kLineDefsMode, 27 * cw + 10, ymax - 100, 1},
+        {kLineDefsMode, 52 * cw + 30, ymax - 100, 2},
+        {kLineDefsMode, 27 * cw + 10, ymax - 30, 0},
+        {kVerticesMode, 10, ymax - 40, 1},
+        {kSectorsMode, 33 * cw + 10, ymax - 60, 1},
+        {kSectorsMode, 33 * cw + 80, ymax - 60, 2},
         {kSectorsMode, 10, ymax - 60, 0},
     };
     for (const Case &c : cases) {
@@ -248,7 +269,8 @@ TEST_F(InfoPanelTest, ClickableRectanglesOfEachMode) {
     for (const Case &c : cases) {
         EditMode = c.mode;
         ShowObjectInfo(-1); // the rectangles come whether or not an object is shown
-        EXPECT_EQ(InfoPanelAt(c.x, c.y), c.panel) << "mode " << c.mode << " at " << c.x << "," << c.y;
+        EXPECT_EQ(InfoPanelAt(c.x, c.y), c.panel)
+            << "mode " << c.mode << " at " << c.x << "," << c.y;
     }
 }
 
@@ -271,7 +293,8 @@ TEST_F(InfoPanelTest, NothingOverTheStatusLineOrTheMenuBar) {
             EditMode = editMode;
             ForgetInfoPictures();
             ShowObjectInfo(editMode == kLineDefsMode ? l : 0);
-            EXPECT_EQ(Painted(0, status, GetMaxX(), GetMaxY()), 0) << "mode " << editMode << " at " << GetMaxX() + 1;
+            EXPECT_EQ(Painted(0, status, GetMaxX(), GetMaxY()), 0)
+                << "mode " << editMode << " at " << GetMaxX() + 1;
             EXPECT_EQ(Painted(0, 0, GetMaxX(), menu), 0);
         }
         if (mode == 4)

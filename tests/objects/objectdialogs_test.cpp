@@ -61,8 +61,8 @@ struct DialogsTest : ObjectsTest {
 TEST(AngleButtons, AnyAngleFallsOnOneOfTheEightButtons) {
     struct Case {
         int angle, button;
-    } cases[] = {{0, 0},   {30, 0},  {44, 0},   {45, 1},  {90, 2},    {315, 7},    {359, 7},
-                 {360, 0}, {-45, 7}, {-1, 7},   {-360, 0}, {720, 0}, {32767, 0}, {-32768, 7}};
+    } cases[] = {{0, 0},   {30, 0},  {44, 0}, {45, 1},   {90, 2},  {315, 7},   {359, 7},
+                 {360, 0}, {-45, 7}, {-1, 7}, {-360, 0}, {720, 0}, {32767, 0}, {-32768, 7}};
     for (const Case &c : cases)
         EXPECT_EQ(AngleButton(c.angle), c.button) << c.angle;
 }
@@ -110,12 +110,13 @@ TEST_F(DialogsTest, TheThingDialog) {
         {"Ok at once: 30 becomes E", 30, 0x0027, "key Alt+O", 0, 0, 0x0007, 1, true},
         {"Cancel", 30, 0x0027, "key Esc", 30, 0, 0x0027, 1, false},
         {"W", 90, 0x0007, "key Tab Tab Tab Tab Enter Alt+O", 180, 0, 0x0007, 1, true},
-        {"W for all", 90, 0x0007, "key Tab Tab Tab Tab Enter Up Up Up Up Up Up Enter Alt+O", 180, 180, 0x0007, 1,
-         true},
+        {"W for all", 90, 0x0007, "key Tab Tab Tab Tab Enter Up Up Up Up Up Up Enter Alt+O", 180,
+         180, 0x0007, 1, true},
         {"Easy off", 0, 0x0007, "key Up Up Up Up Up Up Up Up Enter Alt+O", 0, 0, 0x0006, 1, true},
         // Change Type, "Enter a Thing#" 2005, back out of the menu; the type
         // stays although the dialog is cancelled.
-        {"type kept on cancel", 0, 0x0007, "key Up Enter 2\ntext 2005\nkey Enter 1 Esc", 0, 0, 0x0007, 2005, true},
+        {"type kept on cancel", 0, 0x0007, "key Up Enter 2\ntext 2005\nkey Enter 1 Esc", 0, 0,
+         0x0007, 2005, true},
     };
     for (const Case &c : cases) {
         ThingArray[0].angle = int16_t(c.angle);
@@ -146,7 +147,7 @@ TEST_F(DialogsTest, ThingTypesFromTheCategoryLists) {
         std::string keys;
         int type;
     } cases[] = {
-        {"Keys, first row", "key 4 Enter 1", 73},         // opened on no row: the first
+        {"Keys, first row", "key 4 Enter 1", 73}, // opened on no row: the first
         {"Weapons, second row", "key 6 Down Enter 1", 2001},
         {"Thing# 0 is no type", "key 2\ntext 0\nkey Enter 1", 2001},
         {"Thing# cancelled", "key 2 Esc 1", 2001},
@@ -171,47 +172,82 @@ TEST_F(DialogsTest, LineDefDialogFields) {
         std::function<void()> check;
         bool levelChanged, mapChanged;
     } cases[] = {
-        {"flags of the first", {1, 2}, "key 1 Enter Tab Tab Enter Alt+O Esc",
+        {"flags of the first",
+         {1, 2},
+         "key 1 Enter Tab Tab Enter Alt+O Esc",
          [] {
              EXPECT_EQ(LineDefArray[1].flags, 0x0004) << "Impassible off, Two-sided on";
              EXPECT_EQ(LineDefArray[2].flags, 0x0001);
          },
-         true, false},
-        {"flags of all", {6, 2}, "key 1 Up Up Enter Alt+O Esc",
-         [] { EXPECT_EQ(LineDefArray[2].flags, 0x0021); }, true, false},
-        {"flags cancelled", {1, 2}, "key 1 Enter Esc Esc", [] { EXPECT_EQ(LineDefArray[1].flags, 0x0001); },
-         false, false},
-        {"type Normal for all", {4, 6}, "key 1 Up Enter 2 1 Esc Esc",
+         true,
+         false},
+        {"flags of all",
+         {6, 2},
+         "key 1 Up Up Enter Alt+O Esc",
+         [] { EXPECT_EQ(LineDefArray[2].flags, 0x0021); },
+         true,
+         false},
+        {"flags cancelled",
+         {1, 2},
+         "key 1 Enter Esc Esc",
+         [] { EXPECT_EQ(LineDefArray[1].flags, 0x0001); },
+         false,
+         false},
+        {"type Normal for all",
+         {4, 6},
+         "key 1 Up Enter 2 1 Esc Esc",
          [] {
              EXPECT_EQ(LineDefArray[4].type, 0);
              EXPECT_EQ(LineDefArray[6].type, 0);
          },
-         true, false},
-        {"type from a list", {4, 6}, "key 1 Up Enter 3 Enter 1 Esc Esc",
+         true,
+         false},
+        {"type from a list",
+         {4, 6},
+         "key 1 Up Enter 3 Enter 1 Esc Esc",
          [] {
              EXPECT_EQ(LineDefArray[4].type, 26) << "the first Door (keys) row";
              EXPECT_EQ(LineDefArray[6].type, 26);
          },
-         true, false},
-        {"decimal value cancelled", {4, 6}, "key 1 Up Enter F Esc 1 Esc Esc",
-         [] { EXPECT_EQ(LineDefArray[4].type, 7); }, false, false},
-        {"tag for all", {0, 1, 2}, "key 4\ntext 12\nkey Enter Esc",
+         true,
+         false},
+        {"decimal value cancelled",
+         {4, 6},
+         "key 1 Up Enter F Esc 1 Esc Esc",
+         [] { EXPECT_EQ(LineDefArray[4].type, 7); },
+         false,
+         false},
+        {"tag for all",
+         {0, 1, 2},
+         "key 4\ntext 12\nkey Enter Esc",
          [] {
              for (int l = 0; l < 3; l++)
                  EXPECT_EQ(LineDefArray[l].tag, 12);
              EXPECT_EQ(LineDefArray[3].tag, 0);
          },
-         true, false},
-        {"tag out of range refused", {0}, "key 4\ntext 1000\nkey Enter Esc Esc",
-         [] { EXPECT_EQ(LineDefArray[0].tag, 0); }, false, false},
-        {"reference prompt cancelled", {4}, "key 5 Esc Esc",
-         [] { EXPECT_EQ(LineDefArray[4].sideDef1, 4); }, false, false},
-        {"reference set", {4}, "key 6\ntext 0\nkey Enter Esc",
+         true,
+         false},
+        {"tag out of range refused",
+         {0},
+         "key 4\ntext 1000\nkey Enter Esc Esc",
+         [] { EXPECT_EQ(LineDefArray[0].tag, 0); },
+         false,
+         false},
+        {"reference prompt cancelled",
+         {4},
+         "key 5 Esc Esc",
+         [] { EXPECT_EQ(LineDefArray[4].sideDef1, 4); },
+         false,
+         false},
+        {"reference set",
+         {4},
+         "key 6\ntext 0\nkey Enter Esc",
          [] {
              EXPECT_EQ(LineDefArray[4].sideDef2, 0);
              EXPECT_EQ(SideDefCount, 7) << "nothing deleted";
          },
-         true, true},
+         true,
+         true},
     };
     for (const Case &c : cases) {
         BuildDialogLevel();
@@ -288,7 +324,8 @@ TEST_F(DialogsTest, ClickingAMissingSideDefAddsItEvenWhenThePickerIsCancelled) {
     PanelRect first = InfoPanelRect(kLineDefsMode, 1);
     Keys("text DOOR3\nkey Enter");
     EditObjects(first.left, 0, list, 1);
-    EXPECT_EQ(Name8(SideDefArray[LineDefArray[6].sideDef1].upperTexture), "DOOR3") << "the left third";
+    EXPECT_EQ(Name8(SideDefArray[LineDefArray[6].sideDef1].upperTexture), "DOOR3")
+        << "the left third";
 }
 
 TEST_F(DialogsTest, SideDefMenuReachesEverySideDefOfTheList) {
@@ -306,8 +343,8 @@ TEST_F(DialogsTest, SideDefMenuReachesEverySideDefOfTheList) {
              EXPECT_EQ(Name8(SideDefArray[3].normalTexture), "STARTAN3");
          },
          true},
-        {"picker cancelled", "key 2 1 Esc Esc", [] { EXPECT_EQ(Name8(SideDefArray[0].upperTexture), "-"); },
-         false},
+        {"picker cancelled", "key 2 1 Esc Esc",
+         [] { EXPECT_EQ(Name8(SideDefArray[0].upperTexture), "-"); }, false},
         {"offsets", "key 2 4\ntext 12\nkey Enter\ntext -7\nkey Enter Esc",
          [] {
              for (int s = 0; s < 3; s++) {
@@ -358,7 +395,9 @@ TEST_F(DialogsTest, ReferencesToNoneDeleteOnlyUnusedSideDefs) {
         int old = c.side == 1 ? LineDefArray[c.lineDef].sideDef1 : LineDefArray[c.lineDef].sideDef2;
         int count = SideDefCount;
         SetSideDefReference(c.lineDef, c.side, -1);
-        EXPECT_EQ(c.side == 1 ? LineDefArray[c.lineDef].sideDef1 : LineDefArray[c.lineDef].sideDef2, -1) << c.name;
+        EXPECT_EQ(c.side == 1 ? LineDefArray[c.lineDef].sideDef1 : LineDefArray[c.lineDef].sideDef2,
+                  -1)
+            << c.name;
         EXPECT_EQ(SideDefCount, c.deleted ? count - 1 : count) << c.name;
         if (c.deleted) {
             EXPECT_EQ(LineDefArray[1].sideDef1, old) << "renumbered after the deletion";
@@ -377,8 +416,10 @@ TEST_F(DialogsTest, SectorDialogFields) {
         bool changed;
     } cases[] = {
         {"type Normal", 0, "key 1 2 1 Esc", [] { EXPECT_EQ(SectorArray[1].special, 0); }, true},
-        {"type decimal cancelled", 0, "key 1 6 Esc 1 Esc", [] { EXPECT_EQ(SectorArray[1].special, 9); }, false},
-        {"type from a list", 0, "key 1 3 Home Enter 1 Esc", [] { EXPECT_EQ(SectorArray[0].special, 1); }, true},
+        {"type decimal cancelled", 0, "key 1 6 Esc 1 Esc",
+         [] { EXPECT_EQ(SectorArray[1].special, 9); }, false},
+        {"type from a list", 0, "key 1 3 Home Enter 1 Esc",
+         [] { EXPECT_EQ(SectorArray[0].special, 1); }, true},
         {"floor", 0, "key 2\ntext F_SKY1\nkey Enter Esc",
          [] { EXPECT_EQ(Name8(SectorArray[1].floorTexture), "F_SKY1"); }, true},
         {"ceiling clicked", 2, "text F_SKY1\nkey Enter",
@@ -387,9 +428,10 @@ TEST_F(DialogsTest, SectorDialogFields) {
              EXPECT_EQ(Name8(SectorArray[0].floorTexture), "FLOOR4_8");
          },
          true},
-        {"floor clicked, cancelled", 1, "key Esc", [] { EXPECT_EQ(Name8(SectorArray[0].floorTexture), "FLOOR4_8"); },
-         false},
-        {"light", 0, "key 4\ntext 200\nkey Enter Esc", [] { EXPECT_EQ(SectorArray[1].lightLevel, 200); }, true},
+        {"floor clicked, cancelled", 1, "key Esc",
+         [] { EXPECT_EQ(Name8(SectorArray[0].floorTexture), "FLOOR4_8"); }, false},
+        {"light", 0, "key 4\ntext 200\nkey Enter Esc",
+         [] { EXPECT_EQ(SectorArray[1].lightLevel, 200); }, true},
         {"light out of range", 0, "key 4\ntext 256\nkey Enter Esc Esc",
          [] { EXPECT_EQ(SectorArray[1].lightLevel, 255); }, false},
         {"heights", 0, "key 5\ntext -8\nkey Enter\ntext 200\nkey Enter Esc",
@@ -400,7 +442,8 @@ TEST_F(DialogsTest, SectorDialogFields) {
          true},
         {"heights cancelled in the second field", 0, "key 5\ntext -8\nkey Enter Esc Esc",
          [] { EXPECT_EQ(SectorArray[1].floorHeight, 0); }, false},
-        {"tag", 0, "key 6\ntext 999\nkey Enter Esc", [] { EXPECT_EQ(SectorArray[1].tag, 999); }, true},
+        {"tag", 0, "key 6\ntext 999\nkey Enter Esc", [] { EXPECT_EQ(SectorArray[1].tag, 999); },
+         true},
     };
     for (const Case &c : cases) {
         BuildDialogLevel();
@@ -442,7 +485,8 @@ TEST_F(DialogsTest, BoxesClosedInsideTheMenusLeaveTheMapAsItWas) {
         {"wall texture picker", kLineDefsMode, {0}, 0, "key 2 1\ntext -\nkey Enter Esc"},
     };
     // Right of the menus and the info panel, between the menu bar and the status line.
-    int fromX = 34 * CharWidth, toX = ScreenMaxX, fromY = 3 * CharHeight, toY = ScreenMaxY - 2 * CharHeight;
+    int fromX = 34 * CharWidth, toX = ScreenMaxX, fromY = 3 * CharHeight,
+        toY = ScreenMaxY - 2 * CharHeight;
     auto region = [&] {
         std::vector<int> pixels;
         for (int y = fromY; y <= toY; y++)
@@ -512,7 +556,8 @@ TEST_F(DialogsTest, NumberPrompts) {
     } cases[] = {
         {"jump", false, kLineDef, false, 0, "text 5\nkey Enter", 5},
         {"jump cancelled", false, kLineDef, false, 3, "key Esc", kNoNumber},
-        {"jump past the last refused", false, kLineDef, false, 3, "text 7\nkey Enter Esc", kNoNumber},
+        {"jump past the last refused", false, kLineDef, false, 3, "text 7\nkey Enter Esc",
+         kNoNumber},
         {"jump at the start value", false, kThing, false, 2, "key Enter", 2},
         {"none", true, kSideDef, true, 4, "text -1\nkey Enter", -1},
         {"none not allowed", true, kSector, false, 1, "text -1\nkey Enter Esc", kNoNumber},

@@ -22,7 +22,8 @@ inline void SetName(char field[8], const char *name) {
 
 inline std::vector<TestLump> PanelLumps() {
     return {
-        {"TEXTURE1", BuildTextureLump({{"STARTAN3", 16, 16, {{0, 0, 0}}}, {"DOOR3", 16, 16, {{0, 0, 1}}}})},
+        {"TEXTURE1",
+         BuildTextureLump({{"STARTAN3", 16, 16, {{0, 0, 0}}}, {"DOOR3", 16, 16, {{0, 0, 1}}}})},
         {"PNAMES", BuildPatchNames({"P1", "P2"})},
         {"P1", SolidPicture(16, 16, 1)},
         {"P2", SolidPicture(16, 16, 60)},

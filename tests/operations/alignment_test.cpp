@@ -12,8 +12,7 @@ namespace {
 
 using Alignment = OperationsTest;
 
-TEST_F(Alignment, TopHeightTakesTheOtherCeilingInsideThisSector)
-{
+TEST_F(Alignment, TopHeightTakesTheOtherCeilingInsideThisSector) {
     struct {
         int otherCeiling; // -1: one-sided
         int expected;
@@ -38,8 +37,7 @@ TEST_F(Alignment, TopHeightTakesTheOtherCeilingInsideThisSector)
     EXPECT_EQ(SideDefTopHeight(lonely), 0);
 }
 
-TEST_F(Alignment, YOffsetsFromTheHeadsReferenceHeight)
-{
+TEST_F(Alignment, YOffsetsFromTheHeadsReferenceHeight) {
     std::vector<int> sides;
     for (int ceiling : {128, 64, 200}) {
         int s = AddTestSector(0, ceiling);
@@ -60,8 +58,7 @@ TEST_F(Alignment, YOffsetsFromTheHeadsReferenceHeight)
 
 // Three contiguous LineDefs of lengths 64, 100 and 50 along y = 0, two-
 // sided; first SideDefs 0, 2, 4 and second SideDefs 1, 3, 5.
-void BuildWall()
-{
+void BuildWall() {
     int s = AddTestSector();
     int x = 0;
     AddTestVertex(0, 0);
@@ -76,8 +73,7 @@ void BuildWall()
         SideDefArray[i].xOffset = 99;
 }
 
-std::vector<int> XOffsets()
-{
+std::vector<int> XOffsets() {
     std::vector<int> out;
     for (int i = 0; i < SideDefCount; i++)
         out.push_back(SideDefArray[i].xOffset);
@@ -95,22 +91,45 @@ struct XCase {
     const char *message; // nullptr for none
 };
 
-TEST_F(Alignment, XOffsetsRunOnAlongTheWall)
-{
+TEST_F(Alignment, XOffsetsRunOnAlongTheWall) {
     const XCase cases[] = {
         {"first sides", 3, {0, 2, 4}, 128, false, 0, {0, 99, 64, 99, 36, 99}, nullptr},
         {"checking", 1, {0, 2, 4}, 128, false, 0, {0, 99, 64, 99, 36, 99}, nullptr},
         {"initial offset", 4, {0, 2, 4}, 128, true, 10, {10, 99, 74, 99, 46, 99}, nullptr},
-        {"initial offset cancelled", 2, {0, 2, 4}, 128, false, 10, {99, 99, 99, 99, 99, 99},
+        {"initial offset cancelled",
+         2,
+         {0, 2, 4},
+         128,
+         false,
+         10,
+         {99, 99, 99, 99, 99, 99},
          nullptr},
-        {"second sides, both sides listed", 7, {1, 0, 3, 2, 5, 4}, 128, false, 0,
-         {99, 0, 99, 64, 99, 36}, nullptr},
-        {"first sides from both", 3, {1, 0, 3, 2, 5, 4}, 128, false, 0,
-         {0, 99, 64, 99, 36, 99}, nullptr},
+        {"second sides, both sides listed",
+         7,
+         {1, 0, 3, 2, 5, 4},
+         128,
+         false,
+         0,
+         {99, 0, 99, 64, 99, 36},
+         nullptr},
+        {"first sides from both",
+         3,
+         {1, 0, 3, 2, 5, 4},
+         128,
+         false,
+         0,
+         {0, 99, 64, 99, 36, 99},
+         nullptr},
         {"menu left", -1, {0, 2, 4}, 128, false, 0, {99, 99, 99, 99, 99, 99}, nullptr},
         {"texture not in the list", 3, {0, 2, 4}, -1, false, 0, {0, 99, 0, 99, 0, 99}, nullptr},
         {"texture of width 0", 3, {0, 2, 4}, 0, false, 0, {0, 99, 0, 99, 0, 99}, nullptr},
-        {"not contiguous", 3, {0, 4, 2}, 128, false, 0, {0, 99, 99, 99, 99, 99},
+        {"not contiguous",
+         3,
+         {0, 4, 2},
+         128,
+         false,
+         0,
+         {0, 99, 99, 99, 99, 99},
          "LineDef 2 is not contiguous with | the previous Linedef, Please Reselect"},
     };
     for (const XCase &c : cases) {
@@ -139,8 +158,7 @@ TEST_F(Alignment, XOffsetsRunOnAlongTheWall)
     EXPECT_EQ(Script.menuItems[1], " SideDef 1,  As above, but with inital offset. ");
 }
 
-TEST_F(Alignment, XAlignmentAsksForTheTexturesWidthAndOffset)
-{
+TEST_F(Alignment, XAlignmentAsksForTheTexturesWidthAndOffset) {
     BuildWall();
     Script.menuChoice = 2;
     Script.textureWidth = 64;
@@ -153,8 +171,7 @@ TEST_F(Alignment, XAlignmentAsksForTheTexturesWidthAndOffset)
     EXPECT_EQ(XOffsets(), (std::vector<int>{5, 99, 5, 99, 41, 99})); // 69 % 64, 169 % 64
 }
 
-TEST_F(Alignment, XAlignmentStopsAtAMissingOrDifferentTexture)
-{
+TEST_F(Alignment, XAlignmentStopsAtAMissingOrDifferentTexture) {
     struct {
         const char *head, *second;
         std::vector<int> offsets;
@@ -179,8 +196,7 @@ TEST_F(Alignment, XAlignmentStopsAtAMissingOrDifferentTexture)
     }
 }
 
-TEST_F(Alignment, HeightsSpreadEvenlyFromTheHeadToTheLast)
-{
+TEST_F(Alignment, HeightsSpreadEvenlyFromTheHeadToTheLast) {
     struct {
         bool floors;
         std::vector<int> heights; // head first
@@ -191,7 +207,7 @@ TEST_F(Alignment, HeightsSpreadEvenlyFromTheHeadToTheLast)
         {true, {10, 0, 0, 0}, {10, 7, 4, 0}}, // -10 / 3 truncates to -3
         {false, {200, 0, 100}, {200, 150, 100}},
         {true, {-32768, 0, 32767}, {-32768, -1, 32767}}, // no 16-bit overflow
-        {true, {7}, {7}}, // one Sector: nothing to spread
+        {true, {7}, {7}},                                // one Sector: nothing to spread
     };
     for (const auto &c : cases) {
         BuildEmptyTestLevel();

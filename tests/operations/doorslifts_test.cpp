@@ -23,8 +23,7 @@ const SideDef &Side(int side) { return SideDefArray[side]; }
 struct DoorOpening {
     int bottom = 0, top = 1, left = 2, right = 3;
 };
-DoorOpening BuildDoorOpening(bool bottomHasFront = true, bool facesHaveBacks = true)
-{
+DoorOpening BuildDoorOpening(bool bottomHasFront = true, bool facesHaveBacks = true) {
     AddTestSector(0, 128);
     AddTestSector(0, 128);
     AddTestSector(8, 128);
@@ -39,8 +38,7 @@ DoorOpening BuildDoorOpening(bool bottomHasFront = true, bool facesHaveBacks = t
     return DoorOpening{};
 }
 
-TEST_F(DoorsLifts, ADoorBetweenTwoFacesAndTwoEdges)
-{
+TEST_F(DoorsLifts, ADoorBetweenTwoFacesAndTwoEdges) {
     DoorOpening d = BuildDoorOpening();
     ObjectSelection list = ListOf({d.bottom, d.left, d.top, d.right});
     int door = BuildDoor(list);
@@ -76,8 +74,7 @@ TEST_F(DoorsLifts, ADoorBetweenTwoFacesAndTwoEdges)
     ClearSelection(&list);
 }
 
-TEST_F(DoorsLifts, MissingSidesOfADoorAreAdded)
-{
+TEST_F(DoorsLifts, MissingSidesOfADoorAreAdded) {
     DoorOpening d = BuildDoorOpening(false, false);
     ObjectSelection list = ListOf({d.top, d.right, d.left, d.bottom});
     int door = BuildDoor(list);
@@ -92,8 +89,7 @@ TEST_F(DoorsLifts, MissingSidesOfADoorAreAdded)
     ClearSelection(&list);
 }
 
-TEST_F(DoorsLifts, DoorRefusals)
-{
+TEST_F(DoorsLifts, DoorRefusals) {
     DoorOpening d = BuildDoorOpening();
     // A closed square running clockwise: no two LineDefs end at one point.
     int s = AddTestSector();
@@ -104,7 +100,8 @@ TEST_F(DoorsLifts, DoorRefusals)
     } cases[] = {
         {{d.bottom, d.top, d.left}, "Select exactly Four LineDefs"},
         {{d.bottom, d.top, d.left, d.right, first}, "Select exactly Four LineDefs"},
-        {{first, first + 1, first + 2, first + 3}, "LineDefs Not Selected Correctly | The LineDefs must all touch each other"},
+        {{first, first + 1, first + 2, first + 3},
+         "LineDefs Not Selected Correctly | The LineDefs must all touch each other"},
     };
     for (const auto &c : cases) {
         Script.messages.clear();
@@ -121,7 +118,8 @@ TEST_F(DoorsLifts, DoorRefusals)
         EXPECT_FALSE(MapChanged);
         ClearSelection(&list);
     }
-    EXPECT_NE(Script.messages[0].find("| Refer to the On-line Help/Search Door"), std::string::npos);
+    EXPECT_NE(Script.messages[0].find("| Refer to the On-line Help/Search Door"),
+              std::string::npos);
 }
 
 // A lift square (Sector 0, floor 0, ceiling 100) with rooms at floor 0
@@ -131,8 +129,7 @@ TEST_F(DoorsLifts, DoorRefusals)
 struct LiftLevel {
     int west, north, east, south;
 };
-LiftLevel BuildLiftLevel()
-{
+LiftLevel BuildLiftLevel() {
     AddTestSector(0, 100);
     AddTestSector(0, 128);
     AddTestSector(24, 96);
@@ -149,8 +146,7 @@ LiftLevel BuildLiftLevel()
     return l;
 }
 
-TEST_F(DoorsLifts, ALiftRaisedToItsHighestNeighbour)
-{
+TEST_F(DoorsLifts, ALiftRaisedToItsHighestNeighbour) {
     LiftLevel l = BuildLiftLevel();
     ASSERT_TRUE(BuildLift(0));
     EXPECT_TRUE(Script.messages.empty());
@@ -194,8 +190,7 @@ TEST_F(DoorsLifts, ALiftRaisedToItsHighestNeighbour)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(DoorsLifts, ALiftNeedsANeighbour)
-{
+TEST_F(DoorsLifts, ALiftNeedsANeighbour) {
     int s = AddTestSector();
     AddTestRoom(0, 0, 64, 64, s);
     EXPECT_FALSE(BuildLift(s));
@@ -206,8 +201,7 @@ TEST_F(DoorsLifts, ALiftNeedsANeighbour)
     EXPECT_FALSE(LevelChanged);
 }
 
-TEST_F(DoorsLifts, ALiftWhoseCeilingWouldPassTheRangeIsRefused)
-{
+TEST_F(DoorsLifts, ALiftWhoseCeilingWouldPassTheRangeIsRefused) {
     LiftLevel l = BuildLiftLevel();
     SectorArray[3].floorHeight = 32740;
     EXPECT_FALSE(BuildLift(0));

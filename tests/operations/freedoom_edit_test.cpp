@@ -21,13 +21,12 @@
 
 namespace {
 
-
 // The LineDefs with a SideDef in Sector s.
-std::vector<int> LineDefsOf(int s)
-{
+std::vector<int> LineDefsOf(int s) {
     std::vector<int> out;
     for (int i = 0; i < LineDefCount; i++)
-        if (SectorOfSide(LineDefArray[i].sideDef1) == s || SectorOfSide(LineDefArray[i].sideDef2) == s)
+        if (SectorOfSide(LineDefArray[i].sideDef1) == s ||
+            SectorOfSide(LineDefArray[i].sideDef2) == s)
             out.push_back(i);
     return out;
 }
@@ -36,8 +35,7 @@ std::vector<int> LineDefsOf(int s)
 // at least 64 units each way, with the Sector on one side of each and no
 // Vertex inside; its number and a LineDef on its left and on its right
 // edge, or -1.
-int FindRectangularRoom(int *wallA, int *wallB)
-{
+int FindRectangularRoom(int *wallA, int *wallB) {
     for (int s = 0; s < SectorCount; s++) {
         std::vector<int> walls = LineDefsOf(s);
         int minX = 32767, minY = 32767, maxX = -32768, maxY = -32768;
@@ -76,8 +74,7 @@ int FindRectangularRoom(int *wallA, int *wallB)
 
 // A door as the level has it: a Sector of four LineDefs, two two-sided
 // faces with the door behind them and two one-sided tracks facing into it.
-int FindDoor(std::vector<int> *lines)
-{
+int FindDoor(std::vector<int> *lines) {
     for (int s = 0; s < SectorCount; s++) {
         std::vector<int> found = LineDefsOf(s);
         if (found.size() != 4)
@@ -85,7 +82,8 @@ int FindDoor(std::vector<int> *lines)
         int faces = 0, tracks = 0;
         for (int l : found) {
             const LineDef &ld = LineDefArray[l];
-            if (ld.sideDef2 >= 0 && SectorOfSide(ld.sideDef2) == s && SectorOfSide(ld.sideDef1) != s)
+            if (ld.sideDef2 >= 0 && SectorOfSide(ld.sideDef2) == s &&
+                SectorOfSide(ld.sideDef1) != s)
                 faces++;
             if (ld.sideDef2 < 0 && SectorOfSide(ld.sideDef1) == s)
                 tracks++;
@@ -99,8 +97,7 @@ int FindDoor(std::vector<int> *lines)
 }
 
 // A two-sided LineDef between two Sectors, neither of them listed.
-int FindLineDefBetweenOthers(const std::set<int> &avoid)
-{
+int FindLineDefBetweenOthers(const std::set<int> &avoid) {
     for (int i = 0; i < LineDefCount; i++) {
         int s1 = SectorOfSide(LineDefArray[i].sideDef1);
         int s2 = SectorOfSide(LineDefArray[i].sideDef2);
@@ -116,8 +113,7 @@ struct FreedoomLevel {
 };
 
 struct EditedFreedoomLevel : OperationsTest, ::testing::WithParamInterface<FreedoomLevel> {
-    void SetUp() override
-    {
+    void SetUp() override {
         OperationsTest::SetUp();
         std::snprintf(path, sizeof path, "/usr/share/games/doom/%s", GetParam().wad);
         std::FILE *f = std::fopen(path, "rb");
@@ -131,8 +127,7 @@ struct EditedFreedoomLevel : OperationsTest, ::testing::WithParamInterface<Freed
         ASSERT_GT(LineDefCount, 100);
         dir = MakeTempDir();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (loaded) {
             DiscardLevel();
             CloseWads(kCloseAllFiles, 1);
@@ -145,8 +140,7 @@ struct EditedFreedoomLevel : OperationsTest, ::testing::WithParamInterface<Freed
     TempDir dir;
 };
 
-TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
-{
+TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp) {
     ASSERT_TRUE(LevelIsConsistent());
 
     // A rectangular room divided between the middles of two opposite walls.
@@ -222,7 +216,8 @@ TEST_P(EditedFreedoomLevel, DividedLiftDoorAndUnitedSectorsBuildAValidBsp)
     UniteSectors(&list);
     ClearSelection(&list);
     EXPECT_EQ(SectorCount, sectors - 1);
-    EXPECT_EQ(SectorOfSide(LineDefArray[between].sideDef1), SectorOfSide(LineDefArray[between].sideDef2));
+    EXPECT_EQ(SectorOfSide(LineDefArray[between].sideDef1),
+              SectorOfSide(LineDefArray[between].sideDef2));
     ASSERT_TRUE(LevelIsConsistent()) << "after uniting two Sectors";
 
     avoid.clear();

@@ -20,13 +20,12 @@ struct ThingShiftCase {
     int movedX, movedY; // how far a Thing moves
 };
 
-TEST_F(GeometryOps, ThingsMoveByTheRoundedDifference)
-{
+TEST_F(GeometryOps, ThingsMoveByTheRoundedDifference) {
     const ThingShiftCase cases[] = {
         {1, 8, 3, 3, 13, 2, 16, 0}, // both points rounded: (0, 0) and (16, 0)
         {0, 8, 3, 3, 13, 2, 10, -1},
         {1, 8, -3, -5, -20, 9, -16, 16}, // -3 -> 0, -5 -> -8, -20 -> -16, 9 -> 8
-        {1, 0, 3, 3, 13, 2, 10, -1},    // grid 0: no rounding
+        {1, 0, 3, 3, 13, 2, 10, -1},     // grid 0: no rounding
         {1, 64, 0, 0, 31, 33, 0, 64},
     };
     for (const ThingShiftCase &c : cases) {
@@ -48,8 +47,7 @@ TEST_F(GeometryOps, ThingsMoveByTheRoundedDifference)
     }
 }
 
-TEST_F(GeometryOps, ThingsKeepTheTargetAsTheNextReference)
-{
+TEST_F(GeometryOps, ThingsKeepTheTargetAsTheNextReference) {
     Settings.GridSnap = 0;
     AddTestThing(0, 0);
     ObjectSelection list = ListOf({0});
@@ -68,15 +66,14 @@ struct VertexShiftCase {
     int endX, endY;
 };
 
-TEST_F(GeometryOps, VerticesLandOnTheGridWhileSnapping)
-{
+TEST_F(GeometryOps, VerticesLandOnTheGridWhileSnapping) {
     const VertexShiftCase cases[] = {
-        {1, 8, 16, 16, 5, 5, 24, 24},  // 21 rounds to 24
-        {0, 8, 16, 16, 5, 5, 21, 21},  // exactly (5, 5)
-        {1, 8, 16, 16, 2, 3, 16, 16},  // 18, 19 round down to 16
-        {1, 8, -13, -3, 1, 1, -8, 0},  // -12 -> -8, -2 -> 0
-        {1, 16, 5, 5, 0, 1, 0, 0},     // the Vertex itself is off the grid
-        {1, 0, 16, 16, 5, 5, 21, 21},  // grid 0 never collapses to the origin
+        {1, 8, 16, 16, 5, 5, 24, 24},     // 21 rounds to 24
+        {0, 8, 16, 16, 5, 5, 21, 21},     // exactly (5, 5)
+        {1, 8, 16, 16, 2, 3, 16, 16},     // 18, 19 round down to 16
+        {1, 8, -13, -3, 1, 1, -8, 0},     // -12 -> -8, -2 -> 0
+        {1, 16, 5, 5, 0, 1, 0, 0},        // the Vertex itself is off the grid
+        {1, 0, 16, 16, 5, 5, 21, 21},     // grid 0 never collapses to the origin
         {1, 8, 32760, 0, 5, 0, 32760, 0}, // 32768 is past the range: the point below
     };
     for (const VertexShiftCase &c : cases) {
@@ -95,8 +92,7 @@ TEST_F(GeometryOps, VerticesLandOnTheGridWhileSnapping)
 }
 
 // Two LineDefs sharing a Vertex, and one elsewhere.
-void BuildPath()
-{
+void BuildPath() {
     AddTestVertex(3, 5);
     AddTestVertex(100, 5);
     AddTestVertex(100, 50);
@@ -107,14 +103,13 @@ void BuildPath()
     AddTestLineDef(3, 4);
 }
 
-TEST_F(GeometryOps, LineDefsMoveTheirVerticesOnceAndExactly)
-{
+TEST_F(GeometryOps, LineDefsMoveTheirVerticesOnceAndExactly) {
     BuildPath();
     Settings.GridSnap = 1;
     ObjectSelection list = ListOf({0, 1});
     ShiftObjects(kLineDef, nullptr, 0, 0, 8);
     EXPECT_EQ(ShiftObjects(kLineDef, list, 10, 0, 8), 1); // (10, 0) rounds to (8, 0)
-    EXPECT_EQ(VertexArray[0].x, 11); // moved, not put on the grid
+    EXPECT_EQ(VertexArray[0].x, 11);                      // moved, not put on the grid
     EXPECT_EQ(VertexArray[0].y, 5);
     EXPECT_EQ(VertexArray[1].x, 108); // shared: moved once
     EXPECT_EQ(VertexArray[2].x, 108);
@@ -124,8 +119,7 @@ TEST_F(GeometryOps, LineDefsMoveTheirVerticesOnceAndExactly)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, SectorsMoveTheVerticesOfTheirLineDefs)
-{
+TEST_F(GeometryOps, SectorsMoveTheVerticesOfTheirLineDefs) {
     int s0 = AddTestSector();
     int s1 = AddTestSector();
     AddTestRoom(0, 0, 64, 64, s0);
@@ -143,8 +137,7 @@ TEST_F(GeometryOps, SectorsMoveTheVerticesOfTheirLineDefs)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, AMoveOutOfTheMapRangeIsRefused)
-{
+TEST_F(GeometryOps, AMoveOutOfTheMapRangeIsRefused) {
     BuildPath();
     AddTestThing(-32760, 0);
     Settings.GridSnap = 0;
@@ -176,8 +169,7 @@ TEST_F(GeometryOps, AMoveOutOfTheMapRangeIsRefused)
     }
 }
 
-TEST_F(GeometryOps, TurningAndScalingAboutTheCentre)
-{
+TEST_F(GeometryOps, TurningAndScalingAboutTheCentre) {
     // The centre of (0, 0) and (100, 0) is (50, 0); each point is
     // trunc(... + 0.5), so -50 gives -49.
     AddTestThing(0, 0);
@@ -206,8 +198,7 @@ TEST_F(GeometryOps, TurningAndScalingAboutTheCentre)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, TurningLineDefsMovesSharedVerticesOnceAndLeavesTheBounds)
-{
+TEST_F(GeometryOps, TurningLineDefsMovesSharedVerticesOnceAndLeavesTheBounds) {
     BuildPath();
     LevelMinX = LevelMinY = -40;
     LevelMaxX = LevelMaxY = 100;
@@ -223,8 +214,7 @@ TEST_F(GeometryOps, TurningLineDefsMovesSharedVerticesOnceAndLeavesTheBounds)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, ScalingFarOutIsRefused)
-{
+TEST_F(GeometryOps, ScalingFarOutIsRefused) {
     AddTestVertex(0, 0);
     AddTestVertex(30000, 0);
     AddTestLineDef(0, 1);
@@ -240,8 +230,7 @@ TEST_F(GeometryOps, ScalingFarOutIsRefused)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, AddLineDefBetweenMakesOneFromBToA)
-{
+TEST_F(GeometryOps, AddLineDefBetweenMakesOneFromBToA) {
     AddTestVertex(0, 0);
     AddTestVertex(64, 0);
     EXPECT_EQ(AddLineDefBetween(0, 0), -1);
@@ -259,8 +248,7 @@ TEST_F(GeometryOps, AddLineDefBetweenMakesOneFromBToA)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(GeometryOps, FirstFreeTag)
-{
+TEST_F(GeometryOps, FirstFreeTag) {
     struct {
         std::vector<int> lineTags, sectorTags;
         int expected;
@@ -282,8 +270,7 @@ TEST_F(GeometryOps, FirstFreeTag)
     }
 }
 
-TEST_F(GeometryOps, ReversingSwapsSidesAndOptionallyEnds)
-{
+TEST_F(GeometryOps, ReversingSwapsSidesAndOptionallyEnds) {
     int s = AddTestSector();
     AddTestVertex(0, 0);
     AddTestVertex(64, 0);
@@ -304,8 +291,7 @@ TEST_F(GeometryOps, ReversingSwapsSidesAndOptionallyEnds)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, DissolvingTheMiddleOfAPath)
-{
+TEST_F(GeometryOps, DissolvingTheMiddleOfAPath) {
     // A - B - C - D - E; dissolving B and D leaves A - C - E.
     for (int i = 0; i < 5; i++)
         AddTestVertex(i * 10, i * i);
@@ -325,8 +311,7 @@ TEST_F(GeometryOps, DissolvingTheMiddleOfAPath)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, DissolvingRefusesAVertexThatDoesNotJoinTwo)
-{
+TEST_F(GeometryOps, DissolvingRefusesAVertexThatDoesNotJoinTwo) {
     // A T-junction at 1 (three LineDefs), the end 3 of one LineDef.
     AddTestVertex(0, 0);
     AddTestVertex(10, 0);
@@ -357,8 +342,7 @@ TEST_F(GeometryOps, DissolvingRefusesAVertexThatDoesNotJoinTwo)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, FusingATriangleRemovesItsLineDefs)
-{
+TEST_F(GeometryOps, FusingATriangleRemovesItsLineDefs) {
     AddTestVertex(0, 0);
     AddTestVertex(64, 0);
     AddTestVertex(0, 64);
@@ -379,8 +363,7 @@ TEST_F(GeometryOps, FusingATriangleRemovesItsLineDefs)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(GeometryOps, FusingNothingOrOneVertex)
-{
+TEST_F(GeometryOps, FusingNothingOrOneVertex) {
     AddTestVertex(0, 0);
     AddTestVertex(64, 0);
     AddTestLineDef(0, 1);
@@ -396,8 +379,7 @@ TEST_F(GeometryOps, FusingNothingOrOneVertex)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, HalvingATwoSidedLineDef)
-{
+TEST_F(GeometryOps, HalvingATwoSidedLineDef) {
     int s0 = AddTestSector();
     int s1 = AddTestSector();
     AddTestVertex(0, 0);
@@ -427,8 +409,7 @@ TEST_F(GeometryOps, HalvingATwoSidedLineDef)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, HalvingALineDefTooShortIsRefusedAsAWhole)
-{
+TEST_F(GeometryOps, HalvingALineDefTooShortIsRefusedAsAWhole) {
     // LineDef 1 is too short: its midpoint, truncated, is its start.
     AddTestVertex(0, 0);
     AddTestVertex(64, 0);
@@ -444,8 +425,7 @@ TEST_F(GeometryOps, HalvingALineDefTooShortIsRefusedAsAWhole)
     ClearSelection(&list);
 }
 
-TEST_F(GeometryOps, HalvingFarOutPutsTheVertexBetweenTheEnds)
-{
+TEST_F(GeometryOps, HalvingFarOutPutsTheVertexBetweenTheEnds) {
     // 20000 + 30000 does not fit in 16 bits; the midpoint must not wrap.
     AddTestVertex(20000, 30000);
     AddTestVertex(30000, 20000);

@@ -12,8 +12,7 @@
 
 namespace {
 
-std::vector<int> Numbers(ObjectSelection list)
-{
+std::vector<int> Numbers(ObjectSelection list) {
     std::vector<int> out;
     for (SelectionEntry *e = list; e; e = e->next)
         out.push_back(e->objnum);
@@ -21,13 +20,12 @@ std::vector<int> Numbers(ObjectSelection list)
 }
 
 class HitTests : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BuildEmptyTestLevel(); }
     void TearDown() override { DiscardLevel(); }
 };
 
-TEST_F(HitTests, ThingsAndVerticesNearestTheBoxCentre)
-{
+TEST_F(HitTests, ThingsAndVerticesNearestTheBoxCentre) {
     AddTestThing(10, 0);  // 0: distance 10 from (0, 0)
     AddTestThing(3, 4);   // 1: distance 7
     AddTestThing(-4, -3); // 2: distance 7, ties with 1
@@ -51,8 +49,7 @@ TEST_F(HitTests, ThingsAndVerticesNearestTheBoxCentre)
     }
 }
 
-TEST_F(HitTests, ZeroWidthBoxGivesTheLowestNumberNotTheNearest)
-{
+TEST_F(HitTests, ZeroWidthBoxGivesTheLowestNumberNotTheNearest) {
     AddTestThing(7, 90); // 0: far from the centre (7, 0)
     AddTestThing(7, 0);  // 1: at the centre
     AddTestThing(8, 0);  // 2: off the segment
@@ -61,8 +58,7 @@ TEST_F(HitTests, ZeroWidthBoxGivesTheLowestNumberNotTheNearest)
     EXPECT_EQ(FindObjectInBox(false, kThing, 6, -100, 8, 100), 1);
 }
 
-TEST_F(HitTests, LineDefCrossesBox)
-{
+TEST_F(HitTests, LineDefCrossesBox) {
     struct Case {
         int sx, sy, ex, ey;
         bool want;
@@ -88,8 +84,7 @@ TEST_F(HitTests, LineDefCrossesBox)
     }
 }
 
-TEST_F(HitTests, LineDefAtTheCentreBeforeOneCrossingTheBox)
-{
+TEST_F(HitTests, LineDefAtTheCentreBeforeOneCrossingTheBox) {
     // 0 crosses the box away from its centre; 1 passes through the centre.
     AddTestLineDef(AddTestVertex(-20, -18), AddTestVertex(20, -18));
     AddTestLineDef(AddTestVertex(-20, 0), AddTestVertex(20, 0));
@@ -99,8 +94,7 @@ TEST_F(HitTests, LineDefAtTheCentreBeforeOneCrossingTheBox)
     EXPECT_EQ(FindObjectInBox(false, kLineDef, 100, 100, 120, 120), -1);
 }
 
-TEST_F(HitTests, SectorAroundAPoint)
-{
+TEST_F(HitTests, SectorAroundAPoint) {
     // Two rooms side by side sharing the wall x = 100, and a room apart.
     int left = AddTestSector();
     int right = AddTestSector();
@@ -112,18 +106,16 @@ TEST_F(HitTests, SectorAroundAPoint)
         int x, y;
         int want;
     } cases[] = {
-        {50, 50, left},   {150, 50, right}, {450, 50, apart},
-        {300, 50, -1},    // between the rooms
-        {-50, 50, -1},    // left of everything
-        {50, 150, -1},    // above
+        {50, 50, left}, {150, 50, right}, {450, 50, apart}, {300, 50, -1}, // between the rooms
+        {-50, 50, -1},                                                     // left of everything
+        {50, 150, -1},                                                     // above
     };
     for (const Case &c : cases)
         EXPECT_EQ(FindObjectInBox(false, kSector, c.x - 2, c.y - 2, c.x + 2, c.y + 2), c.want)
             << c.x << "," << c.y;
 }
 
-TEST_F(HitTests, SectorAroundAPointOfAMapSpanningTriangle)
-{
+TEST_F(HitTests, SectorAroundAPointOfAMapSpanningTriangle) {
     // The ray from (-16200, -16000) meets the diagonal at x = -16000; the
     // crossing's product (-64000 x -48000) does not fit in 32 bits.
     int s = AddTestSector();
@@ -137,8 +129,7 @@ TEST_F(HitTests, SectorAroundAPointOfAMapSpanningTriangle)
     EXPECT_EQ(FindObjectInBox(false, kSector, -15801, -16001, -15799, -15999), -1);
 }
 
-TEST_F(HitTests, FarOutTheCentreAndTheCrossingsDoNotWrap)
-{
+TEST_F(HitTests, FarOutTheCentreAndTheCrossingsDoNotWrap) {
     // Two rooms at x 20000 to 30000; a 16-bit sum of the box corners would
     // put the centre near x -12768.
     int low = AddTestSector();
@@ -164,15 +155,13 @@ TEST_F(HitTests, FarOutTheCentreAndTheCrossingsDoNotWrap)
     EXPECT_FALSE(LineDefCrossesBox(wide, -5, 50, 5, 60));
 }
 
-TEST_F(HitTests, OtherKindsFindNothing)
-{
+TEST_F(HitTests, OtherKindsFindNothing) {
     AddTestThing(0, 0);
     for (ObjectKind k : {kSideDef, kSegment, kNode, kReject})
         EXPECT_EQ(FindObjectInBox(false, k, -10, -10, 10, 10), -1);
 }
 
-TEST_F(HitTests, ScreenBoxesGoThroughTheMapView)
-{
+TEST_F(HitTests, ScreenBoxesGoThroughTheMapView) {
     // The view and the pointer as the screen and the editing loop keep them.
     int16_t saved[] = {CenterX, CenterY, ViewOriginX, ViewOriginY, MouseMapX, MouseMapY};
     float savedScale = Settings.ViewScale;
@@ -206,8 +195,7 @@ TEST_F(HitTests, ScreenBoxesGoThroughTheMapView)
     Settings.ViewScale = savedScale;
 }
 
-TEST_F(HitTests, CollectThingsVerticesAndLineDefsInABox)
-{
+TEST_F(HitTests, CollectThingsVerticesAndLineDefsInABox) {
     AddTestThing(0, 0);
     AddTestThing(50, 50);
     AddTestThing(10, 10);
@@ -230,8 +218,7 @@ TEST_F(HitTests, CollectThingsVerticesAndLineDefsInABox)
     ClearSelection(&vertices);
 }
 
-TEST_F(HitTests, CollectSectorsWhollyInsideTheBox)
-{
+TEST_F(HitTests, CollectSectorsWhollyInsideTheBox) {
     int s0 = AddTestSector();
     int s1 = AddTestSector();
     int s2 = AddTestSector(); // no LineDefs: always collected
@@ -242,8 +229,7 @@ TEST_F(HitTests, CollectSectorsWhollyInsideTheBox)
     ClearSelection(&list);
 }
 
-TEST_F(HitTests, ObjectPositions)
-{
+TEST_F(HitTests, ObjectPositions) {
     int room = AddTestSector();
     AddTestRoom(0, 0, 100, 60, room); // LineDefs 0-3, SideDefs 0-3
     int unusedSide = AddTestSideDef(room);
@@ -277,8 +263,7 @@ TEST_F(HitTests, ObjectPositions)
     }
 }
 
-TEST_F(HitTests, LastObjectNumbers)
-{
+TEST_F(HitTests, LastObjectNumbers) {
     AddTestThing(0, 0);
     AddTestThing(0, 0);
     AddTestSector();
@@ -288,15 +273,13 @@ TEST_F(HitTests, LastObjectNumbers)
     struct Case {
         ObjectKind kind;
         int want;
-    } cases[] = {{kThing, 1},    {kLineDef, -1}, {kSideDef, -1}, {kVertex, -1},
-                 {kSegment, 11}, {kSSector, 4},  {kSector, 0},   {kNode, -1},
-                 {kReject, -1},  {kBlockmap, -1}};
+    } cases[] = {{kThing, 1},   {kLineDef, -1}, {kSideDef, -1}, {kVertex, -1}, {kSegment, 11},
+                 {kSSector, 4}, {kSector, 0},   {kNode, -1},    {kReject, -1}, {kBlockmap, -1}};
     for (const Case &c : cases)
         EXPECT_EQ(LastObjectNumber(c.kind), c.want) << c.kind;
 }
 
-TEST_F(HitTests, MapBoundsOnlyWiden)
-{
+TEST_F(HitTests, MapBoundsOnlyWiden) {
     int v = AddTestVertex(-40, 70);
     UpdateMapBounds(v);
     EXPECT_EQ(LevelMinX, -40);

@@ -15,16 +15,14 @@
 
 namespace {
 
-std::vector<int> Numbers(ObjectSelection list)
-{
+std::vector<int> Numbers(ObjectSelection list) {
     std::vector<int> out;
     for (SelectionEntry *e = list; e; e = e->next)
         out.push_back(e->objnum);
     return out;
 }
 
-ObjectSelection ListOf(std::initializer_list<int> numbers)
-{
+ObjectSelection ListOf(std::initializer_list<int> numbers) {
     ObjectSelection list = nullptr;
     for (int n : numbers)
         SelectObject(&list, n);
@@ -34,14 +32,13 @@ ObjectSelection ListOf(std::initializer_list<int> numbers)
 std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }
 
 class ObjectLifetime : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BuildEmptyTestLevel(); }
     void TearDown() override { DiscardLevel(); }
 
     // n LineDefs in a row, LineDef i from Vertex i to i + 1, each with its
     // own first SideDef (SideDef i) in Sector 0; the LineDef's tag is i.
-    void BuildRow(int n)
-    {
+    void BuildRow(int n) {
         AddTestSector();
         AddTestVertex(0, 0);
         for (int i = 0; i < n; i++) {
@@ -50,8 +47,7 @@ protected:
             LineDefArray[ld].tag = static_cast<int16_t>(i);
         }
     }
-    std::vector<int> Tags()
-    {
+    std::vector<int> Tags() {
         std::vector<int> out;
         for (int i = 0; i < LineDefCount; i++)
             out.push_back(LineDefArray[i].tag);
@@ -59,8 +55,7 @@ protected:
     }
 };
 
-TEST_F(ObjectLifetime, RemovingLineDefs3And7InEitherListOrder)
-{
+TEST_F(ObjectLifetime, RemovingLineDefs3And7InEitherListOrder) {
     for (bool threeFirst : {true, false}) {
         BuildEmptyTestLevel();
         BuildRow(10);
@@ -69,8 +64,8 @@ TEST_F(ObjectLifetime, RemovingLineDefs3And7InEitherListOrder)
         RemoveObjects(kLineDef, &list);
         EXPECT_EQ(list, nullptr);
         EXPECT_EQ(Tags(), (std::vector<int>{0, 1, 2, 4, 5, 6, 8, 9}));
-        EXPECT_EQ(SideDefCount, 8); // each took its SideDef
-        EXPECT_EQ(VertexCount, 11); // Vertices stay
+        EXPECT_EQ(SideDefCount, 8);                       // each took its SideDef
+        EXPECT_EQ(VertexCount, 11);                       // Vertices stay
         EXPECT_EQ(Numbers(other), (std::vector<int>{8})); // other lists untouched
         EXPECT_TRUE(LevelIsConsistent());
         EXPECT_TRUE(LevelChanged);
@@ -79,8 +74,7 @@ TEST_F(ObjectLifetime, RemovingLineDefs3And7InEitherListOrder)
     }
 }
 
-TEST_F(ObjectLifetime, RemovingAVertexTakesItsLineDefsAndTheirSideDefs)
-{
+TEST_F(ObjectLifetime, RemovingAVertexTakesItsLineDefsAndTheirSideDefs) {
     BuildRow(4);
     RemoveObject(kVertex, 2); // LineDefs 1 and 2 use it
     EXPECT_EQ(VertexCount, 4);
@@ -94,8 +88,7 @@ TEST_F(ObjectLifetime, RemovingAVertexTakesItsLineDefsAndTheirSideDefs)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(ObjectLifetime, RemovingASectorTakesItsSideDefs)
-{
+TEST_F(ObjectLifetime, RemovingASectorTakesItsSideDefs) {
     int left = AddTestSector();
     int right = AddTestSector();
     AddTestRoom(0, 0, 100, 100, left);    // LineDefs 0-3, SideDefs 0-3
@@ -116,8 +109,7 @@ TEST_F(ObjectLifetime, RemovingASectorTakesItsSideDefs)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(ObjectLifetime, RemovingSideDef5RenumbersTheLaterOnes)
-{
+TEST_F(ObjectLifetime, RemovingSideDef5RenumbersTheLaterOnes) {
     AddTestSector();
     AddTestVertex(0, 0);
     AddTestVertex(0, 10);
@@ -137,8 +129,7 @@ TEST_F(ObjectLifetime, RemovingSideDef5RenumbersTheLaterOnes)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(ObjectLifetime, RemovingThingsKeepsTheOthersInOrder)
-{
+TEST_F(ObjectLifetime, RemovingThingsKeepsTheOthersInOrder) {
     for (int i = 0; i < 5; i++)
         AddTestThing(i, 0, 100 + i);
     ObjectSelection list = ListOf({0, 4, 2});
@@ -150,8 +141,7 @@ TEST_F(ObjectLifetime, RemovingThingsKeepsTheOthersInOrder)
     EXPECT_FALSE(MapChanged); // Things do not touch the geometry
 }
 
-TEST_F(ObjectLifetime, RemovingALineDefWithOneSideDefOnBothSides)
-{
+TEST_F(ObjectLifetime, RemovingALineDefWithOneSideDefOnBothSides) {
     AddTestSector();
     int side = AddTestSideDef(0);
     AddTestSideDef(0);
@@ -163,8 +153,7 @@ TEST_F(ObjectLifetime, RemovingALineDefWithOneSideDefOnBothSides)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(ObjectLifetime, KindsWithoutAnArrayChangeNothing)
-{
+TEST_F(ObjectLifetime, KindsWithoutAnArrayChangeNothing) {
     AddTestThing(0, 0);
     for (ObjectKind k : {kSegment, kSSector, kNode, kReject, kBlockmap}) {
         EXPECT_EQ(CreateObject(k, -1, 0, 0), -1);
@@ -176,8 +165,7 @@ TEST_F(ObjectLifetime, KindsWithoutAnArrayChangeNothing)
     EXPECT_FALSE(LevelChanged);
 }
 
-TEST_F(ObjectLifetime, NewObjectsGetTheDefaults)
-{
+TEST_F(ObjectLifetime, NewObjectsGetTheDefaults) {
     AddTestSector();
     AddTestSector();
     AddTestVertex(0, 0);
@@ -228,8 +216,7 @@ TEST_F(ObjectLifetime, NewObjectsGetTheDefaults)
     EXPECT_TRUE(MapChanged);
 }
 
-TEST_F(ObjectLifetime, DefaultsComeFromTheSettingsWhenSet)
-{
+TEST_F(ObjectLifetime, DefaultsComeFromTheSettingsWhenSet) {
     SettingsRecord saved = Settings;
     Settings.defaultFloorHeight = -16;
     Settings.defaultCeilingHeight = 200;
@@ -247,8 +234,7 @@ TEST_F(ObjectLifetime, DefaultsComeFromTheSettingsWhenSet)
     Settings = saved;
 }
 
-TEST_F(ObjectLifetime, CopiesTakeTheSourcesFields)
-{
+TEST_F(ObjectLifetime, CopiesTakeTheSourcesFields) {
     int sector = AddTestSector(24, 96, 7);
     SectorArray[sector].special = 9;
     int a = AddTestVertex(0, 0);
@@ -287,8 +273,7 @@ TEST_F(ObjectLifetime, CopiesTakeTheSourcesFields)
     EXPECT_EQ(s.special, 9);
 }
 
-TEST_F(ObjectLifetime, CopyingTheLastThingWhileTheArrayGrows)
-{
+TEST_F(ObjectLifetime, CopyingTheLastThingWhileTheArrayGrows) {
     for (int i = 0; i < 200; i++)
         AddTestThing(i, i, 2000 + i);
     ASSERT_EQ(ThingCapacity, 200);
@@ -298,8 +283,7 @@ TEST_F(ObjectLifetime, CopyingTheLastThingWhileTheArrayGrows)
     EXPECT_EQ(ThingArray[0].type, 2000);
 }
 
-TEST_F(ObjectLifetime, DuplicatingTwoLineDefsThatShareAVertex)
-{
+TEST_F(ObjectLifetime, DuplicatingTwoLineDefsThatShareAVertex) {
     int a = AddTestVertex(0, 0);
     int b = AddTestVertex(10, 0);
     int c = AddTestVertex(10, 10);
@@ -330,8 +314,7 @@ TEST_F(ObjectLifetime, DuplicatingTwoLineDefsThatShareAVertex)
     ClearSelection(&list);
 }
 
-TEST_F(ObjectLifetime, DuplicatingAFourSidedSector)
-{
+TEST_F(ObjectLifetime, DuplicatingAFourSidedSector) {
     int room = AddTestSector(0, 128, 4);
     int outside = AddTestSector(-8, 128);
     AddTestRoom(0, 0, 64, 64, room);
@@ -366,8 +349,7 @@ TEST_F(ObjectLifetime, DuplicatingAFourSidedSector)
     ClearSelection(&list);
 }
 
-TEST_F(ObjectLifetime, DuplicatingThingsAndVerticesInPlace)
-{
+TEST_F(ObjectLifetime, DuplicatingThingsAndVerticesInPlace) {
     AddTestThing(5, 6, 11);
     AddTestThing(7, 8, 22);
     AddTestVertex(1, 2);
@@ -387,8 +369,7 @@ TEST_F(ObjectLifetime, DuplicatingThingsAndVerticesInPlace)
 }
 
 // Vertices at the 16-bit limit, filled directly rather than one by one.
-void FillVerticesToTheLimit()
-{
+void FillVerticesToTheLimit() {
     FreeFar(VertexArray);
     VertexCapacity = kMaxObjectCount;
     VertexArray = static_cast<Vertex *>(AllocLevelArray(kVertex, VertexCapacity));
@@ -396,8 +377,7 @@ void FillVerticesToTheLimit()
     VertexCount = kMaxObjectCount;
 }
 
-TEST_F(ObjectLifetime, CreatingPastThe16BitLimitIsRefused)
-{
+TEST_F(ObjectLifetime, CreatingPastThe16BitLimitIsRefused) {
     FillVerticesToTheLimit();
     std::string shown;
     SetConsoleCapture(&shown);
@@ -409,8 +389,7 @@ TEST_F(ObjectLifetime, CreatingPastThe16BitLimitIsRefused)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(ObjectLifetime, DuplicationThatWouldPassTheLimitCopiesNothing)
-{
+TEST_F(ObjectLifetime, DuplicationThatWouldPassTheLimitCopiesNothing) {
     // Two LineDefs need three new Vertices; only two fit.
     AddTestLineDef(AddTestVertex(0, 0), AddTestVertex(1, 0));
     AddTestLineDef(1, AddTestVertex(2, 0));

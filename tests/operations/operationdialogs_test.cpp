@@ -18,16 +18,14 @@
 namespace {
 
 class OperationDialogsOnScreen : public DialogTest {
-public:
-    void SetUp() override
-    {
+  public:
+    void SetUp() override {
         DialogTest::SetUp();
         ResetOperationDialogs();
         BuildEmptyTestLevel();
         OverLapCheck = 1;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DiscardLevel();
         ResetOperationDialogs();
         DialogTest::TearDown();
@@ -35,16 +33,14 @@ public:
 };
 
 // A LineDef from (0, 0) to (100, 0) and a Vertex 2 units above its middle.
-int BuildVertexNearLine()
-{
+int BuildVertexNearLine() {
     AddTestVertex(0, 0);
     AddTestVertex(100, 0);
     AddTestLineDef(0, 1);
     return AddTestVertex(50, 2);
 }
 
-TEST_F(OperationDialogsOnScreen, TheSplitQuestionIsAConfirmBox)
-{
+TEST_F(OperationDialogsOnScreen, TheSplitQuestionIsAConfirmBox) {
     for (const char *answer : {"key Y\n", "key Esc\n"}) {
         BuildEmptyTestLevel();
         int v = BuildVertexNearLine();
@@ -58,8 +54,7 @@ TEST_F(OperationDialogsOnScreen, TheSplitQuestionIsAConfirmBox)
     }
 }
 
-TEST_F(OperationDialogsOnScreen, RefusalsWaitForAKey)
-{
+TEST_F(OperationDialogsOnScreen, RefusalsWaitForAKey) {
     Script("key Space\n", false);
     ObjectSelection empty = nullptr;
     FuseVertices(&empty);
@@ -68,8 +63,7 @@ TEST_F(OperationDialogsOnScreen, RefusalsWaitForAKey)
 
 int Width128(const char *) { return 128; }
 
-TEST_F(OperationDialogsOnScreen, XAlignmentMenuAndInitialOffset)
-{
+TEST_F(OperationDialogsOnScreen, XAlignmentMenuAndInitialOffset) {
     int s = AddTestSector();
     AddTestVertex(0, 0);
     AddTestVertex(64, 0);
@@ -88,8 +82,7 @@ TEST_F(OperationDialogsOnScreen, XAlignmentMenuAndInitialOffset)
     EXPECT_EQ(SideDefArray[1].xOffset, 74);
 }
 
-TEST_F(OperationDialogsOnScreen, XAlignmentTakesTheWidthFromTheTextureList)
-{
+TEST_F(OperationDialogsOnScreen, XAlignmentTakesTheWidthFromTheTextureList) {
     char path[] = "/usr/share/games/doom/freedoom2.wad";
     if (std::FILE *f = std::fopen(path, "rb"))
         std::fclose(f);

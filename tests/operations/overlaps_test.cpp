@@ -15,8 +15,7 @@ using Overlaps = OperationsTest;
 
 // A two-sided LineDef from (0, 0) to (100, 0) and a Vertex at (50, offset)
 // with a LineDef of its own running up from it.
-int BuildVertexBeside(int offset)
-{
+int BuildVertexBeside(int offset) {
     int s0 = AddTestSector();
     int s1 = AddTestSector();
     AddTestVertex(0, 0);
@@ -28,21 +27,17 @@ int BuildVertexBeside(int offset)
     return v;
 }
 
-TEST_F(Overlaps, AVertexTwoUnitsBesideALineDefSplitsIt)
-{
+TEST_F(Overlaps, AVertexTwoUnitsBesideALineDefSplitsIt) {
     struct {
         int offset;
         bool asking;
         std::vector<bool> answers;
         bool split;
     } cases[] = {
-        {2, false, {}, true},
-        {-2, false, {}, true},
+        {2, false, {}, true},      {-2, false, {}, true},
         {3, false, {}, true}, // the box reaches 3 units
-        {4, false, {}, false},
-        {2, true, {true}, true},
-        {2, true, {false}, false},
-        {4, true, {}, false},
+        {4, false, {}, false},     {2, true, {true}, true},
+        {2, true, {false}, false}, {4, true, {}, false},
     };
     for (const auto &c : cases) {
         BuildEmptyTestLevel();
@@ -76,8 +71,7 @@ TEST_F(Overlaps, AVertexTwoUnitsBesideALineDefSplitsIt)
     }
 }
 
-TEST_F(Overlaps, NothingWhenAskingWithTheCheckOff)
-{
+TEST_F(Overlaps, NothingWhenAskingWithTheCheckOff) {
     OverLapCheck = 0;
     int v = BuildVertexBeside(1);
     ObjectSelection list = ListOf({v});
@@ -87,8 +81,7 @@ TEST_F(Overlaps, NothingWhenAskingWithTheCheckOff)
     ClearSelection(&list);
 }
 
-TEST_F(Overlaps, AVertexSplitsEveryLineDefThroughItInNumberOrder)
-{
+TEST_F(Overlaps, AVertexSplitsEveryLineDefThroughItInNumberOrder) {
     AddTestVertex(0, 0);
     AddTestVertex(100, 0);
     AddTestVertex(50, -50);
@@ -104,9 +97,9 @@ TEST_F(Overlaps, AVertexSplitsEveryLineDefThroughItInNumberOrder)
     ObjectSelection list = ListOf({v});
     VerifyOverlaps(&list, true);
     EXPECT_EQ(Script.questions.size(), 1u);
-    EXPECT_EQ(Script.boxes, (std::vector<std::string>{"Split LineDef 0 Vertex 6",
-                                                      "Split LineDef 1 Vertex 6",
-                                                      "Split LineDef 2 Vertex 6"}));
+    EXPECT_EQ(Script.boxes,
+              (std::vector<std::string>{"Split LineDef 0 Vertex 6", "Split LineDef 1 Vertex 6",
+                                        "Split LineDef 2 Vertex 6"}));
     ASSERT_EQ(LineDefCount, 6);
     const int ends[3] = {1, 3, 5};
     for (int i = 0; i < 3; i++) {
@@ -119,8 +112,7 @@ TEST_F(Overlaps, AVertexSplitsEveryLineDefThroughItInNumberOrder)
     ClearSelection(&list);
 }
 
-TEST_F(Overlaps, WithoutAskingAVertexOnALineDefsEndDoesNotSplitIt)
-{
+TEST_F(Overlaps, WithoutAskingAVertexOnALineDefsEndDoesNotSplitIt) {
     // Vertex 3 lies on the end of LineDef 0; splitting there would leave a
     // LineDef of no length. LineDef 1 runs through it and is split.
     AddTestVertex(0, 0);
@@ -142,11 +134,10 @@ TEST_F(Overlaps, WithoutAskingAVertexOnALineDefsEndDoesNotSplitIt)
     ClearSelection(&list);
 }
 
-TEST_F(Overlaps, VerticesOnTheSameSpotAreMergedIntoTheOther)
-{
-    AddTestVertex(0, 0);     // 0
+TEST_F(Overlaps, VerticesOnTheSameSpotAreMergedIntoTheOther) {
+    AddTestVertex(0, 0);           // 0
     int a = AddTestVertex(64, 64); // 1, listed
-    AddTestVertex(0, 64);    // 2
+    AddTestVertex(0, 64);          // 2
     int b = AddTestVertex(64, 64); // 3, same spot
     AddTestLineDef(0, a);
     AddTestLineDef(b, 2);
@@ -155,8 +146,9 @@ TEST_F(Overlaps, VerticesOnTheSameSpotAreMergedIntoTheOther)
     ObjectSelection list = ListOf({a});
     VerifyOverlaps(&list, true);
     EXPECT_EQ(Script.boxes.front(), "Vertex 3 & 1");
-    EXPECT_EQ(Script.questions.front(),
-              "One or more Vertices specify the same position | Do you want to merge them into one?");
+    EXPECT_EQ(
+        Script.questions.front(),
+        "One or more Vertices specify the same position | Do you want to merge them into one?");
     EXPECT_GE(Script.repaints, 1);
     ASSERT_EQ(VertexCount, 3);
     // b was above a: it is 2 now, and the list names it.
@@ -168,8 +160,7 @@ TEST_F(Overlaps, VerticesOnTheSameSpotAreMergedIntoTheOther)
     ClearSelection(&list);
 }
 
-TEST_F(Overlaps, ANoToAMergeEndsTheWholeCheck)
-{
+TEST_F(Overlaps, ANoToAMergeEndsTheWholeCheck) {
     AddTestVertex(0, 0);
     AddTestVertex(100, 0);
     int a = AddTestVertex(50, 1);
@@ -185,8 +176,7 @@ TEST_F(Overlaps, ANoToAMergeEndsTheWholeCheck)
     ClearSelection(&list);
 }
 
-TEST_F(Overlaps, ThreeSuperimposedLineDefsBecomeOne)
-{
+TEST_F(Overlaps, ThreeSuperimposedLineDefsBecomeOne) {
     int s0 = AddTestSector();
     int s1 = AddTestSector();
     int a = AddTestVertex(0, 0);
@@ -218,8 +208,7 @@ TEST_F(Overlaps, ThreeSuperimposedLineDefsBecomeOne)
     ClearSelection(&list);
 }
 
-TEST_F(Overlaps, SuperimposedLineDefsStayWhenNothingChanged)
-{
+TEST_F(Overlaps, SuperimposedLineDefsStayWhenNothingChanged) {
     AddTestVertex(0, 0);
     AddTestVertex(64, 0);
     AddTestLineDef(0, 1);
@@ -231,8 +220,7 @@ TEST_F(Overlaps, SuperimposedLineDefsStayWhenNothingChanged)
     ClearSelection(&list);
 }
 
-TEST_F(Overlaps, ANoToASuperimposedPairSkipsOnlyThatPair)
-{
+TEST_F(Overlaps, ANoToASuperimposedPairSkipsOnlyThatPair) {
     int a = AddTestVertex(0, 0), b = AddTestVertex(64, 0);
     int c = AddTestVertex(0, 64), d = AddTestVertex(64, 64);
     int f = AddTestVertex(200, 0), g = AddTestVertex(300, 0);
@@ -251,7 +239,8 @@ TEST_F(Overlaps, ANoToASuperimposedPairSkipsOnlyThatPair)
     ASSERT_EQ(Script.boxes.size(), 3u);
     EXPECT_EQ(Script.boxes[1], "SuperImposed 0 & 1");
     EXPECT_EQ(Script.boxes[2], "SuperImposed 2 & 3");
-    EXPECT_EQ(Script.questions[1], "Some LineDefs are Superimposed | Do you want to merge them into one?");
+    EXPECT_EQ(Script.questions[1],
+              "Some LineDefs are Superimposed | Do you want to merge them into one?");
     ASSERT_EQ(LineDefCount, 6);
     EXPECT_EQ(LineDefArray[1].startVertex, b); // kept
     EXPECT_EQ(LineDefArray[2].startVertex, c);

@@ -16,30 +16,26 @@
 namespace {
 
 class RealLevel : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         std::snprintf(path, sizeof path, "/usr/share/games/doom/freedoom2.wad");
         LoadMainWad(path);
         std::snprintf(LevelName, sizeof LevelName, "MAP01");
         LoadLevel(false);
         ASSERT_GT(LineDefCount, 100);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DiscardLevel();
         CloseWads(kCloseAllFiles, 1);
     }
     char path[128] = "";
 };
 
-
 // LineDefs, SideDefs and Vertices that duplicating the listed Sectors adds.
 struct SectorCopyCounts {
     int lineDefs = 0, sideDefs = 0, vertices = 0;
 };
-SectorCopyCounts CountSectorCopies(const std::set<int> &sectors)
-{
+SectorCopyCounts CountSectorCopies(const std::set<int> &sectors) {
     SectorCopyCounts c;
     std::set<int> vertices;
     for (int i = 0; i < LineDefCount; i++) {
@@ -55,8 +51,7 @@ SectorCopyCounts CountSectorCopies(const std::set<int> &sectors)
     return c;
 }
 
-TEST_F(RealLevel, ScriptedDeletesAndDuplicatesKeepEveryReferenceInRange)
-{
+TEST_F(RealLevel, ScriptedDeletesAndDuplicatesKeepEveryReferenceInRange) {
     ASSERT_TRUE(LevelIsConsistent());
 
     // A Vertex takes the LineDefs that use it and their SideDefs.

@@ -8,21 +8,18 @@ DialogScript Script;
 
 namespace {
 
-std::string Join(const char *a, const char *b)
-{
+std::string Join(const char *a, const char *b) {
     std::string s = a ? a : "";
     if (b && *b)
         s += std::string(" | ") + b;
     return s;
 }
 
-void PressAnyKeyScripted(const char *text1, const char *text2)
-{
+void PressAnyKeyScripted(const char *text1, const char *text2) {
     Script.messages.push_back(Join(text1, text2));
 }
 
-bool ConfirmScripted(const char *text1, const char *text2)
-{
+bool ConfirmScripted(const char *text1, const char *text2) {
     Script.questions.push_back(Join(text1, text2));
     if (Script.answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << Join(text1, text2);
@@ -33,8 +30,7 @@ bool ConfirmScripted(const char *text1, const char *text2)
     return answer;
 }
 
-void NoticeScripted(const char *title, const std::vector<const char *> &lines)
-{
+void NoticeScripted(const char *title, const std::vector<const char *> &lines) {
     std::string s = title;
     for (const char *l : lines)
         s += std::string(" | ") + l;
@@ -45,23 +41,20 @@ void BoxScripted(const char *text) { Script.boxes.push_back(text); }
 
 void TitleScripted(const char *text) { Script.titles.push_back(text); }
 
-int MenuScripted(const char *title, const std::vector<std::string> &items)
-{
+int MenuScripted(const char *title, const std::vector<std::string> &items) {
     Script.menuTitle = title;
     Script.menuItems = items;
     return Script.menuChoice;
 }
 
-bool OffsetScripted(int16_t *value, int maximum)
-{
+bool OffsetScripted(int16_t *value, int maximum) {
     Script.offsetMaximum = maximum;
     if (Script.offsetAccepted)
         *value = Script.offset;
     return Script.offsetAccepted;
 }
 
-int WidthScripted(const char *name)
-{
+int WidthScripted(const char *name) {
     Script.widthAskedFor = name;
     return Script.textureWidth;
 }
@@ -70,16 +63,14 @@ void RepaintScripted() { Script.repaints++; }
 
 } // namespace
 
-void InstallScriptedDialogs()
-{
+void InstallScriptedDialogs() {
     OperationDialogs = OperationDialogTable{
-        PressAnyKeyScripted, ConfirmScripted, NoticeScripted, BoxScripted,    TitleScripted,
+        PressAnyKeyScripted, ConfirmScripted, NoticeScripted, BoxScripted,     TitleScripted,
         MenuScripted,        OffsetScripted,  WidthScripted,  RepaintScripted,
     };
 }
 
-ObjectSelection ListOf(std::initializer_list<int> headFirst)
-{
+ObjectSelection ListOf(std::initializer_list<int> headFirst) {
     std::vector<int> numbers(headFirst);
     ObjectSelection list = nullptr;
     for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
@@ -87,15 +78,11 @@ ObjectSelection ListOf(std::initializer_list<int> headFirst)
     return list;
 }
 
-std::vector<int> Numbers(ObjectSelection list)
-{
+std::vector<int> Numbers(ObjectSelection list) {
     std::vector<int> out;
     for (SelectionEntry *e = list; e; e = e->next)
         out.push_back(e->objnum);
     return out;
 }
 
-std::string Name8(const char field[8])
-{
-    return std::string(field, strnlen(field, 8));
-}
+std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }

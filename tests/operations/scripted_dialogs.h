@@ -43,16 +43,14 @@ void InstallScriptedDialogs();
 struct OperationsTest : ::testing::Test {
     int16_t selectionEntries = 0;
     bool brokenOnPurpose = false; // the test ends on a level built faulty
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetSettings();
         BuildEmptyTestLevel();
         Script = DialogScript{};
         InstallScriptedDialogs();
         selectionEntries = SelectionNodeCount;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_EQ(SelectionNodeCount, selectionEntries) << "selection entries left behind";
         if (!brokenOnPurpose) {
             EXPECT_TRUE(LevelIsConsistent()) << "the level the test ended with";

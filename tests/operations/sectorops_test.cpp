@@ -18,8 +18,7 @@ int SectorOf(int side) { return side >= 0 ? SideDefArray[side].sector : -1; }
 
 // A 256 x 256 room of Sector 0 with Vertices in the middle of its left
 // (1) and right (4) walls; LineDefs 0 to 5 clockwise from (0, 0).
-void BuildSplitRoom()
-{
+void BuildSplitRoom() {
     int s = AddTestSector(8, 136);
     const int corners[6][2] = {{0, 0}, {0, 128}, {0, 256}, {256, 256}, {256, 128}, {256, 0}};
     for (const auto &c : corners)
@@ -30,8 +29,7 @@ void BuildSplitRoom()
 
 // A square pillar facing outwards into Sector s (its LineDefs counter-
 // clockwise); the number of its first LineDef.
-int AddPillar(int x1, int y1, int x2, int y2, int s)
-{
+int AddPillar(int x1, int y1, int x2, int y2, int s) {
     int a = AddTestVertex(x1, y1);
     int b = AddTestVertex(x2, y1);
     int c = AddTestVertex(x2, y2);
@@ -43,8 +41,7 @@ int AddPillar(int x1, int y1, int x2, int y2, int s)
     return first;
 }
 
-TEST_F(SectorOps, FacingSectorsOfARoomWall)
-{
+TEST_F(SectorOps, FacingSectorsOfARoomWall) {
     int inside = AddTestSector();
     int outside = AddTestSector();
     AddTestRoom(0, 0, 256, 256, inside);
@@ -59,8 +56,7 @@ TEST_F(SectorOps, FacingSectorsOfARoomWall)
     EXPECT_EQ(FacingSectorOf(99, 1), -1);
 }
 
-TEST_F(SectorOps, DividingASquareRoomMovesThePillarOfTheCutOffPart)
-{
+TEST_F(SectorOps, DividingASquareRoomMovesThePillarOfTheCutOffPart) {
     BuildSplitRoom();
     int top = AddPillar(100, 180, 140, 220, 0);
     int bottom = AddPillar(100, 30, 140, 70, 0);
@@ -92,8 +88,7 @@ TEST_F(SectorOps, DividingASquareRoomMovesThePillarOfTheCutOffPart)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(SectorOps, DividingRefusals)
-{
+TEST_F(SectorOps, DividingRefusals) {
     struct {
         const char *name;
         void (*build)();
@@ -180,8 +175,7 @@ TEST_F(SectorOps, DividingRefusals)
     }
 }
 
-TEST_F(SectorOps, HalvingTwoWallsAndDividingBetweenThem)
-{
+TEST_F(SectorOps, HalvingTwoWallsAndDividingBetweenThem) {
     int s = AddTestSector();
     AddTestRoom(0, 0, 256, 256, s); // LineDef 0 the left wall, 2 the right
     EXPECT_EQ(HalveLineDefsAndDivideSector(0, 2), 1);
@@ -197,8 +191,7 @@ TEST_F(SectorOps, HalvingTwoWallsAndDividingBetweenThem)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(SectorOps, AHalvingWhoseDivisionIsRefusedIsUndone)
-{
+TEST_F(SectorOps, AHalvingWhoseDivisionIsRefusedIsUndone) {
     // An L-shaped room: the midpoint between the middles of its two outer
     // walls (0 and 5) lies outside it, so no Sector is found there.
     int s = AddTestSector();
@@ -226,8 +219,7 @@ TEST_F(SectorOps, AHalvingWhoseDivisionIsRefusedIsUndone)
     EXPECT_EQ(Script.messages[0], "Cannot divide a Sector between LineDef 2 and itself");
 }
 
-TEST_F(SectorOps, HalvingLineDefsOfDifferentSectorsIsRefused)
-{
+TEST_F(SectorOps, HalvingLineDefsOfDifferentSectorsIsRefused) {
     int s0 = AddTestSector();
     int s1 = AddTestSector();
     AddTestRoom(0, 0, 64, 64, s0);
@@ -242,8 +234,7 @@ TEST_F(SectorOps, HalvingLineDefsOfDifferentSectorsIsRefused)
 
 // Nine Sectors (light 100 + number) with one one-sided LineDef each, and a
 // two-sided LineDef 9 between Sectors `first` and `second`.
-void BuildNineSectors(int first, int second)
-{
+void BuildNineSectors(int first, int second) {
     for (int s = 0; s < 9; s++) {
         AddTestSector();
         SectorArray[s].lightLevel = static_cast<int16_t>(100 + s);
@@ -254,8 +245,7 @@ void BuildNineSectors(int first, int second)
     AddTestLineDef(0, 1, AddTestSideDef(first), AddTestSideDef(second));
 }
 
-TEST_F(SectorOps, DeletingALineDefBetweenTwoSectorsKeepsTheFirstSide)
-{
+TEST_F(SectorOps, DeletingALineDefBetweenTwoSectorsKeepsTheFirstSide) {
     struct {
         int first, second;
         int kept;       // the surviving Sector's old number...
@@ -285,8 +275,7 @@ TEST_F(SectorOps, DeletingALineDefBetweenTwoSectorsKeepsTheFirstSide)
     }
 }
 
-TEST_F(SectorOps, DeletingALineDefWithOneSectorOnBothSides)
-{
+TEST_F(SectorOps, DeletingALineDefWithOneSectorOnBothSides) {
     BuildNineSectors(4, 4);
     ObjectSelection list = ListOf({9});
     RemoveLineDefsUniteSectors(&list);
@@ -298,10 +287,9 @@ TEST_F(SectorOps, DeletingALineDefWithOneSectorOnBothSides)
     EXPECT_TRUE(LevelIsConsistent());
 }
 
-TEST_F(SectorOps, DeletingLineDefsIsRefusedAsAWhole)
-{
+TEST_F(SectorOps, DeletingLineDefsIsRefusedAsAWhole) {
     BuildNineSectors(3, 7);
-    AddTestLineDef(2, 3, AddTestSideDef(1)); // 10: one side only
+    AddTestLineDef(2, 3, AddTestSideDef(1));                                 // 10: one side only
     int broken = AddTestLineDef(4, 5, AddTestSideDef(1), AddTestSideDef(2)); // 11
     struct {
         int bad;
@@ -324,8 +312,7 @@ TEST_F(SectorOps, DeletingLineDefsIsRefusedAsAWhole)
     }
 }
 
-TEST_F(SectorOps, UnitingSectorsKeepsTheHeadUnderItsNewNumber)
-{
+TEST_F(SectorOps, UnitingSectorsKeepsTheHeadUnderItsNewNumber) {
     for (int s = 0; s < 4; s++) {
         AddTestSector();
         SectorArray[s].lightLevel = static_cast<int16_t>(100 + s);
@@ -347,8 +334,7 @@ TEST_F(SectorOps, UnitingSectorsKeepsTheHeadUnderItsNewNumber)
 }
 
 // Four LineDefs of a square without SideDefs, clockwise from (0, 0).
-void BuildBareSquare()
-{
+void BuildBareSquare() {
     AddTestVertex(0, 0);
     AddTestVertex(0, 64);
     AddTestVertex(64, 64);
@@ -357,8 +343,7 @@ void BuildBareSquare()
         AddTestLineDef(i, (i + 1) % 4);
 }
 
-TEST_F(SectorOps, MakingASectorFromFourBareLineDefs)
-{
+TEST_F(SectorOps, MakingASectorFromFourBareLineDefs) {
     BuildBareSquare();
     ObjectSelection list = ListOf({3, 2, 1, 0});
     EXPECT_EQ(MakeSectorFromLineDefs(kMakeSectorInsert, list), 0);
@@ -378,8 +363,7 @@ TEST_F(SectorOps, MakingASectorFromFourBareLineDefs)
     ClearSelection(&list);
 }
 
-TEST_F(SectorOps, MakingASectorAgainstAnExistingWall)
-{
+TEST_F(SectorOps, MakingASectorAgainstAnExistingWall) {
     // LineDef 0 already faces Sector 0 on its first side; the drawn
     // LineDefs 1 to 3 have no SideDefs.
     for (int mode : {kMakeSectorRightButton, kMakeSectorRetrace}) {

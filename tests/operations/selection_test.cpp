@@ -7,16 +7,14 @@
 namespace {
 
 // The numbers of a list from its head.
-std::vector<int> Numbers(ObjectSelection list)
-{
+std::vector<int> Numbers(ObjectSelection list) {
     std::vector<int> out;
     for (SelectionEntry *e = list; e; e = e->next)
         out.push_back(e->objnum);
     return out;
 }
 
-TEST(Selection, NewestEntryIsAtTheHeadAndEveryEntryIsCounted)
-{
+TEST(Selection, NewestEntryIsAtTheHeadAndEveryEntryIsCounted) {
     int before = SelectionNodeCount;
     ObjectSelection list = nullptr;
     SelectObject(&list, 4);
@@ -32,8 +30,7 @@ TEST(Selection, NewestEntryIsAtTheHeadAndEveryEntryIsCounted)
     EXPECT_EQ(SelectionNodeCount, before);
 }
 
-TEST(Selection, UnSelectRemovesOnlyTheNumberGiven)
-{
+TEST(Selection, UnSelectRemovesOnlyTheNumberGiven) {
     struct Case {
         int remove;
         std::vector<int> left;
@@ -56,8 +53,7 @@ TEST(Selection, UnSelectRemovesOnlyTheNumberGiven)
     }
 }
 
-TEST(Selection, UnSelectFromAnEmptyListDoesNothing)
-{
+TEST(Selection, UnSelectFromAnEmptyListDoesNothing) {
     ObjectSelection list = nullptr;
     int before = SelectionNodeCount;
     UnSelectObject(&list, 3);
@@ -65,8 +61,7 @@ TEST(Selection, UnSelectFromAnEmptyListDoesNothing)
     EXPECT_EQ(SelectionNodeCount, before);
 }
 
-TEST(Selection, DuplicatesAreKeptAndRemovedOneAtATime)
-{
+TEST(Selection, DuplicatesAreKeptAndRemovedOneAtATime) {
     ObjectSelection list = nullptr;
     SelectObject(&list, 2);
     SelectObject(&list, 2);
@@ -81,8 +76,7 @@ TEST(Selection, DuplicatesAreKeptAndRemovedOneAtATime)
 
 namespace {
 
-TEST(Selection, NegativeNumbersAreProgramErrors)
-{
+TEST(Selection, NegativeNumbersAreProgramErrors) {
     ObjectSelection list = nullptr;
     EXPECT_FATAL(SelectObject(&list, -1), "BUG: SelectObject -1");
     EXPECT_FATAL(UnSelectObject(&list, -3), "BUG: UnSelectObject -3");

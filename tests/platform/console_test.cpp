@@ -61,8 +61,12 @@ TEST_F(Captured, ControlBytesFromOutsideTextShowAsQuestionMarks) {
     } const cases[] = {
         {"\x1b]0;owned\x07", "?]0;owned?"},
         {"E1M1\x1b[2J", "E1M1?[2J"},
-        {"a\x7f" "b\x01\x1f", "a?b??"},
-        {"\xc2\x9b" "2J", "?2J"},            // CSI in UTF-8
+        {"a\x7f"
+         "b\x01\x1f",
+         "a?b??"},
+        {"\xc2\x9b"
+         "2J",
+         "?2J"},                                            // CSI in UTF-8
         {"\xc2\xa9 \xe2\x94\x82", "\xc2\xa9 \xe2\x94\x82"}, // printable UTF-8 stays
         {"line\r\n\ttab\b", "line\r\n\ttab\b"},
     };

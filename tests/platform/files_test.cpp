@@ -142,7 +142,8 @@ TEST_F(FilesTest, RenameDeleteAndDirectories) {
     std::string old = CurrentDirectory();
     std::filesystem::create_directories(dir.path / "Work");
     ASSERT_TRUE(ChangeDirectory(At("work").c_str()));
-    EXPECT_EQ(std::filesystem::path(CurrentDirectory()), std::filesystem::canonical(dir.path / "Work"));
+    EXPECT_EQ(std::filesystem::path(CurrentDirectory()),
+              std::filesystem::canonical(dir.path / "Work"));
     ASSERT_TRUE(ChangeDirectory(old.c_str()));
 }
 

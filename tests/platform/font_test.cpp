@@ -85,12 +85,13 @@ TEST(ConsoleFont, GlyphsAreFoundThroughTheUnicodeTable) {
 
 TEST(ConsoleFont, PsfTwoWithUtf8Table) {
     std::vector<uint8_t> b = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
-                              2, 0, 0, 0, 6, 0, 0, 0, 6, 0, 0, 0, 5, 0, 0, 0};
+                              2,    0,    0,    0,    6, 0, 0, 0, 6,  0, 0, 0, 5, 0, 0, 0};
     for (int g = 0; g < 2; g++)
         for (int r = 0; r < 6; r++)
             b.push_back(uint8_t(0x10 + g));
     // Glyph 0: "x"; glyph 1: the light vertical box line U+2502 in UTF-8.
-    for (uint8_t c : {uint8_t('x'), uint8_t(0xFF), uint8_t(0xE2), uint8_t(0x94), uint8_t(0x82), uint8_t(0xFF)})
+    for (uint8_t c :
+         {uint8_t('x'), uint8_t(0xFF), uint8_t(0xE2), uint8_t(0x94), uint8_t(0x82), uint8_t(0xFF)})
         b.push_back(c);
     BitmapFont font;
     std::string error;
@@ -112,7 +113,8 @@ TEST(ConsoleFont, DamagedImagesAreRefused) {
         {"not a font", {'P', 'K', 3, 4, 0, 0}},
         {"glyphs cut short", std::vector<uint8_t>(good.begin(), good.begin() + 100)},
         {"table cut short", std::vector<uint8_t>(good.begin(), good.end() - 3)},
-        {"no Unicode table", [] {
+        {"no Unicode table",
+         [] {
              std::vector<uint8_t> b = {0x36, 0x04, 0x00, 8};
              b.resize(4 + 256 * 8);
              return b;

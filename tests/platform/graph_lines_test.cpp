@@ -29,8 +29,8 @@ struct RefClip {
 
 // Pixel i of n + 1 (stepping the major axis upwards) is at major a0 + sa i,
 // minor b0 + sb floor((2 i dm + n) / 2n); the pattern counts from (x1, y1).
-void RefSpan(RefScreen &s, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, uint8_t c,
-             bool xorMode, const RefClip &r) {
+void RefSpan(RefScreen &s, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern,
+             uint8_t c, bool xorMode, const RefClip &r) {
     int64_t dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
     bool xMajor = dx >= dy;
     bool reversed = xMajor ? x2 < x1 : y2 < y1;
@@ -40,7 +40,8 @@ void RefSpan(RefScreen &s, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint1
     }
     int64_t n = xMajor ? dx : dy, dm = xMajor ? dy : dx;
     int64_t a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1;
-    int64_t sa = (xMajor ? x2 >= x1 : y2 >= y1) ? 1 : -1, sb = (xMajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+    int64_t sa = (xMajor ? x2 >= x1 : y2 >= y1) ? 1 : -1,
+            sb = (xMajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
     int64_t aLo = xMajor ? r.x1 : r.y1, aHi = xMajor ? r.x2 : r.y2;
     // Only the steps whose major coordinate is on the screen can show.
     int64_t from = std::max<int64_t>(0, sa > 0 ? aLo - a0 : a0 - aHi);
@@ -130,7 +131,8 @@ std::vector<Segment> LineTable(const RefClip &box) {
     std::uniform_int_distribution<size_t> pickX(0, xs.size() - 1), pickY(0, ys.size() - 1);
     std::uniform_int_distribution<int> wide(-3000, 3000);
     for (int i = 0; i < 60; i++)
-        lines.push_back({xs[pickX(random)], ys[pickY(random)], xs[pickX(random)], ys[pickY(random)]});
+        lines.push_back(
+            {xs[pickX(random)], ys[pickY(random)], xs[pickX(random)], ys[pickY(random)]});
     for (int i = 0; i < 30; i++)
         lines.push_back({wide(random), wide(random), wide(random), wide(random)});
     return lines;
@@ -175,13 +177,15 @@ TEST(GraphLines, EveryLineIsTheReferenceLine) {
                     SetLineStyle(styles[s].style, styles[s].pattern, thickness);
                     SetWriteMode(mode);
                     RefScreen want{width, height, std::vector<uint8_t>(size_t(width) * height, 5)};
-                    RefClip clip = v.clip ? RefClip{v.x1, v.y1, v.x2, v.y2} : RefClip{0, 0, width - 1, height - 1};
+                    RefClip clip = v.clip ? RefClip{v.x1, v.y1, v.x2, v.y2}
+                                          : RefClip{0, 0, width - 1, height - 1};
                     for (size_t i = 0; i < lines.size(); i++) {
                         const Segment &l = lines[i];
                         uint8_t colour = uint8_t(1 + i % 15);
                         SetColor(colour);
                         Line(l.x1 - v.x1, l.y1 - v.y1, l.x2 - v.x1, l.y2 - v.y1);
-                        RefLine(want, l, patterns[s], thickness == kThickWidth, colour, mode == kXorPut, clip);
+                        RefLine(want, l, patterns[s], thickness == kThickWidth, colour,
+                                mode == kXorPut, clip);
                         // The rows the line spans after each line, the whole screen
                         // after the last.
                         size_t from = 0, to = want.pixels.size();
@@ -197,10 +201,11 @@ TEST(GraphLines, EveryLineIsTheReferenceLine) {
                         size_t at = from;
                         while (f.pixels[at] == want.pixels[at])
                             at++;
-                        FAIL() << "line " << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2 << " viewport "
-                               << v.x1 << "," << v.y1 << " " << v.x2 << "," << v.y2 << (v.clip ? " clipped" : "")
-                               << " style " << s << " thickness " << thickness << " mode " << mode << ": pixel "
-                               << at % size_t(width) << "," << at / size_t(width) << " is " << int(f.pixels[at])
+                        FAIL() << "line " << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2
+                               << " viewport " << v.x1 << "," << v.y1 << " " << v.x2 << "," << v.y2
+                               << (v.clip ? " clipped" : "") << " style " << s << " thickness "
+                               << thickness << " mode " << mode << ": pixel " << at % size_t(width)
+                               << "," << at / size_t(width) << " is " << int(f.pixels[at])
                                << ", not " << int(want.pixels[at]);
                     }
                 }

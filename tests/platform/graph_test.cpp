@@ -13,7 +13,7 @@
 namespace {
 
 class GraphTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Open(kVgaDriver, kVgaHiMode); }
     void TearDown() override { CloseGraph(); }
 
@@ -42,7 +42,7 @@ TEST_F(GraphTest, DriversAndModes) {
     EXPECT_EQ(GetMaxColor(), 15);
     Framebuffer f = CurrentFramebuffer();
     EXPECT_EQ(f.colours, 16);
-    EXPECT_EQ(f.palette[1 * 3 + 2], 42); // BLUE
+    EXPECT_EQ(f.palette[1 * 3 + 2], 42);  // BLUE
     EXPECT_EQ(f.palette[14 * 3 + 0], 63); // YELLOW
     EXPECT_EQ(f.palette[14 * 3 + 2], 21);
 
@@ -52,7 +52,7 @@ TEST_F(GraphTest, DriversAndModes) {
         int16_t maxX, maxY;
     };
     const Mode modes[] = {
-        {"VESA", 0, 639, 399},  {"VESA", 1, 639, 479},     {"vesa", 2, 799, 599},
+        {"VESA", 0, 639, 399},  {"VESA", 1, 639, 479},       {"vesa", 2, 799, 599},
         {"VESA", 3, 1023, 767}, {"VESA.BGI", 4, 1279, 1023}, {"VGA256", 2, 639, 479},
     };
     for (const Mode &m : modes) {
@@ -156,7 +156,8 @@ TEST_F(GraphTest, ClippedLinesAreTheWholeLineCut) {
                 bool inside = x >= 100 && x <= 400 && y >= 80 && y <= 300;
                 uint8_t want = inside ? whole[size_t(y) * 640 + x] : 0;
                 ASSERT_EQ(clipped[size_t(y) * 640 + x], want)
-                    << "line " << x1 << "," << y1 << " " << x2 << "," << y2 << " at " << x << "," << y;
+                    << "line " << x1 << "," << y1 << " " << x2 << "," << y2 << " at " << x << ","
+                    << y;
             }
     }
 }
@@ -225,8 +226,8 @@ TEST_F(GraphTest, ImagesAreClippedToTheViewportAndTheScreen) {
     // A 4 x 3 image of colour 9 with a transparent 0 at (1, 1).
     const uint8_t image[12] = {9, 9, 9, 9, 9, 0, 9, 9, 9, 9, 9, 9};
     SetViewport(100, 50, 199, 149, true);
-    PutImage(-2, -1, 4, 3, image, 0);  // over the top left corner
-    PutImage(98, 98, 4, 3, image, 0);  // over the bottom right corner
+    PutImage(-2, -1, 4, 3, image, 0); // over the top left corner
+    PutImage(98, 98, 4, 3, image, 0); // over the bottom right corner
     SetViewport(0, 0, 639, 479, true);
     EXPECT_EQ(Count(9), 4 + 3);
     EXPECT_EQ(GetPixel(100, 50), 9);

@@ -13,7 +13,7 @@
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CloseGraph();
         OpenGraph(kVgaDriver, kVgaHiMode);
@@ -57,17 +57,17 @@ TEST_F(InputTest, KeysBecomeBiosWordsWithRealScanCodes) {
         uint16_t word;
     };
     const Case cases[] = {
-        {"F1", 0x3B00},       {"Shift+F1", 0x5400}, {"Ctrl+F1", 0x5E00},  {"Alt+F1", 0x6800},
-        {"F10", 0x4400},      {"Alt+F10", 0x7100},  {"F12", 0x8600},      {"Shift+Tab", 0x0F00},
-        {"Tab", 0x0F09},      {"Enter", 0x1C0D},    {"Esc", 0x011B},      {"Backspace", 0x0E08},
-        {"a", 0x1E61},        {"Shift+a", 0x1E41},  {"Ctrl+a", 0x1E01},   {"Alt+o", 0x1800},
-        {"Alt+p", 0x1900},    {"Alt+a", 0x1E00},    {"Alt+c", 0x2E00},    {"Alt+y", 0x1500},
-        {"Alt+n", 0x3100},    {"Up", 0x4800},       {"Down", 0x5000},     {"Left", 0x4B00},
-        {"Right", 0x4D00},    {"Home", 0x4700},     {"End", 0x4F00},      {"PgUp", 0x4900},
-        {"PgDn", 0x5100},     {"Del", 0x5300},      {"Ins", 0x5200},      {"Ctrl+Left", 0x7300},
-        {"KP8", 0x4800},      {"KP+", 0x4E2B},      {"KP-", 0x4A2D},      {"KPEnter", 0x1C0D},
-        {"Shift+KP8", 0x4838}, {"1", 0x0231},       {"Shift+1", 0x0221},  {"Alt+1", 0x7800},
-        {"Space", 0x3920},    {"-", 0x0C2D},        {"[", 0x1A5B},        {"RShift+]", 0x1B7D},
+        {"F1", 0x3B00},        {"Shift+F1", 0x5400}, {"Ctrl+F1", 0x5E00}, {"Alt+F1", 0x6800},
+        {"F10", 0x4400},       {"Alt+F10", 0x7100},  {"F12", 0x8600},     {"Shift+Tab", 0x0F00},
+        {"Tab", 0x0F09},       {"Enter", 0x1C0D},    {"Esc", 0x011B},     {"Backspace", 0x0E08},
+        {"a", 0x1E61},         {"Shift+a", 0x1E41},  {"Ctrl+a", 0x1E01},  {"Alt+o", 0x1800},
+        {"Alt+p", 0x1900},     {"Alt+a", 0x1E00},    {"Alt+c", 0x2E00},   {"Alt+y", 0x1500},
+        {"Alt+n", 0x3100},     {"Up", 0x4800},       {"Down", 0x5000},    {"Left", 0x4B00},
+        {"Right", 0x4D00},     {"Home", 0x4700},     {"End", 0x4F00},     {"PgUp", 0x4900},
+        {"PgDn", 0x5100},      {"Del", 0x5300},      {"Ins", 0x5200},     {"Ctrl+Left", 0x7300},
+        {"KP8", 0x4800},       {"KP+", 0x4E2B},      {"KP-", 0x4A2D},     {"KPEnter", 0x1C0D},
+        {"Shift+KP8", 0x4838}, {"1", 0x0231},        {"Shift+1", 0x0221}, {"Alt+1", 0x7800},
+        {"Space", 0x3920},     {"-", 0x0C2D},        {"[", 0x1A5B},       {"RShift+]", 0x1B7D},
     };
     std::string text;
     for (const Case &c : cases)
@@ -81,12 +81,13 @@ TEST_F(InputTest, KeysBecomeBiosWordsWithRealScanCodes) {
 TEST_F(InputTest, TypedTextAndLocks) {
     Script("text Hi, 5!\nkey CapsLock a Shift+a CapsLock\nkey NumLock KP8 NumLock\n");
     std::vector<uint16_t> words = ReadWords(9);
-    EXPECT_EQ(words, (std::vector<uint16_t>{0x2348, 0x1769, 0x332C, 0x3920, 0x0635, 0x0221,
-                                            0x1E41, 0x1E61, 0x4838}));
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x2348, 0x1769, 0x332C, 0x3920, 0x0635, 0x0221, 0x1E41,
+                                            0x1E61, 0x4838}));
 }
 
 TEST_F(InputTest, ShiftFlagsFollowHeldKeys) {
-    Script("down RShift\nwait 1\nup RShift\ndown Ctrl\ndown Alt\nwait 1\nup Ctrl\nup Alt\nkey ScrollLock\nkey x\n");
+    Script(
+        "down RShift\nwait 1\nup RShift\ndown Ctrl\ndown Alt\nwait 1\nup Ctrl\nup Alt\nkey ScrollLock\nkey x\n");
     uint8_t flags = 0;
     while (!(flags & kRightShiftFlag))
         flags = ReadShiftFlags();
@@ -114,7 +115,8 @@ TEST_F(InputTest, MouseFollowsTheScriptInScreenPixels) {
             seen.push_back(s);
     }
     // Positions are kept in the range (the whole screen after the reset).
-    EXPECT_EQ(seen, (std::vector<std::string>{"100,50,0", "100,50,1", "639,0,1", "639,0,0", "639,0,2"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"100,50,0", "100,50,1", "639,0,1", "639,0,0", "639,0,2"}));
     EXPECT_EQ(moved.calls, 2);
     EXPECT_EQ(moved.x, 639);
     EXPECT_EQ(moved.y, 0);

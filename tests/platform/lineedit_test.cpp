@@ -84,8 +84,8 @@ TEST(LineEditor, UpAndDownWalkTheHistoryAndKeepTheNewLine) {
         const char *line;
         bool bell;
     } steps[] = {
-        {kKeyUp, "q", false},    {kKeyUp, "w", false},    {kKeyUp, "r one", false},
-        {kKeyUp, "r one", true}, {kKeyDown, "w", false},  {kKeyDown, "q", false},
+        {kKeyUp, "q", false},    {kKeyUp, "w", false},   {kKeyUp, "r one", false},
+        {kKeyUp, "r one", true}, {kKeyDown, "w", false}, {kKeyDown, "q", false},
         {kKeyDown, "di", false}, {kKeyDown, "di", true},
     };
     for (const Step &s : steps) {
@@ -132,7 +132,7 @@ TEST_F(Completion, TabCompletesTheFileNameIgnoringCase) {
         {"r maps/e", "r maps/E1M1.WAD ", "", false},
         {"r .h", "r .hidden ", "", false},
         {"r zz", "r zz", "", true},
-        {"r", "r", "", true},      // the command word is no file name
+        {"r", "r", "", true}, // the command word is no file name
         {"x e1m1 o", "x e1m1 Other.txt ", "", false},
     };
     for (const Case &c : cases) {
@@ -151,7 +151,8 @@ TEST_F(Completion, TabCompletesTheFileNameIgnoringCase) {
     EXPECT_EQ(e.text, "r Other.txt x");
     EXPECT_EQ(e.cursor, std::string("r Other.txt").size());
     // Hidden files only when asked for.
-    EXPECT_EQ(CompleteFileName(""), (std::vector<std::string>{"Maps/", "MyLevel.wad", "Other.txt", "mymap.wad"}));
+    EXPECT_EQ(CompleteFileName(""),
+              (std::vector<std::string>{"Maps/", "MyLevel.wad", "Other.txt", "mymap.wad"}));
 }
 
 TEST_F(Completion, TheHistoryFileKeepsTheLastLines) {

@@ -31,19 +31,19 @@ TEST(FindProgram, LooksUpDosNamesIgnoringCase) {
     } cases[] = {
         {"HERETIC", "heretic"},
         {"Heretic", "heretic"},
-        {"Mavo", "Mavo.exe"},      // ".EXE" appended
-        {"MAVO.EXE", "Mavo.exe"},  // an extension is taken as given
-        {"Mavo.com", ""},          // ... and nothing else is tried
-        {"prog", "PROG.COM"},      // ".COM" before ".EXE"
-        {"Tool", "Tool"},          // the exact spelling wins
-        {"tool", "TOOL"},          // else the first variant in byte order
-        {"plain", ""},             // not executable
-        {"heretic.wad", ""},       // not executable
-        {"Folder", ""},            // a directory
+        {"Mavo", "Mavo.exe"},     // ".EXE" appended
+        {"MAVO.EXE", "Mavo.exe"}, // an extension is taken as given
+        {"Mavo.com", ""},         // ... and nothing else is tried
+        {"prog", "PROG.COM"},     // ".COM" before ".EXE"
+        {"Tool", "Tool"},         // the exact spelling wins
+        {"tool", "TOOL"},         // else the first variant in byte order
+        {"plain", ""},            // not executable
+        {"heretic.wad", ""},      // not executable
+        {"Folder", ""},           // a directory
         {"missing", ""},
         {"", ""},
         {"..", ""},
-        {"../heretic", ""},        // a name, never a path
+        {"../heretic", ""}, // a name, never a path
     };
     for (const Case &c : cases) {
         std::string expect = *c.found ? dir / c.found : "";
@@ -68,7 +68,7 @@ TEST(FindOnSearchPath, TakesTheFirstDirectoryAndNeverTheCurrentOne) {
     } cases[] = {
         {":" + first.str() + "::" + second.str() + ":", "print", first / "PRINT.EXE"},
         {second.str() + ":" + first.str(), "print", second / "print"},
-        {"::", "lp", ""},                      // empty entries: not the current directory
+        {"::", "lp", ""}, // empty entries: not the current directory
         {first.str(), "lp", ""},
         {":" + second.str(), "lp", second / "lp"},
     };
@@ -84,9 +84,15 @@ TEST(RunProgram, PassesArgumentsVerbatimWithoutAShell) {
     scratch::Dir dir("run");
     std::string rec = dir / "rec";
     scratch::WriteRecorder(dir / "game", rec, 0);
-    std::vector<std::string> args = {
-        "@/some dir/Rilk.RSP", "two  blanks", "", "$(touch " + (dir / "pwned") + ")",
-        "a;touch " + (dir / "pwned2"), "*", "'quoted' \"too\"", "back\\slash", "-warp 2 4"};
+    std::vector<std::string> args = {"@/some dir/Rilk.RSP",
+                                     "two  blanks",
+                                     "",
+                                     "$(touch " + (dir / "pwned") + ")",
+                                     "a;touch " + (dir / "pwned2"),
+                                     "*",
+                                     "'quoted' \"too\"",
+                                     "back\\slash",
+                                     "-warp 2 4"};
     ChildResult r = RunProgram(dir / "game", args);
     ASSERT_TRUE(r.started);
     EXPECT_TRUE(r.exited);

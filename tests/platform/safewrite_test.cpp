@@ -70,15 +70,19 @@ TEST_P(SafeWriteOnAFullDisk, FailsWithTheSystemsReasonAndKeepsTheOldFile) {
     EXPECT_FALSE(WriteFileSafely(target.c_str(), big.data(), big.size(), &error));
     EXPECT_EQ(error, disk.ExpectedError());
     if (disk.mounted) {
-        EXPECT_EQ(WriteFailureText(error, "list.txt"), "No space left on the device writing list.txt");
+        EXPECT_EQ(WriteFailureText(error, "list.txt"),
+                  "No space left on the device writing list.txt");
     }
     EXPECT_EQ(disk.Names(), std::vector<std::string>{"list.txt"});
     disk.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SafeWriteOnAFullDisk,
-                         ::testing::Values(FullDiskKind::kSmallFileSystem, FullDiskKind::kFileSizeLimit),
-                         [](const auto &info) { return std::string(FullDiskKindName(info.param)); });
+                         ::testing::Values(FullDiskKind::kSmallFileSystem,
+                                           FullDiskKind::kFileSizeLimit),
+                         [](const auto &info) {
+                             return std::string(FullDiskKindName(info.param));
+                         });
 
 TEST_F(SafeWriteTest, TargetsThatAreNotFilesAreRefusedBeforeAnythingIsWritten) {
     std::filesystem::create_directories(dir.path / "adir");
@@ -87,7 +91,10 @@ TEST_F(SafeWriteTest, TargetsThatAreNotFilesAreRefusedBeforeAnythingIsWritten) {
     struct Case {
         const char *name;
         int error;
-    } cases[] = {{"adir", EISDIR}, {"dangling.wad", ENOENT}, {"pipe.wad", EINVAL}, {"no/such/dir.wad", ENOENT}};
+    } cases[] = {{"adir", EISDIR},
+                 {"dangling.wad", ENOENT},
+                 {"pipe.wad", EINVAL},
+                 {"no/such/dir.wad", ENOENT}};
     for (const Case &c : cases) {
         SafeWrite w;
         EXPECT_FALSE(BeginSafeWrite(At(c.name).c_str(), &w)) << c.name;
@@ -109,7 +116,8 @@ TEST_F(SafeWriteTest, AReadOnlyDirectoryRefusesTheWriteAndKeepsTheFile) {
     if (geteuid() == 0) {
         // Permissions do not hold back root: a read-only mount does.
         readOnly = mount(At("ro").c_str(), At("ro").c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                   mount(nullptr, At("ro").c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+                   mount(nullptr, At("ro").c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                         nullptr) == 0;
     } else {
         readOnly = chmod(At("ro").c_str(), 0555) == 0;
     }
@@ -161,8 +169,8 @@ TEST_F(SafeWriteTest, AWriterKilledInTheMiddleLeavesNoTemporaryBehind) {
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     ASSERT_TRUE(WriteFileSafely(At("list.txt").c_str(), "x", 1));
     close(held);
-    EXPECT_EQ(Names(), (std::vector<std::string>{".OTHER.WAD.mavo-Zz99zz", ".bashrc.backup", "NEW.WAD",
-                                                 "list.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{".OTHER.WAD.mavo-Zz99zz", ".bashrc.backup",
+                                                 "NEW.WAD", "list.txt"}));
 }
 
 TEST_F(SafeWriteTest, ACompletedWriteKeepsThePermissionsOfTheFileItReplaces) {
@@ -190,7 +198,8 @@ TEST_F(SafeWriteTest, AFreshFileReplacesWhatTheNameHeldWithoutFollowingIt) {
         std::fputs("fresh", f);
         std::fclose(f);
         EXPECT_FALSE(std::filesystem::is_symlink(dir.path / name)) << name;
-        EXPECT_EQ(ReadBytes(dir.path / name), (std::vector<uint8_t>{'f', 'r', 'e', 's', 'h'})) << name;
+        EXPECT_EQ(ReadBytes(dir.path / name), (std::vector<uint8_t>{'f', 'r', 'e', 's', 'h'}))
+            << name;
     }
     EXPECT_EQ(ReadBytes(dir.path / "victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere"));

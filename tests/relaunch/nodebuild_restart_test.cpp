@@ -24,7 +24,8 @@ long LumpSize(const std::vector<uint8_t> &wad, const char *name) {
     if (wad.size() < 12)
         return -1;
     auto word = [&](size_t at) {
-        return static_cast<long>(wad[at] | wad[at + 1] << 8 | wad[at + 2] << 16 | wad[at + 3] << 24);
+        return static_cast<long>(wad[at] | wad[at + 1] << 8 | wad[at + 2] << 16 |
+                                 wad[at + 3] << 24);
     };
     long count = word(4), dir = word(8);
     for (long i = 0; i < count && dir + 16 * (i + 1) <= static_cast<long>(wad.size()); i++)
@@ -49,9 +50,9 @@ TEST(Restart, ANodeBuildRunsMavobspAndTheEditorLoadsTheRebuiltLevel) {
     ASSERT_EQ(SaveSettingsTo((edit / "Rilk.cfg").c_str()), 1);
     Settings = saved;
 
-    ChildResult r = RunProgram(std::string(MAVO_BIN_DIR) + "/rilkroot",
-                               NodeBuildArguments(edit.str() + "/", "E2M4.WAD"),
-                               {"/dev/null", edit / "out"});
+    ChildResult r =
+        RunProgram(std::string(MAVO_BIN_DIR) + "/rilkroot",
+                   NodeBuildArguments(edit.str() + "/", "E2M4.WAD"), {"/dev/null", edit / "out"});
     std::string out = scratch::ReadFile(edit / "out");
     EXPECT_TRUE(r.exited && r.exitCode == 0) << out;
     EXPECT_EQ(out.find("rilkroot:"), std::string::npos) << out;

@@ -35,14 +35,14 @@ TEST(Restart, TheStubBringsTheEditorBackWithItsSavedPwads) {
                   std::filesystem::relative(game / "main.wad", edit.path).c_str());
     std::snprintf(Settings.PwadList[0], sizeof Settings.PwadList[0], "E2M4.WAD");
     ASSERT_EQ(SaveSettingsTo((edit / "Rilk.cfg").c_str()), 1);
-    ASSERT_TRUE(WriteResponseFile(
-        edit / "Rilk.RSP", ResponseFileLines("2 4", "E2M4.WAD", "-skill 4", edit.str())));
+    ASSERT_TRUE(WriteResponseFile(edit / "Rilk.RSP",
+                                  ResponseFileLines("2 4", "E2M4.WAD", "-skill 4", edit.str())));
     std::vector<std::string> args =
         TestRunArguments(GameDirectory(Settings.main, edit.str()), edit.str());
     Settings = saved;
 
-    ChildResult r = RunProgram(std::string(MAVO_BIN_DIR) + "/rilkroot", args,
-                               {"/dev/null", edit / "out"});
+    ChildResult r =
+        RunProgram(std::string(MAVO_BIN_DIR) + "/rilkroot", args, {"/dev/null", edit / "out"});
     std::string out = scratch::ReadFile(edit / "out");
     EXPECT_TRUE(r.exited && r.exitCode == 0) << out;
 

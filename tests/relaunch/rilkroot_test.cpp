@@ -87,8 +87,9 @@ TEST_F(StubFixture, RunsTheGameInItsDirectoryThenTheEditorInTheReturnDirectory) 
 
 TEST_F(StubFixture, PassesTheProgramsArgumentsOnUnchangedWithoutAShell) {
     scratch::WriteRecorder(bin / "mavobsp", Game());
-    Strings passed = {"~Rilk.WAD", "/levels/my level.wad", "", "$(touch " + (run / "x") + ")",
-                      "a;b", "*", "-warp 2 4"};
+    Strings passed = {
+        "~Rilk.WAD", "/levels/my level.wad", "", "$(touch " + (run / "x") + ")", "a;b", "*",
+        "-warp 2 4"};
     Strings args = {back.str(), back.str(), "Mavobsp"};
     args.insert(args.end(), passed.begin(), passed.end());
     EXPECT_EQ(Stub(args), 0);
@@ -114,7 +115,8 @@ TEST_F(StubFixture, AProgramThatDoesNotRunWellIsReportedAndTheEditorStartsAllThe
         {run.str(), "MAVOBSP", "MAVOBSP not found beside rilkroot (" + bin.str() + "/)"},
         {run.str(), "FAILS", "FAILS failed (exit 3)"},
         {run.str(), "crashes", "crashes was ended by signal " + std::to_string(SIGSEGV)},
-        {run / "gone", "HERETIC", "cannot change to directory " + (run / "gone") + ", HERETIC not run"},
+        {run / "gone", "HERETIC",
+         "cannot change to directory " + (run / "gone") + ", HERETIC not run"},
     };
     for (const Case &c : cases) {
         std::filesystem::remove(Editor() + ".cwd");

@@ -44,9 +44,7 @@ inline std::string ReadFile(const std::string &path) {
     return s.str();
 }
 
-inline bool Exists(const std::string &path) {
-    return std::filesystem::exists(path);
-}
+inline bool Exists(const std::string &path) { return std::filesystem::exists(path); }
 
 // Writes a /bin/sh script and makes it executable.
 inline void WriteScript(const std::string &path, const std::string &body) {
@@ -61,11 +59,16 @@ inline void WriteScript(const std::string &path, const std::string &body) {
 // "<record>.rsp". It then ends with `exitCode`.
 inline void WriteRecorder(const std::string &path, const std::string &record, int exitCode = 0,
                           bool copyResponse = false) {
-    std::string body = "pwd -P > '" + record + ".cwd'\n"
-                       "printf '%s\\n' \"$#\" > '" + record + ".args'\n"
-                       "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record + ".args'; done\n";
+    std::string body = "pwd -P > '" + record +
+                       ".cwd'\n"
+                       "printf '%s\\n' \"$#\" > '" +
+                       record +
+                       ".args'\n"
+                       "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                       record + ".args'; done\n";
     if (copyResponse)
-        body += "case \"$1\" in @*) [ -f \"${1#@}\" ] && cp \"${1#@}\" '" + record + ".rsp';; esac\n";
+        body +=
+            "case \"$1\" in @*) [ -f \"${1#@}\" ] && cp \"${1#@}\" '" + record + ".rsp';; esac\n";
     body += "exit " + std::to_string(exitCode) + "\n";
     WriteScript(path, body);
 }

@@ -53,17 +53,32 @@ struct TestRunFixture : DialogTest {
     void MakeGame(const std::string &iwad) {
         std::filesystem::create_symlink(kIwadDir + iwad, game + "/" + iwad);
         std::string r = rec + "/";
-        scratch::WriteScript(
-            game + "/HERETIC",
-            "n=$(( $(cat '" + r + "count' 2>/dev/null || echo 0) + 1 ))\n"
-            "echo $n > '" + r + "count'\n"
-            "pwd -P > '" + r + "game'$n.cwd\n"
-            "printf '%s\\n' \"$#\" > '" + r + "game'$n.args\n"
-            "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + r + "game'$n.args; done\n"
-            "case \"$1\" in @*) cp \"${1#@}\" '" + r + "game'$n.rsp;; esac\n"
-            "next='" + script + ".'$((n + 1))\n"
-            "if [ -f \"$next\" ] && [ $n -lt 5 ]; then cp \"$next\" '" + script + "'; "
-            "else : > '" + script + "'; fi\n");
+        scratch::WriteScript(game + "/HERETIC",
+                             "n=$(( $(cat '" + r +
+                                 "count' 2>/dev/null || echo 0) + 1 ))\n"
+                                 "echo $n > '" +
+                                 r +
+                                 "count'\n"
+                                 "pwd -P > '" +
+                                 r +
+                                 "game'$n.cwd\n"
+                                 "printf '%s\\n' \"$#\" > '" +
+                                 r +
+                                 "game'$n.args\n"
+                                 "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                                 r +
+                                 "game'$n.args; done\n"
+                                 "case \"$1\" in @*) cp \"${1#@}\" '" +
+                                 r +
+                                 "game'$n.rsp;; esac\n"
+                                 "next='" +
+                                 script +
+                                 ".'$((n + 1))\n"
+                                 "if [ -f \"$next\" ] && [ $n -lt 5 ]; then cp \"$next\" '" +
+                                 script +
+                                 "'; "
+                                 "else : > '" +
+                                 script + "'; fi\n");
     }
 
     // The editor's directory: help file, an INI file naming the main WAD in
@@ -105,8 +120,8 @@ struct TestRunFixture : DialogTest {
         std::filesystem::path here = std::filesystem::current_path();
         std::filesystem::current_path(edit);
         setenv("MAVO_INPUT_SCRIPT", script.c_str(), 1);
-        ChildResult r = RunProgram(std::string(MAVO_BIN_DIR) + "/mavo", {},
-                                   {rec + "/typed", rec + "/out"});
+        ChildResult r =
+            RunProgram(std::string(MAVO_BIN_DIR) + "/mavo", {}, {rec + "/typed", rec + "/out"});
         unsetenv("MAVO_INPUT_SCRIPT");
         std::filesystem::current_path(here);
         output = ReadFile(rec + "/out");
@@ -128,8 +143,12 @@ struct TestRunFixture : DialogTest {
         return pixels;
     }
 
-    Strings Args(int run) const { return Lines(ReadFile(rec + "/game" + std::to_string(run) + ".args")); }
-    std::string Response(int run) const { return ReadFile(rec + "/game" + std::to_string(run) + ".rsp"); }
+    Strings Args(int run) const {
+        return Lines(ReadFile(rec + "/game" + std::to_string(run) + ".args"));
+    }
+    std::string Response(int run) const {
+        return ReadFile(rec + "/game" + std::to_string(run) + ".rsp");
+    }
 };
 
 // E1M1 comes from the main WAD and is refused; after READ of the PWAD and
@@ -142,8 +161,9 @@ TEST_F(TestRunFixture, E2M4FromAPwadIsPlayedAndTheEditorComesBackIntoIt) {
     MakeEditorDirectory("freedoom1.wad", "e2m4.wad", "E2M4", 1, 1, false);
     // The pointer moves out of the way of the refusal's box.
     ScriptPart(1, "key Shift+F1\nmove 600 100\nscreenshot " + (rec + "/refused.png") +
-                  "\nkey Enter\nkey Esc\n"
-                  "key Shift+F1\nscreenshot " + (rec + "/options.png") + "\nkey Enter\n");
+                      "\nkey Enter\nkey Esc\n"
+                      "key Shift+F1\nscreenshot " +
+                      (rec + "/options.png") + "\nkey Enter\n");
     ScriptPart(2, "screenshot " + (rec + "/back.png") + "\nkey Shift+F1\nkey Enter\n");
     ScriptPart(3, "key Esc\n");
 
@@ -153,7 +173,8 @@ TEST_F(TestRunFixture, E2M4FromAPwadIsPlayedAndTheEditorComesBackIntoIt) {
     ASSERT_EQ(GameRuns(), 2) << output;
 
     std::string rsp = "@" + (edit + "/Rilk.RSP");
-    std::string lines = "-devparm -warp 2 4\n-file " + (edit + "/e2m4.wad") + " -skill 4 -nomonsters\n";
+    std::string lines =
+        "-devparm -warp 2 4\n-file " + (edit + "/e2m4.wad") + " -skill 4 -nomonsters\n";
     for (int run : {1, 2}) {
         EXPECT_EQ(Cwd(run), game) << run;
         EXPECT_EQ(Args(run), (Strings{"1", rsp})) << run;
@@ -176,7 +197,8 @@ TEST_F(TestRunFixture, E2M4FromAPwadIsPlayedAndTheEditorComesBackIntoIt) {
     int x1 = w, y1 = h, x2 = -1, y2 = -1;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            if (reference[size_t(y) * w + x] != 0 && (std::abs(x - 600) > 12 || std::abs(y - 100) > 12)) {
+            if (reference[size_t(y) * w + x] != 0 &&
+                (std::abs(x - 600) > 12 || std::abs(y - 100) > 12)) {
                 x1 = std::min(x1, x), y1 = std::min(y1, y);
                 x2 = std::max(x2, x), y2 = std::max(y2, y);
             }

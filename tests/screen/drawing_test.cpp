@@ -10,7 +10,7 @@
 namespace {
 
 class Drawing : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         Start("VGAONLY", 2);
@@ -31,9 +31,15 @@ TEST_F(Drawing, RaisedAndSunkenPanelEdges) {
         const char *where;
     };
     const Pixel raised[] = {
-        {30, 20, LIGHTGRAY, "inside"}, {30, 10, WHITE, "top"},     {10, 20, WHITE, "left"},
-        {30, 30, DARKGRAY, "bottom"},  {50, 20, DARKGRAY, "right"}, {10, 10, WHITE, "top left"},
-        {50, 10, DARKGRAY, "top right"}, {9, 20, BLACK, "outside"}, {30, 11, LIGHTGRAY, "first row in"},
+        {30, 20, LIGHTGRAY, "inside"},
+        {30, 10, WHITE, "top"},
+        {10, 20, WHITE, "left"},
+        {30, 30, DARKGRAY, "bottom"},
+        {50, 20, DARKGRAY, "right"},
+        {10, 10, WHITE, "top left"},
+        {50, 10, DARKGRAY, "top right"},
+        {9, 20, BLACK, "outside"},
+        {30, 11, LIGHTGRAY, "first row in"},
     };
     for (const Pixel &p : raised)
         EXPECT_EQ(GetPixel(p.x, p.y), p.colour) << "raised " << p.where;
@@ -43,8 +49,9 @@ TEST_F(Drawing, RaisedAndSunkenPanelEdges) {
     FillBox(10, 40, 50, 60, RED);
     DrawSunkenPanel(10, 40, 50, 60, CYAN);
     const Pixel sunken[] = {
-        {30, 50, CYAN, "inside"},       {30, 40, DARKGRAY, "top"},      {10, 50, DARKGRAY, "left"},
-        {30, 60, WHITE, "bottom"},      {50, 50, WHITE, "right"},       {30, 59, LIGHTGRAY, "inner bottom"},
+        {30, 50, CYAN, "inside"},           {30, 40, DARKGRAY, "top"},
+        {10, 50, DARKGRAY, "left"},         {30, 60, WHITE, "bottom"},
+        {50, 50, WHITE, "right"},           {30, 59, LIGHTGRAY, "inner bottom"},
         {49, 50, LIGHTGRAY, "inner right"}, {20, 41, CYAN, "below the top"},
     };
     for (const Pixel &p : sunken)
@@ -116,7 +123,7 @@ TEST_F(Drawing, MapToScreenTransform) {
         int16_t sx, sy;
     };
     const Case cases[] = {
-        {100, 200, 319, 239}, {108, 192, 320, 240}, {93, 207, 319, 239}, // truncation towards zero
+        {100, 200, 319, 239}, {108, 192, 320, 240},  {93, 207, 319, 239}, // truncation towards zero
         {84, 216, 317, 237},  {900, -600, 419, 339},
     };
     for (const Case &c : cases) {
@@ -215,9 +222,11 @@ TEST_F(Drawing, TextsAreCutAt119Characters) {
     DrawLabel(0, 100, "%s", longText.c_str());
     EXPECT_EQ(GetPixel(119 * 8 - 1, 0), PaletteColorMap[WHITE]);
     EXPECT_EQ(GetPixel(119 * 8, 0), PaletteColorMap[BLACK]);
-    EXPECT_EQ(GetPixel(120 * 8 - 1, 100), PaletteColorMap[BLACK]) << "label text from x + CharWidth";
+    EXPECT_EQ(GetPixel(120 * 8 - 1, 100), PaletteColorMap[BLACK])
+        << "label text from x + CharWidth";
     EXPECT_EQ(GetPixel(121 * 8 - 1, 100), PaletteColorMap[WHITE]);
-    EXPECT_EQ(GetPixel(121 * 8, 100), PaletteColorMap[DARKGRAY]) << "label box (119 + 2) characters wide";
+    EXPECT_EQ(GetPixel(121 * 8, 100), PaletteColorMap[DARKGRAY])
+        << "label box (119 + 2) characters wide";
 }
 
 } // namespace

@@ -97,7 +97,9 @@ TEST_F(Graphics, AFailingDriverIsReportedAndReplacedByVga) {
         RecordedDelays.clear();
         Start(c.bgi, c.video);
         EXPECT_EQ(GraphMode, Vga16) << c.bgi;
-        EXPECT_NE(console.find(std::string("Driver ") + c.bgi + " failed driver="), std::string::npos) << console;
+        EXPECT_NE(console.find(std::string("Driver ") + c.bgi + " failed driver="),
+                  std::string::npos)
+            << console;
         EXPECT_NE(console.find(c.failure), std::string::npos) << console;
         EXPECT_NE(console.find(c.text), std::string::npos) << console;
         EXPECT_EQ(RecordedDelays, std::vector<int>{2000});
@@ -146,7 +148,8 @@ TEST_F(Graphics, Driver256MapsTheLogicalColoursAndLoadsThePalette) {
         LoadGamePalette(int16_t(n));
         Framebuffer f = CurrentFramebuffer();
         for (int i = 0; i < 768; i++)
-            ASSERT_EQ(f.palette[i], raw[size_t(n) * 768 + i] / 4) << "palette " << n << " byte " << i;
+            ASSERT_EQ(f.palette[i], raw[size_t(n) * 768 + i] / 4)
+                << "palette " << n << " byte " << i;
     }
     // Numbers outside 0..13 change nothing.
     for (int16_t n : {-1, 14, 200}) {
@@ -157,7 +160,8 @@ TEST_F(Graphics, Driver256MapsTheLogicalColoursAndLoadsThePalette) {
 }
 
 // A main WAD whose PLAYPAL shows colour rgb (6-bit) at the entries listed.
-std::vector<uint8_t> PaletteWad(const std::vector<std::pair<int, std::array<uint8_t, 3>>> &entries) {
+std::vector<uint8_t>
+PaletteWad(const std::vector<std::pair<int, std::array<uint8_t, 3>>> &entries) {
     std::vector<uint8_t> playpal(768, 0);
     for (int i = 0; i < 256; i++) // a dull ramp of browns elsewhere
         for (int k = 0; k < 3; k++)
@@ -175,11 +179,14 @@ TEST_F(Graphics, BuiltInColoursFollowAForeignGamePalette) {
     // Heretic-like: the built-in entries show the standard colours.
     std::vector<std::pair<int, std::array<uint8_t, 3>>> matching;
     for (int c = 0; c < 16; c++)
-        matching.push_back({builtIn[size_t(c)], {kVgaPalette[c][0], kVgaPalette[c][1], kVgaPalette[c][2]}});
+        matching.push_back(
+            {builtIn[size_t(c)], {kVgaPalette[c][0], kVgaPalette[c][1], kVgaPalette[c][2]}});
     // Foreign: the standard colours sit at other entries (blue at 7, white at 250).
     std::vector<std::pair<int, std::array<uint8_t, 3>>> foreign;
     for (int c = 0; c < 16; c++)
-        foreign.push_back({c == 1 ? 7 : c == 15 ? 250 : 100 + c,
+        foreign.push_back({c == 1    ? 7
+                           : c == 15 ? 250
+                                     : 100 + c,
                            {kVgaPalette[c][0], kVgaPalette[c][1], kVgaPalette[c][2]}});
     struct Case {
         const char *name;
@@ -195,7 +202,8 @@ TEST_F(Graphics, BuiltInColoursFollowAForeignGamePalette) {
         ForgetDisplayChoice();
         ResetSettings();
         WriteBytes(dir.path / c.name, c.wad);
-        std::snprintf(Settings.main, sizeof Settings.main, "%s", (dir.path / c.name).string().c_str());
+        std::snprintf(Settings.main, sizeof Settings.main, "%s",
+                      (dir.path / c.name).string().c_str());
         LoadMainWad(Settings.main);
         ASSERT_TRUE(MainWadFile.stream) << c.name;
         Start("VESA", 2);
@@ -237,7 +245,8 @@ TEST_F(Graphics, PictureModeOnlyFromTheSixteenColourScreen) {
     EXPECT_TRUE(LeavePictureMode());
     EXPECT_EQ(GraphMode, Vga16);
     EXPECT_TRUE(RedrawMap && RedrawMenuBar && RedrawStatusLine);
-    EXPECT_EQ(GetLineThickness(), kThickWidth) << "the preferred thickness survives the mode change";
+    EXPECT_EQ(GetLineThickness(), kThickWidth)
+        << "the preferred thickness survives the mode change";
     EXPECT_FALSE(LeavePictureMode());
 }
 

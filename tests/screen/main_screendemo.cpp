@@ -81,7 +81,8 @@ void DrawPanelSample(int16_t x, int16_t y) {
     DrawLabel(int16_t(x + 10), int16_t(by + 6), "DrawLabel %d", 1);
     DrawLabel(-1, -1, "and the next one below");
     for (int16_t c = 0; c < 16; c++)
-        FillBox(int16_t(x + 10 + c * 17), int16_t(y + 214), int16_t(x + 24 + c * 17), int16_t(y + 224), c);
+        FillBox(int16_t(x + 10 + c * 17), int16_t(y + 214), int16_t(x + 24 + c * 17),
+                int16_t(y + 224), c);
 }
 
 void DrawPage() {
@@ -94,7 +95,8 @@ void DrawPage() {
     DrawText(CharWidth, int16_t(CharHeight / 2), "File Edit Search Modes Misc Object Check");
     DrawSunkenPanel(0, int16_t(ScreenMaxY - StatusHeight + 1), ScreenMaxX, ScreenMaxY, LIGHTGRAY);
     UseColor(BLACK);
-    DrawText(4, int16_t(ScreenMaxY - StatusHeight + 3), "Screen demo: Esc ends, the mouse moves the pointer");
+    DrawText(4, int16_t(ScreenMaxY - StatusHeight + 3),
+             "Screen demo: Esc ends, the mouse moves the pointer");
     SetMapViewport(true);
     ClearMapArea();
     DrawMapSample();
@@ -111,7 +113,8 @@ void Report() {
     GetMouse(&x, &y, &buttons);
     int32_t windowW, windowH;
     GetDisplayWindowSize(&windowW, &windowH);
-    std::fprintf(stderr, "screen demo: pointer at %d,%d, window %d x %d\n", x, y, int(windowW), int(windowH));
+    std::fprintf(stderr, "screen demo: pointer at %d,%d, window %d x %d\n", x, y, int(windowW),
+                 int(windowH));
 }
 
 } // namespace
@@ -132,8 +135,8 @@ int main(int argc, char **argv) {
     int32_t windowW, windowH;
     GetDisplayWindowSize(&windowW, &windowH);
     std::fprintf(stderr, "screen demo: %s, %d x %d, window %d x %d\n",
-                 DisplayHasWindow() ? "window" : "headless", GetMaxX() + 1, GetMaxY() + 1, int(windowW),
-                 int(windowH));
+                 DisplayHasWindow() ? "window" : "headless", GetMaxX() + 1, GetMaxY() + 1,
+                 int(windowW), int(windowH));
     DrawPage();
     for (;;) {
         uint16_t key = ReadKeyWord();

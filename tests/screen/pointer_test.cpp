@@ -96,7 +96,8 @@ TEST_F(Pointer, TheCallbackMovesThePointerAtPollsOnly) {
     EXPECT_EQ(Snapshot(), clean);
     ShowPointer();
     EXPECT_EQ(ScreenPixel(310, 210), PaletteColorMap[YELLOW]);
-    EXPECT_EQ(Differences(clean, Snapshot()), Differences(std::vector<uint8_t>(atFifty.size(), 0), atFifty));
+    EXPECT_EQ(Differences(clean, Snapshot()),
+              Differences(std::vector<uint8_t>(atFifty.size(), 0), atFifty));
 }
 
 TEST_F(Pointer, CrosshairModes) {
@@ -279,11 +280,24 @@ TEST(KeyCodes, KeyWordsBecomeKeyCodes) {
         KeyCode code;
     };
     const Case cases[] = {
-        {0x1E61, 'A'},         {0x1E41, 'A'},         {0x011B, kKeyEscape}, {0x1C0D, kKeyEnter},
-        {0x0E08, kKeyBackspace}, {0x0F09, kKeyTab},     {0x0F00, kKeyShiftTab}, {0x3B00, kKeyF1},
-        {0x3D00, kKeyF3},      {0x4700, kKeyHome},    {0x5300, kKeyDelete}, {0x1800, kKeyAltO},
-        {0x3100, kKeyAltN},    {0x2960, '`'},         {0x297E, '~'},         {0x0231, '1'},
-        {0x1E01, 1},           {0x5400, 0x5400},
+        {0x1E61, 'A'},
+        {0x1E41, 'A'},
+        {0x011B, kKeyEscape},
+        {0x1C0D, kKeyEnter},
+        {0x0E08, kKeyBackspace},
+        {0x0F09, kKeyTab},
+        {0x0F00, kKeyShiftTab},
+        {0x3B00, kKeyF1},
+        {0x3D00, kKeyF3},
+        {0x4700, kKeyHome},
+        {0x5300, kKeyDelete},
+        {0x1800, kKeyAltO},
+        {0x3100, kKeyAltN},
+        {0x2960, '`'},
+        {0x297E, '~'},
+        {0x0231, '1'},
+        {0x1E01, 1},
+        {0x5400, 0x5400},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ToKeyCode(c.word), c.code) << std::hex << c.word;

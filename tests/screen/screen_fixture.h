@@ -24,7 +24,7 @@ inline std::vector<int> RecordedDelays;
 inline void RecordDelay(int ms) { RecordedDelays.push_back(ms); }
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         StartAfresh(&console);
         MouseDriverSetSpeed(50, 50, 64);

@@ -17,17 +17,17 @@ struct FatalErrorThrown {
 
 inline void ThrowFatalError(const char *message) { throw FatalErrorThrown{message}; }
 
-#define EXPECT_FATAL(statement, substring)                                                   \
-    do {                                                                                     \
-        void (*savedTrap_)(const char *) = FatalTrap;                               \
-        FatalTrap = ThrowFatalError;                                                \
-        try {                                                                                \
-            statement;                                                                       \
-            FatalTrap = savedTrap_;                                                 \
-            ADD_FAILURE() << "no fatal error from: " #statement;                             \
-        } catch (const FatalErrorThrown &fatal_) {                                           \
-            FatalTrap = savedTrap_;                                                 \
-            EXPECT_NE(fatal_.message.find(substring), std::string::npos)                     \
-                << "fatal error \"" << fatal_.message << "\" lacks \"" << (substring) << "\""; \
-        }                                                                                    \
+#define EXPECT_FATAL(statement, substring)                                                         \
+    do {                                                                                           \
+        void (*savedTrap_)(const char *) = FatalTrap;                                              \
+        FatalTrap = ThrowFatalError;                                                               \
+        try {                                                                                      \
+            statement;                                                                             \
+            FatalTrap = savedTrap_;                                                                \
+            ADD_FAILURE() << "no fatal error from: " #statement;                                   \
+        } catch (const FatalErrorThrown &fatal_) {                                                 \
+            FatalTrap = savedTrap_;                                                                \
+            EXPECT_NE(fatal_.message.find(substring), std::string::npos)                           \
+                << "fatal error \"" << fatal_.message << "\" lacks \"" << (substring) << "\"";     \
+        }                                                                                          \
     } while (0)

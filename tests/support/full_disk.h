@@ -43,7 +43,8 @@ struct FullDisk {
             if (geteuid() != 0)
                 return false;
             std::string options = "size=" + std::to_string(room);
-            mounted = mount("mavo-test", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+            mounted = mount("mavo-test", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            options.c_str()) == 0;
             return mounted;
         }
         getrlimit(RLIMIT_FSIZE, &savedLimit);
@@ -88,7 +89,8 @@ struct FullDisk {
             return;
         std::FILE *f = std::fopen((dir / kFiller).c_str(), "wb");
         std::vector<char> block(4096, 'f');
-        while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() &&
+               std::fflush(f) == 0) {
         }
         if (f)
             std::fclose(f);

@@ -7,39 +7,33 @@
 
 namespace {
 
-void SetName8(char field[8], const char *name)
-{
+void SetName8(char field[8], const char *name) {
     std::memset(field, 0, 8);
     std::memcpy(field, name, strnlen(name, 8));
 }
 
 } // namespace
 
-void BuildEmptyTestLevel()
-{
+void BuildEmptyTestLevel() {
     StartEmptyLevel();
     LevelChanged = false;
     MapChanged = false;
 }
 
-int AddTestThing(int x, int y, int type)
-{
+int AddTestThing(int x, int y, int type) {
     ResizeObject(kThing, 1);
     Thing &t = ThingArray[ThingCount - 1];
-    t = Thing{static_cast<int16_t>(x), static_cast<int16_t>(y), 0,
-              static_cast<int16_t>(type), 7};
+    t = Thing{static_cast<int16_t>(x), static_cast<int16_t>(y), 0, static_cast<int16_t>(type), 7};
     return ThingCount - 1;
 }
 
-int AddTestVertex(int x, int y)
-{
+int AddTestVertex(int x, int y) {
     ResizeObject(kVertex, 1);
     VertexArray[VertexCount - 1] = Vertex{static_cast<int16_t>(x), static_cast<int16_t>(y)};
     return VertexCount - 1;
 }
 
-int AddTestSector(int floorHeight, int ceilingHeight, int tag)
-{
+int AddTestSector(int floorHeight, int ceilingHeight, int tag) {
     ResizeObject(kSector, 1);
     Sector &s = SectorArray[SectorCount - 1];
     std::memset(&s, 0, sizeof s);
@@ -52,8 +46,7 @@ int AddTestSector(int floorHeight, int ceilingHeight, int tag)
     return SectorCount - 1;
 }
 
-int AddTestSideDef(int sector, const char *normalTexture)
-{
+int AddTestSideDef(int sector, const char *normalTexture) {
     ResizeObject(kSideDef, 1);
     SideDef &sd = SideDefArray[SideDefCount - 1];
     std::memset(&sd, 0, sizeof sd);
@@ -64,17 +57,15 @@ int AddTestSideDef(int sector, const char *normalTexture)
     return SideDefCount - 1;
 }
 
-int AddTestLineDef(int start, int end, int side1, int side2)
-{
+int AddTestLineDef(int start, int end, int side1, int side2) {
     ResizeObject(kLineDef, 1);
     LineDefArray[LineDefCount - 1] =
-        LineDef{static_cast<int16_t>(start), static_cast<int16_t>(end), 1, 0, 0,
+        LineDef{static_cast<int16_t>(start), static_cast<int16_t>(end),  1, 0, 0,
                 static_cast<int16_t>(side1), static_cast<int16_t>(side2)};
     return LineDefCount - 1;
 }
 
-int AddTestRoom(int x1, int y1, int x2, int y2, int sector)
-{
+int AddTestRoom(int x1, int y1, int x2, int y2, int sector) {
     // Clockwise, so that the right (first) sides face the inside.
     int a = AddTestVertex(x1, y1);
     int b = AddTestVertex(x1, y2);
@@ -87,8 +78,7 @@ int AddTestRoom(int x1, int y1, int x2, int y2, int sector)
     return first;
 }
 
-std::vector<uint8_t> LevelModelAsWad()
-{
+std::vector<uint8_t> LevelModelAsWad() {
     TestLevel level;
     level.things.assign(ThingArray, ThingArray + ThingCount);
     level.lineDefs.assign(LineDefArray, LineDefArray + LineDefCount);

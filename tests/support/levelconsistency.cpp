@@ -11,8 +11,7 @@ struct FaultLog {
     int count = 0;
 };
 
-void Fault(FaultLog *log, const char *fmt, int a, int b = 0, int c = 0)
-{
+void Fault(FaultLog *log, const char *fmt, int a, int b = 0, int c = 0) {
     if (++log->count > 8)
         return;
     char line[160];
@@ -21,8 +20,7 @@ void Fault(FaultLog *log, const char *fmt, int a, int b = 0, int c = 0)
     log->text += "\n";
 }
 
-void CheckArray(FaultLog *log, const char *name, const void *array, int count, int capacity)
-{
+void CheckArray(FaultLog *log, const char *name, const void *array, int count, int capacity) {
     char fmt[120];
     if (count < 0 || count > capacity) {
         std::snprintf(fmt, sizeof fmt, "%s: count %%d outside capacity %%d", name);
@@ -36,8 +34,7 @@ void CheckArray(FaultLog *log, const char *name, const void *array, int count, i
 
 } // namespace
 
-std::string FindLevelFaults()
-{
+std::string FindLevelFaults() {
     FaultLog log;
     CheckArray(&log, "Things", ThingArray, ThingCount, ThingCapacity);
     CheckArray(&log, "LineDefs", LineDefArray, LineDefCount, LineDefCapacity);
@@ -56,8 +53,7 @@ std::string FindLevelFaults()
     return log.text;
 }
 
-::testing::AssertionResult LevelIsConsistent()
-{
+::testing::AssertionResult LevelIsConsistent() {
     std::string faults = FindLevelFaults();
     if (faults.empty())
         return ::testing::AssertionSuccess();

@@ -10,8 +10,8 @@
 
 // Size, palette length, palette and the pixel indices; false when the file
 // cannot be read as such a PNG.
-inline bool ReadPng(const char *path, int &w, int &h, int &paletteSize, std::vector<uint8_t> &pixels,
-                    std::vector<png_color> &palette) {
+inline bool ReadPng(const char *path, int &w, int &h, int &paletteSize,
+                    std::vector<uint8_t> &pixels, std::vector<png_color> &palette) {
     FILE *f = fopen(path, "rb");
     if (!f)
         return false;

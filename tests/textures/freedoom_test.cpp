@@ -107,7 +107,8 @@ TEST_F(FreedoomGraphics, ASpriteIsDrawnAsItsPostsSay) {
     int width = Read16(lump.data()), height = Read16(lump.data() + 2);
     std::vector<int> expected(size_t(width * height), background);
     for (int c = 0; c < width; c++)
-        for (size_t p = size_t(Read32(lump.data() + 8 + 4 * size_t(c))); lump[p] != 255; p += lump[p + 1] + 4)
+        for (size_t p = size_t(Read32(lump.data() + 8 + 4 * size_t(c))); lump[p] != 255;
+             p += lump[p + 1] + 4)
             for (int i = 0; i < lump[p + 1]; i++)
                 expected[size_t((lump[p] + i) * width + c)] = lump[p + 3 + size_t(i)];
     int painted = 0;

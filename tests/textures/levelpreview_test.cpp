@@ -41,7 +41,8 @@ TEST_F(LevelPreviewTest, MonstersStepThroughTheirFramesWithEffectsAndATeleport) 
         Step();
         int monster = call / 49 % 3, frame = call % 7, cycle = call % 49 / 7;
         bool teleport = call % 49 == 48;
-        EXPECT_EQ(Pixel(box.left, box.top), teleport ? kTeleportColour : MonsterColour(monster, frame))
+        EXPECT_EQ(Pixel(box.left, box.top),
+                  teleport ? kTeleportColour : MonsterColour(monster, frame))
             << "call " << call;
         EXPECT_EQ(SquareSide(Pixel(box.left, box.top)), teleport ? 3 : 2) << "call " << call;
         // The effect frames on the four calls after each cycle.

@@ -19,7 +19,8 @@ using NameLists = TextureFixture;
 
 TEST_F(NameLists, AnEpisodicWadListsBothTextureLumpsSortedAfterTheDash) {
     LoadMain({{"E1M1", {}},
-              {"TEXTURE1", BuildTextureLump({{"STARTAN3", 8, 8, {}}, {"BRICK", 8, 8, {}}, {"ZZTOP", 8, 8, {}}})},
+              {"TEXTURE1", BuildTextureLump(
+                               {{"STARTAN3", 8, 8, {}}, {"BRICK", 8, 8, {}}, {"ZZTOP", 8, 8, {}}})},
               {"TEXTURE2", BuildTextureLump({{"METAL", 8, 8, {}}, {"AAAAAAAA", 8, 8, {}}})}});
     BuildTextureList();
     EXPECT_EQ(Names(TextureList, TextureCount),
@@ -46,7 +47,9 @@ TEST_F(NameLists, ADamagedTEXTURE2IsReportedAndLeftOut) {
 
 TEST_F(NameLists, TheListsAreFarMemoryAndFreedAgain) {
     LoadMain({{"TEXTURE1", BuildTextureLump({{"STARTAN3", 8, 8, {}}})},
-              {"F1_START", {}}, {"FLAT1", BuildFlat(0)}, {"F1_END", {}}});
+              {"F1_START", {}},
+              {"FLAT1", BuildFlat(0)},
+              {"F1_END", {}}});
     int32_t before = FarFreeBytes();
     BuildTextureList();
     BuildFlatList();
@@ -66,17 +69,29 @@ TEST_F(NameLists, FlatRangesAndMissingEndMarkers) {
         std::vector<std::string> flats;
     } cases[] = {
         {"three ranges",
-         {{"F1_START", {}}, {"NUKAGE", {}}, {"FLOOR4", {}}, {"F1_END", {}}, {"OTHER", {}},
-          {"F2_START", {}}, {"CEIL1", {}}, {"F2_END", {}}, {"F3_START", {}}, {"ZFLAT", {}}, {"F3_END", {}},
+         {{"F1_START", {}},
+          {"NUKAGE", {}},
+          {"FLOOR4", {}},
+          {"F1_END", {}},
+          {"OTHER", {}},
+          {"F2_START", {}},
+          {"CEIL1", {}},
+          {"F2_END", {}},
+          {"F3_START", {}},
+          {"ZFLAT", {}},
+          {"F3_END", {}},
           {"AFTER", {}}},
          {"CEIL1", "FLOOR4", "NUKAGE", "ZFLAT"}},
         {"F2_START without F2_END counts to the end",
-         {{"F1_START", {}}, {"NUKAGE", {}}, {"F1_END", {}}, {"OTHER", {}}, {"F2_START", {}},
-          {"CEIL1", {}}, {"LAST", {}}},
+         {{"F1_START", {}},
+          {"NUKAGE", {}},
+          {"F1_END", {}},
+          {"OTHER", {}},
+          {"F2_START", {}},
+          {"CEIL1", {}},
+          {"LAST", {}}},
          {"CEIL1", "LAST", "NUKAGE"}},
-        {"F1_START alone",
-         {{"OTHER", {}}, {"F1_START", {}}, {"B", {}}, {"A", {}}},
-         {"A", "B"}},
+        {"F1_START alone", {{"OTHER", {}}, {"F1_START", {}}, {"B", {}}, {"A", {}}}, {"A", "B"}},
         {"empty range", {{"F1_START", {}}, {"F1_END", {}}}, {}},
     };
     for (const Case &c : cases) {
@@ -95,7 +110,11 @@ TEST_F(NameLists, MissingMarkersAreFatal) {
 }
 
 TEST(SortNameList, EightCharacterByteOrder) {
-    char slots[5][8] = {{'B'}, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'I'}, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, {'-'}, {'a'}};
+    char slots[5][8] = {{'B'},
+                        {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'I'},
+                        {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
+                        {'-'},
+                        {'a'}};
     char *list[5] = {slots[0], slots[1], slots[2], slots[3], slots[4]};
     SortNameList(list, 5);
     EXPECT_EQ(list[0], slots[3]);

@@ -11,7 +11,8 @@ struct PickerTest : TextureFixture {
     void SetUp() override {
         TextureFixture::SetUp();
         Open({{"E1M1", {}},
-              {"TEXTURE1", BuildTextureLump({{"BRICK", 8, 8, {{0, 0, 0}}}, {"METAL", 8, 8, {{0, 0, 1}}}})},
+              {"TEXTURE1",
+               BuildTextureLump({{"BRICK", 8, 8, {{0, 0, 0}}}, {"METAL", 8, 8, {{0, 0, 1}}}})},
               {"PNAMES", BuildPatchNames({"WALL1", "WALL2"})},
               {"WALL1", SolidPicture(8, 8, 1)},
               {"WALL2", SolidPicture(8, 8, 140)},

@@ -92,11 +92,11 @@ TEST(PictureBufferSize, TheLargeReadAndTheMemoryRule) {
     struct Case {
         int32_t lump, width, free, buffer;
     } cases[] = {
-        {1000, 64, 1 << 20, kPictureBufferBytes},                // small lump, memory to spare
-        {60000, 64, 1 << 20, 60000},                             // a large lump is read whole
-        {1000, 64, kPictureBufferBytes + 492 + 256, 1000},       // budget just 49152: the lump's size
-        {1000, 10, 1000 + 492 + 40, 1000},                       // just fits
-        {1000, 10, 1000 + 492 + 39, -1},                         // one byte short: "no memory"
+        {1000, 64, 1 << 20, kPictureBufferBytes},          // small lump, memory to spare
+        {60000, 64, 1 << 20, 60000},                       // a large lump is read whole
+        {1000, 64, kPictureBufferBytes + 492 + 256, 1000}, // budget just 49152: the lump's size
+        {1000, 10, 1000 + 492 + 40, 1000},                 // just fits
+        {1000, 10, 1000 + 492 + 39, -1},                   // one byte short: "no memory"
     };
     for (const Case &c : cases)
         EXPECT_EQ(PictureBufferSize(c.lump, c.width, c.free), c.buffer)
@@ -142,7 +142,8 @@ TEST_F(DrawPictureTest, PostsAreClippedToTheBoxAtEveryScale) {
         // The last column and row drawn, and nothing beyond.
         int lastX = box.left + scale * ((limitX - box.left) / scale);
         int lastY = box.top + scale * ((limitY - 1 - box.top) / scale);
-        EXPECT_EQ(Pixel(lastX, lastY), SolidPixel((lastX - box.left) / scale, (lastY - box.top) / scale))
+        EXPECT_EQ(Pixel(lastX, lastY),
+                  SolidPixel((lastX - box.left) / scale, (lastY - box.top) / scale))
             << "scale " << scale;
         EXPECT_EQ(Painted(box.left, box.top, GetMaxX(), GetMaxY()),
                   Painted(box.left, box.top, lastX + scale - 1, lastY + scale - 1))
@@ -180,7 +181,8 @@ TEST_F(DrawPictureTest, APicture321WideShowsNotImage) {
     DrawPicture(box, "WIDE", &MainWadFile, 0, 0, 1);
     EXPECT_EQ(Pixel(108, 108), MapColor(RED)) << "the diagonal from the top left";
     EXPECT_EQ(Pixel(292, 108), MapColor(RED)) << "the diagonal from the top right";
-    EXPECT_GT(Painted(100 + CharWidth, 100 + CharHeight, 100 + 12 * CharWidth, 100 + 2 * CharHeight), 20)
+    EXPECT_GT(
+        Painted(100 + CharWidth, 100 + CharHeight, 100 + 12 * CharWidth, 100 + 2 * CharHeight), 20)
         << "the text";
     EXPECT_EQ(PictureFailureText(kPictureNotImage), std::string(" not image "));
 }

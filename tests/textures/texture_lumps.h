@@ -32,8 +32,9 @@ inline void Put16(std::vector<uint8_t> &out, size_t at, int value) {
 }
 
 // A picture lump: header, column offsets, each column's posts and its end mark.
-inline std::vector<uint8_t> BuildPicture(int width, int height, const std::vector<TestColumn> &columns,
-                                         int left = 0, int top = 0) {
+inline std::vector<uint8_t> BuildPicture(int width, int height,
+                                         const std::vector<TestColumn> &columns, int left = 0,
+                                         int top = 0) {
     std::vector<uint8_t> out(8 + 4 * columns.size(), 0);
     Put16(out, 0, width);
     Put16(out, 2, height);

@@ -27,8 +27,12 @@ struct ViewerTest : TextureFixture {
 };
 
 TEST_F(ViewerTest, SpritesAreTheEntriesBetweenTheMarkersSorted) {
-    LoadMain({{"BEFORE", SolidPicture(1, 1)}, {"S_START", {}}, {"TROOA1", SolidPicture(1, 1)},
-              {"BOSSA1", SolidPicture(1, 1)}, {"S_END", {}}, {"AFTER", SolidPicture(1, 1)}});
+    LoadMain({{"BEFORE", SolidPicture(1, 1)},
+              {"S_START", {}},
+              {"TROOA1", SolidPicture(1, 1)},
+              {"BOSSA1", SolidPicture(1, 1)},
+              {"S_END", {}},
+              {"AFTER", SolidPicture(1, 1)}});
     int32_t before = FarFreeBytes();
     ViewerList list = SpriteNames();
     EXPECT_EQ(Names(list), (std::vector<std::string>{"BOSSA1", "TROOA1"}));
@@ -49,10 +53,10 @@ TEST_F(ViewerTest, PicturesFromTEXTURE1ToF_END) {
               {"TEXTURE1", BuildTextureLump({})},
               {"WALL", SolidPicture(64, 128)},
               {"MAX", SolidPicture(320, 200)},
-              {"WIDE", Bytes({0x41, 0x01, 10, 0, 0, 0, 0, 0})},  // 321 wide
-              {"TALL", Bytes({10, 0, 201, 0, 0, 0, 0, 0})},      // 201 high
-              {"SOUND", Bytes({3, 0, 0x11, 0x2B, 0, 0, 0, 0})},  // 11025 high
-              {"SHORT", Bytes({1, 0, 1})},                       // no height
+              {"WIDE", Bytes({0x41, 0x01, 10, 0, 0, 0, 0, 0})}, // 321 wide
+              {"TALL", Bytes({10, 0, 201, 0, 0, 0, 0, 0})},     // 201 high
+              {"SOUND", Bytes({3, 0, 0x11, 0x2B, 0, 0, 0, 0})}, // 11025 high
+              {"SHORT", Bytes({1, 0, 1})},                      // no height
               {"EMPTY", {}},
               {"A_SMALL", SolidPicture(1, 1)},
               {"F_END", {}},
@@ -73,7 +77,9 @@ TEST_F(ViewerTest, PicturesRunToTheDirectoryEndWithoutF_END) {
 }
 
 TEST_F(ViewerTest, TheSpriteViewerStartsAtTheNameAndKeepsItsZoom) {
-    Open({{"S_START", {}}, {"AAAA", SolidPicture(2, 2, 50)}, {"BBBB", SolidPicture(2, 2, 90)},
+    Open({{"S_START", {}},
+          {"AAAA", SolidPicture(2, 2, 50)},
+          {"BBBB", SolidPicture(2, 2, 90)},
           {"S_END", {}}});
     // From whatever zoom an earlier run left: down to 1, then up one.
     Script("key - - - - - - - - - +\nwait 50\nkey Esc\n");
@@ -89,8 +95,7 @@ TEST_F(ViewerTest, TheSpriteViewerStartsAtTheNameAndKeepsItsZoom) {
 }
 
 TEST_F(ViewerTest, ThePictureViewerDrawsFromTheMainWadWithItsSize) {
-    Open({{"TEXTURE1", BuildTextureLump({})}, {"WALL", SolidPicture(3, 2, 60)},
-          {"F_END", {}}});
+    Open({{"TEXTURE1", BuildTextureLump({})}, {"WALL", SolidPicture(3, 2, 60)}, {"F_END", {}}});
     Script("key - - - - - - - - -\nwait 50\nkey Esc\n");
     PictureViewer("Picture Viewer", "WALL");
     EXPECT_EQ(SquareSide(60), 1);
@@ -100,8 +105,7 @@ TEST_F(ViewerTest, ThePictureViewerDrawsFromTheMainWadWithItsSize) {
 }
 
 TEST_F(ViewerTest, ATypedNameThatIsNoPictureLeavesNoStaleSize) {
-    Open({{"TEXTURE1", BuildTextureLump({})}, {"WALL", SolidPicture(3, 2, 60)},
-          {"F_END", {}}});
+    Open({{"TEXTURE1", BuildTextureLump({})}, {"WALL", SolidPicture(3, 2, 60)}, {"F_END", {}}});
     Script("key - - - - - - - - -\nwait 50\nkey Esc\n");
     PictureViewer("Picture Viewer", "WALL");
     // The size line under the preview, found from the picture's corner.

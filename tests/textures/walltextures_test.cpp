@@ -124,7 +124,8 @@ TEST_F(WallTextureTest, CaptionOrSizeAndFirstPatch) {
     EXPECT_EQ(Painted(box.left, box.bottom + 1, box.right, box.bottom + 4 + CharHeight), 0);
     ClearDevice();
     DrawTextureScaled(box, "PLAIN", nullptr, 1);
-    EXPECT_GT(Painted(box.left, box.bottom + 4, box.left + 7 * CharWidth, box.bottom + 4 + CharHeight), 0)
+    EXPECT_GT(
+        Painted(box.left, box.bottom + 4, box.left + 7 * CharWidth, box.bottom + 4 + CharHeight), 0)
         << "the size under the box";
 }
 
@@ -152,7 +153,8 @@ TEST_F(WallTextureTest, TheInfoPanelBoxFramesTheTextureOrOnlyItsCaption) {
     EXPECT_EQ(Pixel(54, 64), SolidPixel(0, 0, 100));
     EXPECT_NE(Pixel(50, 60), 0) << "the frame";
     EXPECT_NE(Pixel(50 + 65 + 3, 60 + 65 + 3), 0);
-    EXPECT_GT(Painted(52, 60 + 65 + 1 - CharHeight, 52 + 5 * CharWidth, 60 + 65 + 1), 0) << "the caption";
+    EXPECT_GT(Painted(52, 60 + 65 + 1 - CharHeight, 52 + 5 * CharWidth, 60 + 65 + 1), 0)
+        << "the caption";
     // A name as SideDefs hold it: 8 characters, no terminator.
     struct {
         char field[8] = {'N', 'E', 'G', 'A', 'T', 'I', 'V', 'E'};
@@ -163,7 +165,8 @@ TEST_F(WallTextureTest, TheInfoPanelBoxFramesTheTextureOrOnlyItsCaption) {
     for (const char *name : {"-", "", static_cast<const char *>(nullptr)}) {
         ClearDevice();
         DrawTextureBox(50, 60, 65, 65, name, "Lower");
-        EXPECT_EQ(Painted(52, 62, 52 + 63, 62 + 40), 0) << "no texture for " << (name ? name : "null");
+        EXPECT_EQ(Painted(52, 62, 52 + 63, 62 + 40), 0)
+            << "no texture for " << (name ? name : "null");
         EXPECT_GT(Painted(52, 60 + 65 + 1 - CharHeight, 52 + 5 * CharWidth, 60 + 65 + 1), 0)
             << "the caption alone";
     }
@@ -245,7 +248,8 @@ TEST_F(WallTextureTest, ADamagedTextureLumpIsRefused) {
     EXPECT_EQ(TextureLumpFault(good.data(), int32_t(good.size()), 100), nullptr);
     EXPECT_STREQ(TextureLumpFault(good.data(), int32_t(good.size()), 6), "holds too many textures");
     for (const Case &c : cases) {
-        EXPECT_STREQ(TextureLumpFault(c.lump.data(), int32_t(c.lump.size()), 100), c.fault) << c.what;
+        EXPECT_STREQ(TextureLumpFault(c.lump.data(), int32_t(c.lump.size()), 100), c.fault)
+            << c.what;
     }
     // On the text screen: the message, then a key.
     LoadMain(TextureLumps(manyOffsets));
@@ -264,7 +268,8 @@ TEST_F(WallTextureTest, ADamagedPatchNamesLumpDrawsNoPatch) {
     std::vector<TestLump> lumps = TextureLumps(StandardTexture1());
     lumps[1].data = names;
     Open(lumps);
-    EXPECT_STREQ(PatchNamesFault(names.data(), int32_t(names.size())), "has more names than fit its lump");
+    EXPECT_STREQ(PatchNamesFault(names.data(), int32_t(names.size())),
+                 "has more names than fit its lump");
     // The message waits for a key; a waiting key would stop the drawing, so
     // the texture is composed first.
     QueueKeys("Enter");

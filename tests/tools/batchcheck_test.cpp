@@ -72,7 +72,7 @@ BatchCheckOptions WithResources(BatchCheckOptions o, std::vector<std::string> wa
 }
 
 class BatchCheck : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::string out, err;
     void SetUp() override {
@@ -114,18 +114,19 @@ TEST_F(BatchCheck, CleanLevelGivesOnlyTheSummary) {
 
 TEST_F(BatchCheck, FaultsComeOneALineInTheEditorsOrder) {
     TestLevel level = CleanRoom();
-    level.lineDefs[1].flags = 0;                          // one-sided, not impassible
+    level.lineDefs[1].flags = 0; // one-sided, not impassible
     std::memcpy(level.sideDefs[2].normalTexture, "NOSUCH\0\0", 8);
     level.things[0].type = 9999;
-    level.things.resize(4);                               // no deathmatch starts
+    level.things.resize(4); // no deathmatch starts
     std::string wad = Write("faulty.wad", MakeWad(LevelLumps(level, "E2M3")));
     EXPECT_EQ(Check(For({wad})), kCheckFaultsFound) << err;
     std::string at = wad + ":E2M3: ";
-    EXPECT_EQ(out, at + "LineDef 1: LineDef has only one side but the Impassible bit is not set.\n" +
-                       at + "SideDef 2: SideDef 2, normal texture NOSUCH not found\n" +
-                       at + "Thing 0: Thing 0, Invalid Type 9999\n" +
-                       at + "Starts: P1 Starting positions missing.\n" +
-                       at + "Starts: Only 0 DeathMatch starting points present.\n" +
+    EXPECT_EQ(out, at +
+                       "LineDef 1: LineDef has only one side but the Impassible bit is not set.\n" +
+                       at + "SideDef 2: SideDef 2, normal texture NOSUCH not found\n" + at +
+                       "Thing 0: Thing 0, Invalid Type 9999\n" + at +
+                       "Starts: P1 Starting positions missing.\n" + at +
+                       "Starts: Only 0 DeathMatch starting points present.\n" +
                        "mavocheck: 5 faults in 1 of 1 levels\n");
 }
 
@@ -137,9 +138,11 @@ TEST_F(BatchCheck, JsonLinesCarryTheSameFaults) {
     EXPECT_EQ(Check(For({wad}, kJson)), kCheckFaultsFound) << err;
     size_t at = out.rfind("\n", out.find("Checking Missing SideDefs"));
     std::string line = out.substr(at + 1, out.find('\n', at + 1) - at - 1);
-    EXPECT_EQ(line, "{\"file\":\"" + wad + "\",\"level\":\"MAP07\",\"kind\":\"LineDef\",\"object\":0,"
-                     "\"check\":\"Checking Missing SideDefs\",\"message\":\"ERROR: LineDef 0 uses 0 "
-                     "SideDef twice\",\"fatal\":true}");
+    EXPECT_EQ(line,
+              "{\"file\":\"" + wad +
+                  "\",\"level\":\"MAP07\",\"kind\":\"LineDef\",\"object\":0,"
+                  "\"check\":\"Checking Missing SideDefs\",\"message\":\"ERROR: LineDef 0 uses 0 "
+                  "SideDef twice\",\"fatal\":true}");
     EXPECT_NE(out.find("{\"summary\":{\"faults\":"), std::string::npos) << out;
 }
 
@@ -154,10 +157,14 @@ TEST_F(BatchCheck, UnreadableFilesExit5AndTheOthersAreStillChecked) {
     std::string badLevel = Write("badref.wad", MakeWad(TwoLevels(broken, CleanRoom())));
     BatchCheckOptions options = For({damaged, Path("missing.wad"), text, badLevel, good});
     EXPECT_EQ(Check(options), kCheckUnreadable);
-    EXPECT_NE(err.find(damaged + ": damaged WAD file (directory past the end)"), std::string::npos) << err;
-    EXPECT_NE(err.find(Path("missing.wad") + ": No such file or directory"), std::string::npos) << err;
+    EXPECT_NE(err.find(damaged + ": damaged WAD file (directory past the end)"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find(Path("missing.wad") + ": No such file or directory"), std::string::npos)
+        << err;
     EXPECT_NE(err.find(text + ": not a WAD file"), std::string::npos) << err;
-    EXPECT_NE(err.find(badLevel + ":E1M1: SideDef 0 of level E1M1 faces Sector 40"), std::string::npos) << err;
+    EXPECT_NE(err.find(badLevel + ":E1M1: SideDef 0 of level E1M1 faces Sector 40"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(out, "mavocheck: 0 faults in 0 of 2 levels, 4 not readable\n")
         << "E1M2 of the same file and the good file are checked";
 }
@@ -177,9 +184,9 @@ TEST_F(BatchCheck, ResourceWadsAddTheirNames) {
     EXPECT_NE(out.find("SideDef 0, normal texture MYTEX not found"), std::string::npos) << out;
     EXPECT_NE(out.find("Sector 0, floor texture MYFLAT not found"), std::string::npos) << out;
     std::string tx = Write("tx.wad", MakeWad({{"TEXTURE1", TextureLump({"MYTEX"})},
-                                               {"FF_START", {}},
-                                               {"MYFLAT", std::vector<uint8_t>(4096, 3)},
-                                               {"FF_END", {}}}));
+                                              {"FF_START", {}},
+                                              {"MYFLAT", std::vector<uint8_t>(4096, 3)},
+                                              {"FF_END", {}}}));
     EXPECT_EQ(Check(WithResources(For({wad}), {tx})), kCheckClean) << out << err;
     std::string bad = Write("badtx.wad", MakeWad({{"TEXTURE1", {1, 0, 0, 0}}}));
     EXPECT_EQ(Check(WithResources(For({wad}), {bad})), kCheckUnreadable);
@@ -216,7 +223,10 @@ TEST(BatchCheckArguments, UsageErrorsAndOptions) {
         {{"-main"}, false, "option -main needs a file name"},
         {{"a.wad", "-tx"}, false, "option -tx needs a file name"},
         {{"--frobnicate", "a.wad"}, false, "unknown option --frobnicate"},
-        {{"-main", "h.wad", "-tx", "t1.wad", "-tx", "t2.wad", "--nodes", "--json", "a.wad", "b.wad"}, true, ""},
+        {{"-main", "h.wad", "-tx", "t1.wad", "-tx", "t2.wad", "--nodes", "--json", "a.wad",
+          "b.wad"},
+         true,
+         ""},
         {{"--", "-odd.wad"}, true, ""},
         {{"--help"}, true, ""},
     };
@@ -228,9 +238,9 @@ TEST(BatchCheckArguments, UsageErrorsAndOptions) {
     }
     BatchCheckOptions o;
     std::string error;
-    ASSERT_TRUE(ParseBatchCheckArguments({"-main", "h.wad", "-tx", "t1.wad", "-tx", "t2.wad", "--nodes",
-                                          "a.wad", "--", "-b.wad"},
-                                         &o, &error));
+    ASSERT_TRUE(ParseBatchCheckArguments(
+        {"-main", "h.wad", "-tx", "t1.wad", "-tx", "t2.wad", "--nodes", "a.wad", "--", "-b.wad"},
+        &o, &error));
     EXPECT_EQ(o.mainWad, "h.wad");
     EXPECT_EQ(o.resourceWads, (std::vector<std::string>{"t1.wad", "t2.wad"}));
     EXPECT_EQ(o.files, (std::vector<std::string>{"a.wad", "-b.wad"}));

@@ -51,7 +51,9 @@ FaultAnswer Confirm(void *user, const CheckQuestion &q) {
     return Next(r, kFaultContinue);
 }
 
-void Repaired(void *user, const char *text) { Of(user).events.push_back(std::string("fixed ") + text); }
+void Repaired(void *user, const char *text) {
+    Of(user).events.push_back(std::string("fixed ") + text);
+}
 
 std::vector<std::string> WallNames, FlatNames;
 std::vector<char *> WallPointers, FlatPointers;
@@ -66,11 +68,13 @@ void Point(std::vector<std::string> &names, std::vector<char *> &pointers) {
 
 } // namespace
 
-CheckUi CheckRecorder::Ui() { return CheckUi{this, Begin, Progress, Note, Fault, Confirm, Repaired}; }
+CheckUi CheckRecorder::Ui() {
+    return CheckUi{this, Begin, Progress, Note, Fault, Confirm, Repaired};
+}
 
 std::string FaultText(const CheckFault &f) {
-    std::string text = std::string(GetObjectKindName(f.kind)) + " " + std::to_string(f.object) +
-                       ": " + f.line1;
+    std::string text =
+        std::string(GetObjectKindName(f.kind)) + " " + std::to_string(f.object) + ": " + f.line1;
     if (*f.line2)
         text += std::string(" | ") + f.line2;
     if (f.style == 1)
@@ -78,7 +82,8 @@ std::string FaultText(const CheckFault &f) {
     return text;
 }
 
-void SetTestNameLists(const std::vector<std::string> &walls, const std::vector<std::string> &flats) {
+void SetTestNameLists(const std::vector<std::string> &walls,
+                      const std::vector<std::string> &flats) {
     WallNames = {"-"};
     WallNames.insert(WallNames.end(), walls.begin(), walls.end());
     FlatNames = flats;

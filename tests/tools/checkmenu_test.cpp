@@ -10,7 +10,7 @@
 namespace {
 
 class CheckMenuTest : public MapEditTest {
-protected:
+  protected:
     // A screenshot while the dialog waits, when MAVO_DIALOG_SHOTS is set.
     static std::string Shot(const char *name) {
         if (!std::getenv("MAVO_DIALOG_SHOTS"))

@@ -51,7 +51,7 @@ void TwoRooms(int floor0 = 0, int ceiling0 = 128, int floor1 = 0, int ceiling1 =
 }
 
 class Checks : public ::testing::Test {
-protected:
+  protected:
     CheckRecorder recorder;
     CheckUi ui;
     void SetUp() override {
@@ -116,9 +116,9 @@ TEST_F(Checks, SideFacingAnotherSectorNumber) {
 TEST_F(Checks, BrokenReferencesAreFatalFaultsInLineDefOrder) {
     CleanLevel();
     int v = AddTestVertex(10, 10), w = AddTestVertex(20, 20);
-    AddTestLineDef(v, w);                       // LineDef 4: neither SideDef
+    AddTestLineDef(v, w); // LineDef 4: neither SideDef
     int s = AddTestSideDef(0);
-    AddTestLineDef(v, v, s, s);                 // LineDef 5: one SideDef and one Vertex twice
+    AddTestLineDef(v, v, s, s); // LineDef 5: one SideDef and one Vertex twice
     recorder.answers = {kFaultContinue, kFaultContinue, kFaultContinue, kFaultStop};
     EXPECT_EQ(Run(CheckCrossReferences, 0),
               (Events{"fault LineDef 4: ERROR: LineDef 4 has no first SideDef. [fatal]",
@@ -141,9 +141,12 @@ TEST_F(Checks, DuplicateLineDefsAskForEachPairFromTheTop) {
     // 5 and 4: refused; 5 and 0: deleted, so 5 is done; then 4 and 0.
     recorder.answers = {kFaultContinue, kFaultRepair, kFaultContinue};
     Events events = Run(CheckCrossReferences);
-    EXPECT_EQ(events, (Events{"ask ERROR: LineDef 5 and 4 share the same Vertices | Delete the first redundant LineDef ? [5]",
-                              "ask ERROR: LineDef 5 and 0 share the same Vertices | Delete the first redundant LineDef ? [5]",
-                              "ask ERROR: LineDef 4 and 0 share the same Vertices | Delete the first redundant LineDef ? [4]"}));
+    EXPECT_EQ(
+        events,
+        (Events{
+            "ask ERROR: LineDef 5 and 4 share the same Vertices | Delete the first redundant LineDef ? [5]",
+            "ask ERROR: LineDef 5 and 0 share the same Vertices | Delete the first redundant LineDef ? [5]",
+            "ask ERROR: LineDef 4 and 0 share the same Vertices | Delete the first redundant LineDef ? [4]"}));
     EXPECT_EQ(LineDefCount, 5);
     EXPECT_EQ(SideDefCount, sideDefs - 1) << "the deleted LineDef takes its SideDef";
 }
@@ -154,13 +157,14 @@ TEST_F(Checks, WrongFlagsAreOfferedOncePerPass) {
     LineDefArray[1].flags = 0x0005; // one-sided, two-sided bit
     LineDefArray[6].flags = 0;      // two-sided without the bit
     recorder.answers = {kFaultRepair, kFaultContinue, kFaultRepair};
-    EXPECT_EQ(Run(CheckCrossReferences),
-              (Events{"ask Some LineDefs have only one side but the  | Impassible bit is not set. "
-                      "Set the 'Im' flag? [0]",
-                      "ask Some LineDefs have only one side but their | 2 Sided bit is set. Clear "
-                      "the '2-sided' flag? [1]",
-                      "ask Some LineDefs have two sides but their 2 Sided | bit is not set. Set the "
-                      "'two-sided' flag ? [6]"}));
+    EXPECT_EQ(
+        Run(CheckCrossReferences),
+        (Events{"ask Some LineDefs have only one side but the  | Impassible bit is not set. "
+                "Set the 'Im' flag? [0]",
+                "ask Some LineDefs have only one side but their | 2 Sided bit is set. Clear "
+                "the '2-sided' flag? [1]",
+                "ask Some LineDefs have two sides but their 2 Sided | bit is not set. Set the "
+                "'two-sided' flag ? [6]"}));
     EXPECT_EQ(LineDefArray[0].flags, 0x0001);
     EXPECT_EQ(LineDefArray[1].flags, 0x0005) << "refused";
     EXPECT_EQ(LineDefArray[6].flags, 0x0004);
@@ -169,18 +173,19 @@ TEST_F(Checks, WrongFlagsAreOfferedOncePerPass) {
 
 TEST_F(Checks, UnusedObjectsAreOfferedForDeletion) {
     CleanLevel();
-    AddTestVertex(999, 999);   // Vertex 4
-    AddTestSideDef(0);         // SideDef 4
-    AddTestSector();           // Sector 1
-    AddTestSideDef(1);         // SideDef 5, the only user of Sector 1
+    AddTestVertex(999, 999); // Vertex 4
+    AddTestSideDef(0);       // SideDef 4
+    AddTestSector();         // Sector 1
+    AddTestSideDef(1);       // SideDef 5, the only user of Sector 1
     recorder.answers = {kFaultRepair, kFaultContinue, kFaultRepair};
-    EXPECT_EQ(Run(CheckCrossReferences),
-              (Events{"ask Some Vertices are not used by any LineDef | Do you want to delete these "
-                      "unused Vertices? [4]",
-                      "ask Some SideDefs are not used by LineDef | Do you want to delete these unused "
-                      "SideDefs? [4 5]",
-                      "ask Some Sectors are not used by any SideDef | Do you want to delete these "
-                      "unused Sectors? [1]"}));
+    EXPECT_EQ(
+        Run(CheckCrossReferences),
+        (Events{"ask Some Vertices are not used by any LineDef | Do you want to delete these "
+                "unused Vertices? [4]",
+                "ask Some SideDefs are not used by LineDef | Do you want to delete these unused "
+                "SideDefs? [4 5]",
+                "ask Some Sectors are not used by any SideDef | Do you want to delete these "
+                "unused Sectors? [1]"}));
     EXPECT_EQ(VertexCount, 4);
     EXPECT_EQ(SectorCount, 1);
     EXPECT_EQ(SideDefCount, 5) << "the refused SideDef 4 stays; Sector 1 took SideDef 5";
@@ -203,31 +208,55 @@ TEST_F(Checks, SectorFaultsAndTheirFixes) {
         int fixedCeiling;
         Events fixed;
     } cases[] = {
-        {0, 128, "-", "FLOOR4_8",
-         {"fault Sector 0: Error: Sector 0 has no ceiling texture ?? [fatal]"}, 128,
+        {0,
+         128,
+         "-",
+         "FLOOR4_8",
+         {"fault Sector 0: Error: Sector 0 has no ceiling texture ?? [fatal]"},
+         128,
          {"fixed Fixed Ceiling Sector 0"}},
-        {0, 128, "CEIL3_5", "-",
-         {"fault Sector 0: Error: Sector 0 has no floor texture [fatal]"}, 128,
+        {0,
+         128,
+         "CEIL3_5",
+         "-",
+         {"fault Sector 0: Error: Sector 0 has no floor texture [fatal]"},
+         128,
          {"fixed Fixed Floor Sector 0"}},
-        {200, 100, "CEIL3_5", "FLOOR4_8",
+        {200,
+         100,
+         "CEIL3_5",
+         "FLOOR4_8",
          {"fault Sector 0: Error: Sector 0 has its ceiling lower than its floor | The textures "
           "will never be displayed if you cannot go there [fatal]"},
-         264, {"fixed Fixed Ceiling Height Sector 0"}},
-        {0, 1500, "CEIL3_5", "FLOOR4_8",
+         264,
+         {"fixed Fixed Ceiling Height Sector 0"}},
+        {0,
+         1500,
+         "CEIL3_5",
+         "FLOOR4_8",
          {"fault Sector 0: Error: Sector 0 difference (ceiling-floor) | height exceeds the maximum "
           "allowed (1023).  [fatal]"},
-         1023, {"fixed Fixed Ceiling Height Sector 0"}},
+         1023,
+         {"fixed Fixed Ceiling Height Sector 0"}},
         {0, 1023, "CEIL3_5", "FLOOR4_8", {}, 1023, {}},
         // 64000 apart: 16 bits would call it -1536 and let it pass.
-        {-32000, 32000, "CEIL3_5", "FLOOR4_8",
+        {-32000,
+         32000,
+         "CEIL3_5",
+         "FLOOR4_8",
          {"fault Sector 0: Error: Sector 0 difference (ceiling-floor) | height exceeds the maximum "
           "allowed (1023).  [fatal]"},
-         -30977, {"fixed Fixed Ceiling Height Sector 0"}},
+         -30977,
+         {"fixed Fixed Ceiling Height Sector 0"}},
         // floor + 64 passes 32767: kept at the top.
-        {32750, 0, "CEIL3_5", "FLOOR4_8",
+        {32750,
+         0,
+         "CEIL3_5",
+         "FLOOR4_8",
          {"fault Sector 0: Error: Sector 0 has its ceiling lower than its floor | The textures "
           "will never be displayed if you cannot go there [fatal]"},
-         32767, {"fixed Fixed Ceiling Height Sector 0"}},
+         32767,
+         {"fixed Fixed Ceiling Height Sector 0"}},
     };
     for (const Case &c : cases) {
         for (bool fixing : {false, true}) {
@@ -240,7 +269,8 @@ TEST_F(Checks, SectorFaultsAndTheirFixes) {
             Name8(s.floorTexture, c.floorTexture);
             recorder.events.clear();
             EXPECT_EQ(CheckMissingTextures(ui, fixing), 1);
-            EXPECT_EQ(recorder.events, fixing ? c.fixed : c.reported) << c.floor << " " << c.ceiling;
+            EXPECT_EQ(recorder.events, fixing ? c.fixed : c.reported)
+                << c.floor << " " << c.ceiling;
             EXPECT_EQ(SectorArray[0].ceilingHeight, fixing ? c.fixedCeiling : c.ceiling);
             EXPECT_EQ(LevelChanged, fixing && !c.fixed.empty());
             if (fixing && *c.ceilingTexture == '-') {
@@ -261,17 +291,37 @@ TEST_F(Checks, MissingWallTexturesFollowTheHeights) {
         Events events;
     } cases[] = {
         {"same heights", 0, 128, 0, 128, false, {}},
-        {"lower ceiling behind", 0, 128, 0, 96, false,
+        {"lower ceiling behind",
+         0,
+         128,
+         0,
+         96,
+         false,
          {"fault LineDef 6: Linedef 6: SideDef1 6 has no upper texture | Set the texture to "
           "GRSKULL1 and continue?"}},
-        {"lower ceiling in front", 0, 96, 0, 128, false,
+        {"lower ceiling in front",
+         0,
+         96,
+         0,
+         128,
+         false,
          {"fault LineDef 6: Linedef 6: SideDef2 7 has no upper texture | Set the texture to "
           "GRSKULL1 and continue?"}},
         {"both skies", 0, 128, 0, 96, true, {}},
-        {"higher floor behind", 0, 128, 16, 128, false,
+        {"higher floor behind",
+         0,
+         128,
+         16,
+         128,
+         false,
          {"fault LineDef 6: Linedef 6: SideDef1 6 has no lower texture | Set the texture to "
           "METL1 and continue?"}},
-        {"higher floor in front", 16, 128, 0, 128, false,
+        {"higher floor in front",
+         16,
+         128,
+         0,
+         128,
+         false,
          {"fault LineDef 6: Linedef 6: SideDef2 7 has no lower texture | Set the texture to "
           "METL1 and continue?"}},
     };
@@ -343,16 +393,25 @@ TEST_F(Checks, InvalidTypesAndMissingTags) {
         std::function<void()> spoil;
         Events events;
     } cases[] = {
-        {"unknown Thing", [] { ThingArray[2].type = 9999; },
+        {"unknown Thing",
+         [] { ThingArray[2].type = 9999; },
          {"fault Thing 2: Thing 2, Invalid Type 9999"}},
         {"door without a tag", [] { LineDefArray[1].type = 1; }, {}},
-        {"type 2 without a tag", [] { LineDefArray[1].type = 2; },
+        {"type 2 without a tag",
+         [] { LineDefArray[1].type = 2; },
          {"fault LineDef 1: LineDef 1, type 2 has no Sector for the tag"}},
-        {"type 2 with a tag no Sector has", [] { LineDefArray[1].type = 2; LineDefArray[1].tag = 5; }, {}},
-        {"unknown LineDef type", [] { LineDefArray[3].type = 30000; },
+        {"type 2 with a tag no Sector has",
+         [] {
+             LineDefArray[1].type = 2;
+             LineDefArray[1].tag = 5;
+         },
+         {}},
+        {"unknown LineDef type",
+         [] { LineDefArray[3].type = 30000; },
          {"fault LineDef 3: LineDef 3, Invalid Type 30000",
           "fault LineDef 3: LineDef 3, type 30000 has no Sector for the tag"}},
-        {"unknown Sector type", [] { SectorArray[0].special = 999; },
+        {"unknown Sector type",
+         [] { SectorArray[0].special = 999; },
          {"fault Sector 0: Sector 0, Invalid Sector type 999"}},
     };
     for (const Case &c : cases) {
@@ -360,7 +419,8 @@ TEST_F(Checks, InvalidTypesAndMissingTags) {
         CleanLevel();
         c.spoil();
         recorder.events.clear();
-        EXPECT_EQ(CheckThingTypes(ui) && CheckLineDefTypes(ui) && CheckSectorTypes(ui), 1) << c.what;
+        EXPECT_EQ(CheckThingTypes(ui) && CheckLineDefTypes(ui) && CheckSectorTypes(ui), 1)
+            << c.what;
         EXPECT_EQ(recorder.events, c.events) << c.what;
     }
 }

@@ -53,13 +53,17 @@ struct UsageCase {
 };
 
 TEST_F(DiffFiles, UsageAndExitCodes) {
-    std::string edited = WriteLevel("edited.wad", [](TestLevel &l) { l.sectors[1].floorHeight = 24; });
+    std::string edited =
+        WriteLevel("edited.wad", [](TestLevel &l) { l.sectors[1].floorHeight = 24; });
     const UsageCase cases[] = {
         {{}, kDiffUsage, "", "two files are needed"},
         {{"BASE"}, kDiffUsage, "", "two files are needed"},
         {{"--frobnicate", "BASE", "EDITED"}, kDiffUsage, "", "unknown option --frobnicate"},
         {{"BASE", "EDITED", "--png"}, kDiffUsage, "", "--png needs a value"},
-        {{"--level", "MAP01", "BASE", "EDITED"}, kDiffUsage, "", "--level chooses the level of --png"},
+        {{"--level", "MAP01", "BASE", "EDITED"},
+         kDiffUsage,
+         "",
+         "--level chooses the level of --png"},
         {{"--textconv", "BASE", "EDITED"}, kDiffUsage, "", "--textconv takes one file"},
         {{"BASE", "EDITED", "MAP07"}, kDiffUsage, "", "no level MAP07 in"},
         {{"--help"}, kDiffSame, "EXIT STATUS", ""},
@@ -69,13 +73,19 @@ TEST_F(DiffFiles, UsageAndExitCodes) {
         {{"--", "BASE", "EDITED"}, kDiffFound, "MAP01: summary: Sectors 1 changed", ""},
         {{"BASE", "nowhere.wad"}, kDiffUnreadable, "", "nowhere.wad: No such file or directory"},
         {{"BASE", "DIR"}, kDiffUnreadable, "", ": is a directory"},
-        {{"--textconv", "nowhere.wad"}, kDiffUnreadable, "", "nowhere.wad: No such file or directory"},
+        {{"--textconv", "nowhere.wad"},
+         kDiffUnreadable,
+         "",
+         "nowhere.wad: No such file or directory"},
     };
     for (const UsageCase &c : cases) {
         std::vector<std::string> args;
         std::string shown;
         for (const std::string &a : c.args) {
-            args.push_back(a == "BASE" ? base : a == "EDITED" ? edited : a == "DIR" ? dir.path.string() : a);
+            args.push_back(a == "BASE"     ? base
+                           : a == "EDITED" ? edited
+                           : a == "DIR"    ? dir.path.string()
+                                           : a);
             shown += " " + a;
         }
         DiffRun run = RunDiff(args);
@@ -106,9 +116,19 @@ std::vector<uint8_t> WithHeader(std::vector<uint8_t> wad, int32_t entries, int32
 TEST_F(DiffFiles, ADamagedFileIsRefusedWithItsReason) {
     std::vector<uint8_t> good = MakeLevelWad(ThreeRooms());
     const DamageCase cases[] = {
-        {"short", [] { return std::vector<uint8_t>{'P', 'W', 'A', 'D'}; }, "shorter than a WAD header"},
+        {"short",
+         [] {
+             return std::vector<uint8_t>{'P', 'W', 'A', 'D'};
+         },
+         "shorter than a WAD header"},
         {"empty", [] { return std::vector<uint8_t>{}; }, "shorter than a WAD header"},
-        {"magic", [&] { std::vector<uint8_t> w = good; w[0] = 'X'; return w; }, "does not start with IWAD or PWAD"},
+        {"magic",
+         [&] {
+             std::vector<uint8_t> w = good;
+             w[0] = 'X';
+             return w;
+         },
+         "does not start with IWAD or PWAD"},
         {"directory past the end", [&] { return WithHeader(good, 11, int32_t(good.size()) - 16); },
          "directory of 11 entries"},
         {"negative count", [&] { return WithHeader(good, -1, 12); }, "directory of -1 entries"},
@@ -164,7 +184,8 @@ TEST_F(DiffFiles, ADamagedFileIsRefusedWithItsReason) {
             DiffRun run = first ? RunDiff({damaged, base}) : RunDiff({base, damaged});
             EXPECT_EQ(run.code, kDiffUnreadable) << c.name;
             EXPECT_EQ(run.out, "") << c.name;
-            EXPECT_NE(run.err.find("mavodiff: " + damaged), std::string::npos) << c.name << ": " << run.err;
+            EXPECT_NE(run.err.find("mavodiff: " + damaged), std::string::npos)
+                << c.name << ": " << run.err;
             EXPECT_NE(run.err.find(c.err), std::string::npos) << c.name << ": " << run.err;
         }
         DiffRun text = RunDiff({"--textconv", damaged});
@@ -179,12 +200,14 @@ struct TwoVersions : DiffFiles {
         DiffFiles::SetUp();
         TestLevel edited = ThreeRooms();
         SetName(edited.sideDefs[0].normalTexture, "BRICK1");
-        oldPath = Write("old.wad", MakeWad(Concat(Concat(LevelLumps(ThreeRooms(), "MAP01"), LevelLumps(ThreeRooms(), "MAP02")),
-                                                   {{"DEHACKED", std::vector<uint8_t>(10, 'a')},
-                                                    {"PLAYPAL", std::vector<uint8_t>(6, 0)}})));
-        newPath = Write("new.wad", MakeWad(Concat(Concat(LevelLumps(edited, "MAP01"), LevelLumps(ThreeRooms(), "MAP03")),
-                                                   {{"DEHACKED", std::vector<uint8_t>(12, 'a')},
-                                                    {"ENDOOM", std::vector<uint8_t>(4, 1)}})));
+        oldPath = Write("old.wad", MakeWad(Concat(Concat(LevelLumps(ThreeRooms(), "MAP01"),
+                                                         LevelLumps(ThreeRooms(), "MAP02")),
+                                                  {{"DEHACKED", std::vector<uint8_t>(10, 'a')},
+                                                   {"PLAYPAL", std::vector<uint8_t>(6, 0)}})));
+        newPath = Write("new.wad", MakeWad(Concat(Concat(LevelLumps(edited, "MAP01"),
+                                                         LevelLumps(ThreeRooms(), "MAP03")),
+                                                  {{"DEHACKED", std::vector<uint8_t>(12, 'a')},
+                                                   {"ENDOOM", std::vector<uint8_t>(4, 1)}})));
     }
     std::string oldPath, newPath;
 };
@@ -193,14 +216,13 @@ TEST_F(TwoVersions, LevelsAndLumpsOfOneFileOnlyAreAddedOrRemoved) {
     DiffRun run = RunDiff({oldPath, newPath});
     EXPECT_EQ(run.code, kDiffFound);
     std::string n = newPath;
-    EXPECT_EQ(run.out, n + ":MAP01: LineDef 0 (0,0)-(0,256): front middle texture STARTAN3 -> BRICK1\n" +
-                           n + ":MAP01: nodes unchanged\n" +
-                           n + ":MAP01: summary: SideDefs 1 changed\n" +
-                           n + ":MAP03: level added (12 LineDefs, 3 Sectors, 2 Things)\n" +
-                           n + ":MAP02: level removed (12 LineDefs, 3 Sectors, 2 Things)\n" +
-                           n + ": lump DEHACKED changed (10 -> 12 bytes)\n" +
-                           n + ": lump ENDOOM added (4 bytes)\n" +
-                           n + ": lump PLAYPAL removed (6 bytes)\n");
+    EXPECT_EQ(run.out,
+              n + ":MAP01: LineDef 0 (0,0)-(0,256): front middle texture STARTAN3 -> BRICK1\n" + n +
+                  ":MAP01: nodes unchanged\n" + n + ":MAP01: summary: SideDefs 1 changed\n" + n +
+                  ":MAP03: level added (12 LineDefs, 3 Sectors, 2 Things)\n" + n +
+                  ":MAP02: level removed (12 LineDefs, 3 Sectors, 2 Things)\n" + n +
+                  ": lump DEHACKED changed (10 -> 12 bytes)\n" + n +
+                  ": lump ENDOOM added (4 bytes)\n" + n + ": lump PLAYPAL removed (6 bytes)\n");
     // Levels named: those only, and no lumps.
     DiffRun one = RunDiff({oldPath, newPath, "MAP02"});
     EXPECT_EQ(one.out, n + ":MAP02: level removed (12 LineDefs, 3 Sectors, 2 Things)\n");
@@ -243,21 +265,28 @@ TEST_F(TwoVersions, GitsSevenArgumentsGiveTheReportAndExitZero) {
     const std::string hash = "0123456789abcdef0123456789abcdef01234567";
     DiffRun run = RunDiff({"maps/game.wad", oldPath, hash, "100644", newPath, hash, "100644"});
     EXPECT_EQ(run.code, kDiffSame) << run.err;
-    EXPECT_EQ(run.lines.at(0), "maps/game.wad:MAP01: LineDef 0 (0,0)-(0,256): front middle texture STARTAN3 -> BRICK1");
+    EXPECT_EQ(
+        run.lines.at(0),
+        "maps/game.wad:MAP01: LineDef 0 (0,0)-(0,256): front middle texture STARTAN3 -> BRICK1");
     DiffRun added = RunDiff({"maps/new.wad", "/dev/null", ".", ".", newPath, hash, "100644"});
     EXPECT_EQ(added.code, kDiffSame) << added.err;
-    EXPECT_EQ(added.lines.at(0), "maps/new.wad:MAP01: level added (12 LineDefs, 3 Sectors, 2 Things)");
+    EXPECT_EQ(added.lines.at(0),
+              "maps/new.wad:MAP01: level added (12 LineDefs, 3 Sectors, 2 Things)");
     DiffRun removed = RunDiff({"maps/old.wad", oldPath, hash, "100644", "/dev/null", ".", "."});
     EXPECT_EQ(removed.code, kDiffSame) << removed.err;
-    EXPECT_EQ(removed.lines.at(0), "maps/old.wad:MAP01: level removed (12 LineDefs, 3 Sectors, 2 Things)");
+    EXPECT_EQ(removed.lines.at(0),
+              "maps/old.wad:MAP01: level removed (12 LineDefs, 3 Sectors, 2 Things)");
     // A renamed file: the new path and git's message follow; the report
     // names the new path.
-    DiffRun renamed = RunDiff({"maps/game.wad", oldPath, hash, "100644", newPath, hash, "100644", "maps/renamed.wad",
-                               "similarity index 90%\nrename from maps/game.wad\nrename to maps/renamed.wad\n"});
+    DiffRun renamed = RunDiff(
+        {"maps/game.wad", oldPath, hash, "100644", newPath, hash, "100644", "maps/renamed.wad",
+         "similarity index 90%\nrename from maps/game.wad\nrename to maps/renamed.wad\n"});
     EXPECT_EQ(renamed.code, kDiffSame) << renamed.err;
-    EXPECT_EQ(renamed.lines.at(0).rfind("maps/renamed.wad:MAP01: LineDef 0 ", 0), 0u) << renamed.out;
+    EXPECT_EQ(renamed.lines.at(0).rfind("maps/renamed.wad:MAP01: LineDef 0 ", 0), 0u)
+        << renamed.out;
     std::string junk = Write("junk.wad", {'J', 'U', 'N', 'K', 0, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(RunDiff({"maps/junk.wad", oldPath, hash, "100644", junk, hash, "100644"}).code, kDiffUnreadable);
+    EXPECT_EQ(RunDiff({"maps/junk.wad", oldPath, hash, "100644", junk, hash, "100644"}).code,
+              kDiffUnreadable);
 }
 
 TEST_F(DiffFiles, TheTextFormIsStableAndKeyedByGeometry) {
@@ -270,7 +299,9 @@ TEST_F(DiffFiles, TheTextFormIsStableAndKeyedByGeometry) {
     EXPECT_EQ(RunDiff({"--textconv", renumbered}).out, first.out);
     // A LineDef without sides numbered first, then deleted: one line less,
     // every other line the same.
-    auto withLine = [](TestLevel &l) { l.lineDefs.insert(l.lineDefs.begin(), LineDef{0, 2, 1, 0, 0, -1, -1}); };
+    auto withLine = [](TestLevel &l) {
+        l.lineDefs.insert(l.lineDefs.begin(), LineDef{0, 2, 1, 0, 0, -1, -1});
+    };
     first = RunDiff({"--textconv", WriteLevel("line.wad", withLine)});
     std::string deleted = WriteLevel("deleted.wad", [](TestLevel &) {});
     DiffRun fewer = RunDiff({"--textconv", deleted});
@@ -319,7 +350,8 @@ TEST_F(DiffFiles, ThePictureShowsEachChangeWhereItIs) {
     EXPECT_EQ(palette[YELLOW].blue, 85);
     // The legend's swatches are at the bottom: count the map area only.
     int mapHeight = h - 50;
-    ColourSpread red = Spread(pixels, w, mapHeight, LIGHTRED), yellow = Spread(pixels, w, mapHeight, YELLOW),
+    ColourSpread red = Spread(pixels, w, mapHeight, LIGHTRED),
+                 yellow = Spread(pixels, w, mapHeight, YELLOW),
                  green = Spread(pixels, w, mapHeight, LIGHTGREEN);
     ASSERT_GT(red.count, 20u);
     ASSERT_GT(yellow.count, 20u);
@@ -340,7 +372,9 @@ TEST_F(DiffFiles, ThePictureShowsEachChangeWhereItIs) {
     EXPECT_FALSE(std::filesystem::exists(none));
     DiffRun unwritable = RunDiff({"--png", (dir.path / "no/such/dir.png").string(), base, edited});
     EXPECT_EQ(unwritable.code, kDiffUnreadable);
-    EXPECT_NE(unwritable.err.find("No such file or directory writing " + (dir.path / "no/such/dir.png").string()), std::string::npos)
+    EXPECT_NE(unwritable.err.find("No such file or directory writing " +
+                                  (dir.path / "no/such/dir.png").string()),
+              std::string::npos)
         << unwritable.err;
 }
 
@@ -354,14 +388,16 @@ TEST_F(DiffFiles, GitDiffShowsTheRealReport) {
     std::filesystem::create_directory(repo);
     std::string program = std::string(MAVO_BIN_DIR) + "/mavodiff";
     auto git = [&](const std::string &command) {
-        std::string script = "cd '" + repo + "' && export HOME='" + repo + "' GIT_CONFIG_NOSYSTEM=1 && " + command;
+        std::string script =
+            "cd '" + repo + "' && export HOME='" + repo + "' GIT_CONFIG_NOSYSTEM=1 && " + command;
         ChildResult r = RunProgram("/bin/sh", {"-c", script}, ChildStreams{"", out});
         EXPECT_TRUE(r.exited && r.exitCode == 0) << command << "\n" << ReadBytes(out).size();
         std::vector<uint8_t> bytes = ReadBytes(out);
         return std::string(bytes.begin(), bytes.end());
     };
     WriteBytes(repo + "/map.wad", MakeLevelWad(ThreeRooms()));
-    WriteBytes(repo + "/.gitattributes", {'*', '.', 'w', 'a', 'd', ' ', 'd', 'i', 'f', 'f', '=', 'm', 'a', 'v', 'o', '\n'});
+    WriteBytes(repo + "/.gitattributes",
+               {'*', '.', 'w', 'a', 'd', ' ', 'd', 'i', 'f', 'f', '=', 'm', 'a', 'v', 'o', '\n'});
     git("git init -q && git add . && git -c user.name=t -c user.email=t@example.org commit -qm one");
     TestLevel edited = ThreeRooms();
     edited.sectors[1].floorHeight = 24;
@@ -374,12 +410,16 @@ TEST_F(DiffFiles, GitDiffShowsTheRealReport) {
     std::string command = git("git -c diff.mavo.command='" + program + "' diff");
     EXPECT_EQ(command, external);
     std::string textconv = git("git -c diff.mavo.textconv='" + program + " --textconv' diff");
-    EXPECT_NE(textconv.find("\n-MAP01 sector @(640,128) floor 0 FLOOR4_8"), std::string::npos) << textconv;
-    EXPECT_NE(textconv.find("\n+MAP01 sector @(640,128) floor 24 FLOOR4_8"), std::string::npos) << textconv;
+    EXPECT_NE(textconv.find("\n-MAP01 sector @(640,128) floor 0 FLOOR4_8"), std::string::npos)
+        << textconv;
+    EXPECT_NE(textconv.find("\n+MAP01 sector @(640,128) floor 24 FLOOR4_8"), std::string::npos)
+        << textconv;
     size_t changed = 0;
-    for (size_t at = textconv.find("\n-M"); at != std::string::npos; at = textconv.find("\n-M", at + 1))
+    for (size_t at = textconv.find("\n-M"); at != std::string::npos;
+         at = textconv.find("\n-M", at + 1))
         changed++;
-    for (size_t at = textconv.find("\n+M"); at != std::string::npos; at = textconv.find("\n+M", at + 1))
+    for (size_t at = textconv.find("\n+M"); at != std::string::npos;
+         at = textconv.find("\n+M", at + 1))
         changed++;
     EXPECT_EQ(changed, 2u) << textconv;
 }
@@ -403,22 +443,27 @@ TEST_F(DiffFiles, NodesAreCheckedWhenAsked) {
     DiffRun run = RunDiff({"--nodes", good, bad});
     EXPECT_EQ(run.code, kDiffFound);
     ASSERT_EQ(run.lines.size(), 2u) << run.out;
-    EXPECT_EQ(run.lines[0].rfind(bad + ":MAP01: nodes rebuilt; old nodes valid; new nodes not valid (", 0), 0u)
+    EXPECT_EQ(run.lines[0].rfind(
+                  bad + ":MAP01: nodes rebuilt; old nodes valid; new nodes not valid (", 0),
+              0u)
         << run.lines[0];
     DiffRun json = RunDiff({"--json", "--nodes", good, bad});
     ASSERT_EQ(json.lines.size(), 1u) << json.out;
-    EXPECT_NE(json.lines[0].find("\"nodes\":\"rebuilt\",\"counts\":{\"Thing\":[0,0,0],\"LineDef\":[0,0,0],"
-                                 "\"SideDef\":[0,0,0],\"Vertex\":[0,0,0],\"Sector\":[0,0,0]},"
-                                 "\"oldNodesValid\":true,\"oldNodeProblems\":[],"
-                                 "\"newNodesValid\":false,\"newNodeProblems\":[\""),
+    EXPECT_NE(json.lines[0].find(
+                  "\"nodes\":\"rebuilt\",\"counts\":{\"Thing\":[0,0,0],\"LineDef\":[0,0,0],"
+                  "\"SideDef\":[0,0,0],\"Vertex\":[0,0,0],\"Sector\":[0,0,0]},"
+                  "\"oldNodesValid\":true,\"oldNodeProblems\":[],"
+                  "\"newNodesValid\":false,\"newNodeProblems\":[\""),
               std::string::npos)
         << json.lines[0];
     // Without --nodes the nodes are only compared.
     EXPECT_EQ(RunDiff({good, bad}).lines.at(0), bad + ":MAP01: nodes rebuilt");
     // A level of one file only: its own nodes.
-    DiffRun added = RunDiff({"--nodes", base, Write("two.wad", MakeWad(Concat(LevelLumps(ThreeRooms()),
-                                                                              LevelLumps(ThreeRooms(), "MAP02"))))});
-    EXPECT_EQ(added.lines.at(1).find(":MAP02: new nodes not valid ("), added.lines.at(1).find(":MAP02:"))
+    DiffRun added = RunDiff({"--nodes", base,
+                             Write("two.wad", MakeWad(Concat(LevelLumps(ThreeRooms()),
+                                                             LevelLumps(ThreeRooms(), "MAP02"))))});
+    EXPECT_EQ(added.lines.at(1).find(":MAP02: new nodes not valid ("),
+              added.lines.at(1).find(":MAP02:"))
         << added.out;
 }
 
@@ -436,11 +481,13 @@ TEST_F(DiffFiles, FilesDamagedAtRandomAreReportedOrRefused) {
         int flips = 1 + int(random() % 6);
         for (int i = 0; i < flips; i++) {
             // Mostly the records, now and then the header or directory.
-            size_t at = random() % 8 ? 12 + random() % (bad.size() - 12 - 11 * 16) : random() % bad.size();
+            size_t at =
+                random() % 8 ? 12 + random() % (bad.size() - 12 - 11 * 16) : random() % bad.size();
             bad[at] = uint8_t(random());
         }
         std::string damaged = Write("random.wad", bad);
-        DiffRun run = round % 4 ? RunDiff({"--nodes", base, damaged}) : RunDiff({"--png", png, base, damaged});
+        DiffRun run = round % 4 ? RunDiff({"--nodes", base, damaged})
+                                : RunDiff({"--png", png, base, damaged});
         codes[run.code == kDiffUnreadable]++;
         ASSERT_TRUE(run.code == kDiffSame || run.code == kDiffFound || run.code == kDiffUnreadable)
             << "round " << round << ": " << run.code;

@@ -12,7 +12,7 @@
 namespace {
 
 class FindReplaceTest : public MapEditTest {
-protected:
+  protected:
     void SetUp() override {
         MapEditTest::SetUp();
         ForgetLastFind();
@@ -54,8 +54,8 @@ TEST(ThingShare, ExactlyTheComputedCountSpreadOverTheMatches) {
         {10, 100, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {10, 40, {3, 5, 8, 10}},
         {10, 70, {2, 3, 5, 6, 8, 9, 10}},
-        {10, 1, {}},  // 10 x 1 / 100 is 0: none
-        {10, 0, {}},  // 0 % replaces none
+        {10, 1, {}}, // 10 x 1 / 100 is 0: none
+        {10, 0, {}}, // 0 % replaces none
         {3, 50, {3}},
         {1, 100, {1}},
         {0, 100, {}},
@@ -76,8 +76,9 @@ TEST(ThingShare, ExactlyTheComputedCountSpreadOverTheMatches) {
 
 TEST(FindText, NotFoundNamesWhatWasSought) {
     FindMemory m{kNoFind, 11, 66, 68, "FLOOR25", "FLAT1", "STARTAN3", "BRICK1"};
-    const char *expected[] = {"LineType 11", "Thing 66",      "FloorTx FLOOR25", "WallTx STARTAN3",
-                              "RepThing 66", "RepFloorTx FLOOR25", "RepWallTx STARTAN3"};
+    const char *expected[] = {"LineType 11",       "Thing 66",    "FloorTx FLOOR25",
+                              "WallTx STARTAN3",   "RepThing 66", "RepFloorTx FLOOR25",
+                              "RepWallTx STARTAN3"};
     for (int op = kFindLineDefType; op <= kReplaceWallTexture; op++) {
         m.operation = int16_t(op);
         EXPECT_EQ(NotFoundText(m), expected[op - 1]) << op;
@@ -130,10 +131,10 @@ TEST_F(FindReplaceTest, ACancelledBoxDoesNothingAndStoresNothing) {
         const char *script;
     };
     const Case cases[] = {
-        {"key F4\nkey 5\ntext 66\nkey Enter\nkey Esc\n"},                          // ReplaceWith
-        {"key F4\nkey 5\ntext 66\nkey Enter\ntext 68\nkey Enter\nkey Esc\n"},      // Percent
-        {"key F4\nkey 5\ntext 66\nkey Esc\n"},                                     // the Thing
-        {"key F4\nkey Esc\n"},                                                     // the menu
+        {"key F4\nkey 5\ntext 66\nkey Enter\nkey Esc\n"},                     // ReplaceWith
+        {"key F4\nkey 5\ntext 66\nkey Enter\ntext 68\nkey Enter\nkey Esc\n"}, // Percent
+        {"key F4\nkey 5\ntext 66\nkey Esc\n"},                                // the Thing
+        {"key F4\nkey Esc\n"},                                                // the menu
     };
     for (const Case &c : cases) {
         Run(c.script);

@@ -106,8 +106,9 @@ TEST_F(FreedoomDiff, EditsThroughTheOperationsGiveExactlyTheirChanges) {
     int vertex = LineDefArray[LineDefCount / 4].startVertex;
     for (int n : {deleted, textured})
         ASSERT_TRUE(LineDefArray[n].startVertex != vertex && LineDefArray[n].endVertex != vertex);
-    std::set<int> taken = {vertex, LineDefArray[deleted].startVertex, LineDefArray[deleted].endVertex,
-                           LineDefArray[textured].startVertex, LineDefArray[textured].endVertex};
+    std::set<int> taken = {vertex, LineDefArray[deleted].startVertex,
+                           LineDefArray[deleted].endVertex, LineDefArray[textured].startVertex,
+                           LineDefArray[textured].endVertex};
     int room = -1;
     std::set<int> roomVertices;
     for (int s = SectorCount / 2; s < SectorCount && room < 0; s++) {
@@ -134,8 +135,9 @@ TEST_F(FreedoomDiff, EditsThroughTheOperationsGiveExactlyTheirChanges) {
         ClearSelection(&list);
         size_t i = 0;
         for (int v : vertices) {
-            vertexLines[size_t(v)] = "Vertex " + std::to_string(v) + " moved " + Pt(before[i].first, before[i].second) +
-                                     " -> " + Pt(VertexArray[v].x, VertexArray[v].y);
+            vertexLines[size_t(v)] = "Vertex " + std::to_string(v) + " moved " +
+                                     Pt(before[i].first, before[i].second) + " -> " +
+                                     Pt(VertexArray[v].x, VertexArray[v].y);
             i++;
         }
     };
@@ -158,18 +160,19 @@ TEST_F(FreedoomDiff, EditsThroughTheOperationsGiveExactlyTheirChanges) {
     const char *texture = std::strcmp(was, "BRICK1") == 0 ? "BRICK2" : "BRICK1";
     std::memset(sd.upperTexture, 0, 8);
     std::memcpy(sd.upperTexture, texture, std::strlen(texture));
-    expected.push_back("LineDef " + std::to_string(now) + " (old " + std::to_string(textured) + ") " + Ends(now) +
-                       ": front upper texture " + (was[0] ? was : "\"\"") + " -> " + texture);
+    expected.push_back("LineDef " + std::to_string(now) + " (old " + std::to_string(textured) +
+                       ") " + Ends(now) + ": front upper texture " + (was[0] ? was : "\"\"") +
+                       " -> " + texture);
 
     int height = SectorArray[raised].floorHeight;
     SectorArray[raised].floorHeight = int16_t(height + 24);
-    expected.push_back("Sector " + std::to_string(raised) + ": floor height " + std::to_string(height) + " -> " +
-                       std::to_string(height + 24));
+    expected.push_back("Sector " + std::to_string(raised) + ": floor height " +
+                       std::to_string(height) + " -> " + std::to_string(height + 24));
 
     int thing = CreateObject(kThing, -1, 96, -480);
     ASSERT_GE(thing, 0);
-    expected.push_back("Thing " + std::to_string(thing) + " (type " + std::to_string(ThingArray[thing].type) +
-                       ") added at (96,-480)");
+    expected.push_back("Thing " + std::to_string(thing) + " (type " +
+                       std::to_string(ThingArray[thing].type) + ") added at (96,-480)");
     WriteBytes(newPath, LevelModelAsWad());
 
     DiffRun run = RunDiff({oldPath, newPath});
@@ -178,8 +181,10 @@ TEST_F(FreedoomDiff, EditsThroughTheOperationsGiveExactlyTheirChanges) {
     for (const std::string &l : expected)
         lines.push_back(newPath + ":MAP12: " + l);
     lines.push_back(newPath + ":MAP12: nodes unchanged");
-    lines.push_back(newPath + ":MAP12: summary: Things 1 added; LineDefs 1 removed; SideDefs 1 changed; Vertices " +
-                    std::to_string(roomVertices.size() + 1) + " changed; Sectors 1 changed");
+    lines.push_back(
+        newPath +
+        ":MAP12: summary: Things 1 added; LineDefs 1 removed; SideDefs 1 changed; Vertices " +
+        std::to_string(roomVertices.size() + 1) + " changed; Sectors 1 changed");
     EXPECT_EQ(Joined(run.lines), Joined(lines));
 
     // The same changes as JSON lines, in the same order.
@@ -188,18 +193,23 @@ TEST_F(FreedoomDiff, EditsThroughTheOperationsGiveExactlyTheirChanges) {
     std::vector<std::string> kinds;
     for (size_t i = 0; i < roomVertices.size() + 1; i++)
         kinds.push_back("\"kind\":\"Vertex\",\"change\":\"moved\"");
-    kinds.push_back("\"kind\":\"LineDef\",\"change\":\"removed\",\"old\":" + std::to_string(deleted) + ",\"new\":null");
+    kinds.push_back("\"kind\":\"LineDef\",\"change\":\"removed\",\"old\":" +
+                    std::to_string(deleted) + ",\"new\":null");
     kinds.push_back("\"kind\":\"SideDef\",\"change\":\"changed\"");
     kinds.push_back("\"kind\":\"Sector\",\"change\":\"changed\",\"old\":" + std::to_string(raised) +
-                    ",\"new\":" + std::to_string(raised) + ",\"fields\":{\"floor height\":[" + std::to_string(height) +
-                    "," + std::to_string(height + 24) + "]}");
-    kinds.push_back("\"kind\":\"Thing\",\"change\":\"added\",\"old\":null,\"new\":" + std::to_string(thing));
+                    ",\"new\":" + std::to_string(raised) + ",\"fields\":{\"floor height\":[" +
+                    std::to_string(height) + "," + std::to_string(height + 24) + "]}");
+    kinds.push_back("\"kind\":\"Thing\",\"change\":\"added\",\"old\":null,\"new\":" +
+                    std::to_string(thing));
     kinds.push_back("\"kind\":\"level\",\"change\":\"changed\"");
     for (size_t i = 0; i < kinds.size(); i++) {
-        EXPECT_EQ(json.lines[i].rfind("{\"file\":\"" + newPath + "\",\"level\":\"MAP12\",", 0), 0u) << json.lines[i];
-        EXPECT_NE(json.lines[i].find(kinds[i]), std::string::npos) << json.lines[i] << "\nwants " << kinds[i];
+        EXPECT_EQ(json.lines[i].rfind("{\"file\":\"" + newPath + "\",\"level\":\"MAP12\",", 0), 0u)
+            << json.lines[i];
+        EXPECT_NE(json.lines[i].find(kinds[i]), std::string::npos)
+            << json.lines[i] << "\nwants " << kinds[i];
     }
-    EXPECT_NE(json.lines[roomVertices.size() + 2].find("\"lineDef\":" + std::to_string(now) + ",\"side\":\"front\""),
+    EXPECT_NE(json.lines[roomVertices.size() + 2].find("\"lineDef\":" + std::to_string(now) +
+                                                       ",\"side\":\"front\""),
               std::string::npos);
 
     // git's text conversion of the two versions: a few lines apart, where
@@ -225,12 +235,14 @@ TEST(FreedoomRebuild, ALevelRebuiltByTheNodeBuilderDiffersOnlyInItsNodes) {
         FAIL() << e.message;
     }
     TempDir dir = MakeTempDir();
-    std::string oldPath = (dir.path / "map12.wad").string(), newPath = (dir.path / "built.wad").string();
+    std::string oldPath = (dir.path / "map12.wad").string(),
+                newPath = (dir.path / "built.wad").string();
     WriteBytes(oldPath, level);
     WriteBytes(newPath, built);
     DiffRun run = RunDiff({oldPath, newPath});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, newPath + ":MAP12: nodes rebuilt\n" + newPath + ":MAP12: summary: no object changed\n");
+    EXPECT_EQ(run.out, newPath + ":MAP12: nodes rebuilt\n" + newPath +
+                           ":MAP12: summary: no object changed\n");
     RemoveTempDir(dir);
 }
 

@@ -64,15 +64,19 @@ struct EditCase {
 const EditCase kEdits[] = {
     {"Nothing", [](TestLevel &) {}, {}},
     {"NumbersOnly", Renumber, {}},
-    {"VertexMoved", [](TestLevel &l) { l.vertices[1].x = 16; }, {"Vertex 1 moved (0,256) -> (16,256)"}},
-    {"LineDefDeletedFromTheMiddle", [](TestLevel &l) { EraseLineDef(l, 5); },
+    {"VertexMoved",
+     [](TestLevel &l) { l.vertices[1].x = 16; },
+     {"Vertex 1 moved (0,256) -> (16,256)"}},
+    {"LineDefDeletedFromTheMiddle",
+     [](TestLevel &l) { EraseLineDef(l, 5); },
      {"LineDef 5 removed at (512,256)-(768,256)"}},
     {"TwoLineDefsDeleted",
      [](TestLevel &l) {
          EraseLineDef(l, 9);
          EraseLineDef(l, 1);
      },
-     {"LineDef 1 removed at (0,256)-(256,256)", "LineDef 8 (old 9) removed at (1024,256)-(1280,256)"}},
+     {"LineDef 1 removed at (0,256)-(256,256)",
+      "LineDef 8 (old 9) removed at (1024,256)-(1280,256)"}},
     {"FlippedAsTheEditorFlips",
      [](TestLevel &l) {
          LineDef &ld = l.lineDefs[2];
@@ -80,30 +84,43 @@ const EditCase kEdits[] = {
          std::swap(ld.sideDef1, ld.sideDef2);
      },
      {"LineDef 2 (256,0)-(256,256): flipped"}},
-    {"SidesSwappedOnly", [](TestLevel &l) { std::swap(l.lineDefs[2].sideDef1, l.lineDefs[2].sideDef2); },
-     {"LineDef 2 (256,256)-(256,0): front side removed", "LineDef 2 (256,256)-(256,0): back side added (sector 0)"}},
+    {"SidesSwappedOnly",
+     [](TestLevel &l) { std::swap(l.lineDefs[2].sideDef1, l.lineDefs[2].sideDef2); },
+     {"LineDef 2 (256,256)-(256,0): front side removed",
+      "LineDef 2 (256,256)-(256,0): back side added (sector 0)"}},
     {"BackSideAdded",
      [](TestLevel &l) {
          l.lineDefs[6].flags = 4;
          l.lineDefs[6].sideDef2 = int16_t(AddSideDef(l, 2));
      },
-     {"LineDef 6 (768,256)-(768,0): flags 1 -> 4", "LineDef 6 (768,256)-(768,0): back side added (sector 2)"}},
-    {"TextureChanged", [](TestLevel &l) { SetName(l.sideDefs[0].normalTexture, "BRICK1"); },
+     {"LineDef 6 (768,256)-(768,0): flags 1 -> 4",
+      "LineDef 6 (768,256)-(768,0): back side added (sector 2)"}},
+    {"TextureChanged",
+     [](TestLevel &l) { SetName(l.sideDefs[0].normalTexture, "BRICK1"); },
      {"LineDef 0 (0,0)-(0,256): front middle texture STARTAN3 -> BRICK1"}},
-    {"SideMovedToAnotherSector", [](TestLevel &l) { l.sideDefs[4].sector = 0; },
+    {"SideMovedToAnotherSector",
+     [](TestLevel &l) { l.sideDefs[4].sector = 0; },
      {"LineDef 4 (512,0)-(512,256): front sector 1 -> 0"}},
-    {"SectorRaised", [](TestLevel &l) { l.sectors[1].floorHeight = 24; }, {"Sector 1: floor height 0 -> 24"}},
+    {"SectorRaised",
+     [](TestLevel &l) { l.sectors[1].floorHeight = 24; },
+     {"Sector 1: floor height 0 -> 24"}},
     {"SectorRetextured",
      [](TestLevel &l) {
          SetName(l.sectors[2].ceilingTexture, "F_SKY1");
          l.sectors[2].lightLevel = 255;
      },
      {"Sector 2: ceiling texture CEIL3_5 -> F_SKY1, light level 160 -> 255"}},
-    {"ThingAdded", [](TestLevel &l) { l.things.push_back({96, -480, 0, 3004, 7}); },
+    {"ThingAdded",
+     [](TestLevel &l) {
+         l.things.push_back({96, -480, 0, 3004, 7});
+     },
      {"Thing 2 (type 3004) added at (96,-480)"}},
-    {"ThingRemoved", [](TestLevel &l) { l.things.erase(l.things.begin()); },
+    {"ThingRemoved",
+     [](TestLevel &l) { l.things.erase(l.things.begin()); },
      {"Thing 0 (type 1) removed at (64,64)"}},
-    {"ThingMoved", [](TestLevel &l) { l.things[1].x = 632; }, {"Thing 1 (type 3001) moved (600,100) -> (632,100)"}},
+    {"ThingMoved",
+     [](TestLevel &l) { l.things[1].x = 632; },
+     {"Thing 1 (type 3001) moved (600,100) -> (632,100)"}},
     {"ThingTurnedAndRetypedInPlace",
      [](TestLevel &l) {
          l.things[1].type = 3002;
@@ -123,18 +140,25 @@ const EditCase kEdits[] = {
              l.vertices[size_t(v)].x = int16_t(l.vertices[size_t(v)].x + 1000);
          Renumber(l);
      },
-     {"Vertex 0 (old 11) moved (1280,0) -> (2280,0)", "Vertex 1 (old 10) moved (1280,256) -> (2280,256)",
-      "Vertex 2 (old 9) moved (1024,256) -> (2024,256)", "Vertex 3 (old 8) moved (1024,0) -> (2024,0)"}},
-    {"RoomDeletedFromTheMiddle", [](TestLevel &l) { EraseRoom(l, 1); },
-     {"Vertex 4 removed at (512,0)", "Vertex 4 (old 5) removed at (512,256)", "Vertex 4 (old 6) removed at (768,256)",
-      "Vertex 4 (old 7) removed at (768,0)", "LineDef 4 removed at (512,0)-(512,256)",
-      "LineDef 4 (old 5) removed at (512,256)-(768,256)", "LineDef 4 (old 6) removed at (768,256)-(768,0)",
+     {"Vertex 0 (old 11) moved (1280,0) -> (2280,0)",
+      "Vertex 1 (old 10) moved (1280,256) -> (2280,256)",
+      "Vertex 2 (old 9) moved (1024,256) -> (2024,256)",
+      "Vertex 3 (old 8) moved (1024,0) -> (2024,0)"}},
+    {"RoomDeletedFromTheMiddle",
+     [](TestLevel &l) { EraseRoom(l, 1); },
+     {"Vertex 4 removed at (512,0)", "Vertex 4 (old 5) removed at (512,256)",
+      "Vertex 4 (old 6) removed at (768,256)", "Vertex 4 (old 7) removed at (768,0)",
+      "LineDef 4 removed at (512,0)-(512,256)", "LineDef 4 (old 5) removed at (512,256)-(768,256)",
+      "LineDef 4 (old 6) removed at (768,256)-(768,0)",
       "LineDef 4 (old 7) removed at (768,0)-(512,0)", "Sector 1 removed"}},
     {"RoomAdded",
-     [](TestLevel &l) { AddRoom(l, {{0, 1024}, {0, 1088}, {64, 1088}, {64, 1024}}); },
+     [](TestLevel &l) {
+         AddRoom(l, {{0, 1024}, {0, 1088}, {64, 1088}, {64, 1024}});
+     },
      {"Vertex 12 added at (0,1024)", "Vertex 13 added at (0,1088)", "Vertex 14 added at (64,1088)",
-      "Vertex 15 added at (64,1024)", "LineDef 12 added at (0,1024)-(0,1088)", "LineDef 13 added at (0,1088)-(64,1088)",
-      "LineDef 14 added at (64,1088)-(64,1024)", "LineDef 15 added at (64,1024)-(0,1024)",
+      "Vertex 15 added at (64,1024)", "LineDef 12 added at (0,1024)-(0,1088)",
+      "LineDef 13 added at (0,1088)-(64,1088)", "LineDef 14 added at (64,1088)-(64,1024)",
+      "LineDef 15 added at (64,1024)-(0,1024)",
       "Sector 3 added (floor height 0, ceiling height 128)"}},
     // Split as the editor halves a LineDef: the old LineDef ends where it
     // did no more, so it goes and its two halves come.
@@ -147,8 +171,8 @@ const EditCase kEdits[] = {
          l.lineDefs[0].endVertex = int16_t(middle);
          l.lineDefs.push_back(second);
      },
-     {"Vertex 12 added at (0,128)", "LineDef 0 removed at (0,0)-(0,256)", "LineDef 0 added at (0,0)-(0,128)",
-      "LineDef 12 added at (0,128)-(0,256)"}},
+     {"Vertex 12 added at (0,128)", "LineDef 0 removed at (0,0)-(0,256)",
+      "LineDef 0 added at (0,0)-(0,128)", "LineDef 12 added at (0,128)-(0,256)"}},
     {"SplitPointsAppended",
      [](TestLevel &l) {
          l.vertices.push_back({128, 0});
@@ -166,7 +190,9 @@ TEST_P(LevelEdit, GivesExactlyItsOwnChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, LevelEdit, ::testing::ValuesIn(kEdits),
-                         [](const ::testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<EditCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // A Vertex dragged away from a corner: the LineDefs that still join it to
 // the Vertices that stayed find it, even with a new Vertex on its old spot
@@ -175,7 +201,8 @@ TEST(LevelMatch, AMovedVertexIsFoundThroughItsLineDefs) {
     TestLevel before = ThreeRooms(), after = ThreeRooms();
     after.vertices[2] = {300, 300};
     AddVertex(after, 256, 256); // stands alone: no LineDef uses it
-    LevelData o = FirstLevel(ImageOf(MakeLevelWad(before))), n = FirstLevel(ImageOf(MakeLevelWad(after)));
+    LevelData o = FirstLevel(ImageOf(MakeLevelWad(before))),
+              n = FirstLevel(ImageOf(MakeLevelWad(after)));
     LevelMatch m = MatchLevels(o, n);
     EXPECT_EQ(m.vertices.newOf[2], 2);
     for (int i = 0; i < 12; i++)
@@ -192,7 +219,8 @@ TEST(LevelMatch, SectorsFollowTheirSides) {
         sd.sector = int16_t(sd.sector == 0 ? 2 : sd.sector == 2 ? 0 : sd.sector);
     int extra = AddSector(after);
     after.sideDefs[7].sector = int16_t(extra);
-    LevelData o = FirstLevel(ImageOf(MakeLevelWad(before))), n = FirstLevel(ImageOf(MakeLevelWad(after)));
+    LevelData o = FirstLevel(ImageOf(MakeLevelWad(before))),
+              n = FirstLevel(ImageOf(MakeLevelWad(after)));
     LevelMatch m = MatchLevels(o, n);
     EXPECT_EQ(m.sectors.newOf, (std::vector<int32_t>{2, 1, 0}));
     EXPECT_EQ(m.sectors.oldOf[size_t(extra)], -1);

@@ -192,21 +192,26 @@ TEST_P(MiscOnFreedoom, RandomMenuOperationsKeepTheLevelBuildable) {
     const int modes[3] = {kLineDefsMode, kVerticesMode, kSectorsMode};
     for (int step = 0; step < 120; ++step) {
         int mode = modes[random() % 3];
-        int count = mode == kLineDefsMode ? LineDefCount : mode == kVerticesMode ? VertexCount : SectorCount;
+        int count = mode == kLineDefsMode   ? LineDefCount
+                    : mode == kVerticesMode ? VertexCount
+                                            : SectorCount;
         ClearSelection(&Selection);
         // Neighbours in number are often neighbours on the map.
         int first = int(random() % unsigned(count)), n = 1 + int(random() % 4);
         for (int i = 0; i < n && first + i < count; ++i)
             SelectObject(&Selection, first + i);
         int items = int(MiscMenuItems(mode).size());
-        int item = 3 + int(random() % unsigned(items - 2)); // the boxes of items 1 and 2 need a screen
+        int item =
+            3 + int(random() % unsigned(items - 2)); // the boxes of items 1 and 2 need a screen
         Script.answers.assign(8, random() % 2 == 0);
         Script.menuChoice = -1; // the X alignment's menu is left
         Script.messages.clear();
         RunMiscOperation(mode, item, &Selection);
         ASSERT_TRUE(LevelIsConsistent()) << "step " << step << " mode " << mode << " item " << item;
         for (ObjectSelection e = Selection; e; e = e->next)
-            ASSERT_LT(e->objnum, mode == kLineDefsMode ? LineDefCount : mode == kVerticesMode ? VertexCount : SectorCount);
+            ASSERT_LT(e->objnum, mode == kLineDefsMode   ? LineDefCount
+                                 : mode == kVerticesMode ? VertexCount
+                                                         : SectorCount);
     }
     Script.answers.clear();
     std::string built = BuildLevelModelWithMavobsp(dir.path);

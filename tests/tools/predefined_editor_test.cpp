@@ -10,7 +10,7 @@
 namespace {
 
 class PredefinedEditorTest : public MapEditTest {
-protected:
+  protected:
     void TearDown() override {
         EXPECT_TRUE(LevelIsConsistent());
         ClearSelection(&Selection);
@@ -20,7 +20,8 @@ protected:
     // moment later, as a hand makes it: the notice's wait for released
     // buttons would take a click at once).
     std::string PieceAt(int item, int x, int y) {
-        return "key F9\nkey " + std::to_string(item) + "\nkey Enter\nwait 100\n" + MoveTo(x, y) + kClick;
+        return "key F9\nkey " + std::to_string(item) + "\nkey Enter\nwait 100\n" + MoveTo(x, y) +
+               kClick;
     }
     struct Counts {
         int vertices, lineDefs, sideDefs, sectors;
@@ -55,7 +56,8 @@ TEST_F(PredefinedEditorTest, TheWrongSideOfASectorBoundaryBuildsNothing) {
         int item, x, y;
     };
     // A room inside room A; a pillar, stairs and a door east of room B.
-    const Case cases[] = {{1, 128, 200}, {3, 128, 200}, {2, 900, 100}, {6, 900, 100}, {7, 900, 100}};
+    const Case cases[] = {
+        {1, 128, 200}, {3, 128, 200}, {2, 900, 100}, {6, 900, 100}, {7, 900, 100}};
     for (const Case &c : cases) {
         BuildLevel();
         Start();
@@ -72,7 +74,8 @@ TEST_F(PredefinedEditorTest, APoolInsideASector) {
     Start();
     Counts before = Now();
     // 64 x 64 at (32, 32) in room A, kind 1 (sunken pool), depth 24.
-    Run(PieceAt(2, 32, 32) + "text 64\nkey Enter\ntext 64\nkey Enter\ntext 1\nkey Enter\nkey Enter\n");
+    Run(PieceAt(2, 32, 32) +
+        "text 64\nkey Enter\ntext 64\nkey Enter\ntext 1\nkey Enter\nkey Enter\n");
     EXPECT_EQ(Now(), (Counts{before.vertices + 4, before.lineDefs + 4, before.sideDefs + 8,
                              before.sectors + 1}));
     const Sector &pool = SectorArray[SectorCount - 1];
@@ -86,12 +89,14 @@ TEST_F(PredefinedEditorTest, StairsTooHighAreAskedAgainAndCancelBuildsNothing) {
     Counts before = Now();
     // Room B is 128 high: 6 steps of 24 do not fit; the box comes back with
     // the values as typed, and Esc leaves it.
-    std::string stairs = PieceAt(6, 400, 16) +
-                         "key Enter\nkey Enter\nkey Enter\ntext 24\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+    std::string stairs =
+        PieceAt(6, 400, 16) +
+        "key Enter\nkey Enter\nkey Enter\ntext 24\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
     Run(stairs + "key Esc\n");
     EXPECT_EQ(Now(), before);
     // Asked again, 5 steps of 24 fit.
-    Run(stairs + "key Enter\nkey Enter\ntext 5\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n");
+    Run(stairs +
+        "key Enter\nkey Enter\ntext 5\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n");
     EXPECT_EQ(Now(), (Counts{before.vertices + 12, before.lineDefs + 15, before.sideDefs + 30,
                              before.sectors + 5}));
     EXPECT_EQ(SectorArray[SectorCount - 1].floorHeight, 120);
@@ -101,8 +106,8 @@ TEST_F(PredefinedEditorTest, LeavingTheMenuStaysInTheEditor) {
     Start();
     Counts before = Now();
     // The menu, the insertion notice, the wait for the place, a box.
-    for (const char *script : {"key F9\nkey Esc\n", "key Alt+O\nkey Esc\n", "key F9\nkey 1\nkey Esc\n",
-                               "key F9\nkey 7\nkey Enter\nkey Esc\n",
+    for (const char *script : {"key F9\nkey Esc\n", "key Alt+O\nkey Esc\n",
+                               "key F9\nkey 1\nkey Esc\n", "key F9\nkey 7\nkey Enter\nkey Esc\n",
                                "key F9\nkey 1\nkey Enter\nkey Enter\nkey Esc\n"}) {
         EXPECT_EQ(Run(script), kContinueEditing) << script;
         EXPECT_EQ(Now(), before) << script;

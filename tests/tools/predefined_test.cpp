@@ -53,22 +53,46 @@ TEST_F(Predefined, EachPieceAddsItsObjectsAndFacesTheRightWay) {
         const char *name;
         std::function<bool(const PredefinedPlace &)> build;
         Counts added;
-        bool room;             // the first SideDefs face a new Sector, inwards
+        bool room;                // the first SideDefs face a new Sector, inwards
         int32_t insideX, insideY; // a point inside the piece
     };
     const Case cases[] = {
-        {"rectangle room", [](auto &p) { return BuildRectangle(p, 256, 128, true, kPillar, 24); },
-         {4, 4, 4, 1}, true, 128, 64},
-        {"pillar", [](auto &p) { return BuildRectangle(p, 256, 128, false, kPillar, 24); },
-         {4, 4, 4, 0}, false, 128, 64},
-        {"rectangle pool", [](auto &p) { return BuildRectangle(p, 64, 64, false, kSunkenPool, 24); },
-         {4, 4, 8, 1}, false, 32, 32},
-        {"octagon room", [](auto &p) { return BuildPolygon(p, 8, 128, true, kPillar, 24); },
-         {8, 8, 8, 1}, true, 0, 0},
-        {"pedestal", [](auto &p) { return BuildPolygon(p, 5, 100, false, kPedestal, 24); },
-         {5, 5, 10, 1}, false, 0, 0},
-        {"light box", [](auto &p) { return BuildPolygon(p, 3, 64, false, kLightBoxes, 16); },
-         {3, 3, 6, 1}, false, 0, 0},
+        {"rectangle room",
+         [](auto &p) { return BuildRectangle(p, 256, 128, true, kPillar, 24); },
+         {4, 4, 4, 1},
+         true,
+         128,
+         64},
+        {"pillar",
+         [](auto &p) { return BuildRectangle(p, 256, 128, false, kPillar, 24); },
+         {4, 4, 4, 0},
+         false,
+         128,
+         64},
+        {"rectangle pool",
+         [](auto &p) { return BuildRectangle(p, 64, 64, false, kSunkenPool, 24); },
+         {4, 4, 8, 1},
+         false,
+         32,
+         32},
+        {"octagon room",
+         [](auto &p) { return BuildPolygon(p, 8, 128, true, kPillar, 24); },
+         {8, 8, 8, 1},
+         true,
+         0,
+         0},
+        {"pedestal",
+         [](auto &p) { return BuildPolygon(p, 5, 100, false, kPedestal, 24); },
+         {5, 5, 10, 1},
+         false,
+         0,
+         0},
+        {"light box",
+         [](auto &p) { return BuildPolygon(p, 3, 64, false, kLightBoxes, 16); },
+         {3, 3, 6, 1},
+         false,
+         0,
+         0},
     };
     for (const Case &c : cases) {
         BuildEmptyTestLevel();
@@ -227,7 +251,8 @@ TEST_F(Predefined, StairsValuesThatDoNotFitTheSector) {
         {-32768, 32767, 2, 24, "The maximum difference (ceiling - floor)= 1023"},
     };
     for (const Case &c : cases) {
-        StairsValues v{int16_t(c.floor), int16_t(c.ceiling), int16_t(c.steps), int16_t(c.height), 128, 32, 0};
+        StairsValues v{
+            int16_t(c.floor), int16_t(c.ceiling), int16_t(c.steps), int16_t(c.height), 128, 32, 0};
         const char *problem = StairsProblem(v);
         EXPECT_EQ(problem ? std::string(problem) : "", c.problem ? c.problem : "")
             << c.floor << ".." << c.ceiling;
@@ -237,7 +262,8 @@ TEST_F(Predefined, StairsValuesThatDoNotFitTheSector) {
 TEST_F(Predefined, TurnedStairsAndDoor) {
     int around = SurroundingRoom();
     int first = VertexCount;
-    ASSERT_TRUE(BuildStairs(PredefinedPlace{0, 0, around}, StairsValues{0, 128, 4, 16, 64, 32, 90}, false));
+    ASSERT_TRUE(
+        BuildStairs(PredefinedPlace{0, 0, around}, StairsValues{0, 128, 4, 16, 64, 32, 90}, false));
     // Built pointing north, turned a quarter to the west about the centre
     // (32, 64): the foot now runs along x = 96 from y = 32 to 96, the top
     // along x = -32 (within the rounding of the turn).
@@ -271,7 +297,7 @@ TEST_F(Predefined, TurnedStairsAndDoor) {
     }
     // Turned a quarter, the faces run along x.
     const LineDef &face = LineDefArray[LineDefArray[LineDefCount - 1].type == 1 ? LineDefCount - 1
-                                                                              : LineDefCount - 2];
+                                                                                : LineDefCount - 2];
     EXPECT_EQ(VertexArray[face.startVertex].y, VertexArray[face.endVertex].y);
     EXPECT_TRUE(Script.messages.empty());
 }
@@ -285,21 +311,47 @@ TEST_F(Predefined, PiecesPastTheMapRangeAreRefusedAndNothingChanges) {
     const Case cases[] = {
         // 64 steps of 1024 span 65,536 units: in 16 bits the top wraps.
         {"long stairs",
-         [&] { return BuildStairs(PredefinedPlace{0, 0, around}, StairsValues{0, 1023, 64, 0, 128, 1024, 0}, true); }},
+         [&] {
+             return BuildStairs(PredefinedPlace{0, 0, around},
+                                StairsValues{0, 1023, 64, 0, 128, 1024, 0}, true);
+         }},
         {"wide stairs",
-         [&] { return BuildStairs(PredefinedPlace{32000, 0, around}, StairsValues{0, 96, 2, 16, 1024, 32, 0}, false); }},
-        {"room at the east edge", [] { return BuildRectangle(PredefinedPlace{32000, 0, -1}, 2000, 128, true, 0, 0); }},
-        {"room at the north edge", [] { return BuildRectangle(PredefinedPlace{0, 32760, -1}, 256, 8, true, 0, 0); }},
-        {"polygon at the west edge", [] { return BuildPolygon(PredefinedPlace{-32000, 0, -1}, 8, 2000, true, 0, 0); }},
-        {"door at the north edge", [&] { return BuildPredefinedDoor(PredefinedPlace{0, 32700, around}, 16, 128, 0); }},
+         [&] {
+             return BuildStairs(PredefinedPlace{32000, 0, around},
+                                StairsValues{0, 96, 2, 16, 1024, 32, 0}, false);
+         }},
+        {"room at the east edge",
+         [] {
+             return BuildRectangle(PredefinedPlace{32000, 0, -1}, 2000, 128, true, 0, 0);
+         }},
+        {"room at the north edge",
+         [] {
+             return BuildRectangle(PredefinedPlace{0, 32760, -1}, 256, 8, true, 0, 0);
+         }},
+        {"polygon at the west edge",
+         [] {
+             return BuildPolygon(PredefinedPlace{-32000, 0, -1}, 8, 2000, true, 0, 0);
+         }},
+        {"door at the north edge",
+         [&] {
+             return BuildPredefinedDoor(PredefinedPlace{0, 32700, around}, 16, 128, 0);
+         }},
         // Fits as built; its turn would not.
-        {"turned door", [&] { return BuildPredefinedDoor(PredefinedPlace{32740, 0, around}, 16, 128, 90); }},
+        {"turned door",
+         [&] {
+             return BuildPredefinedDoor(PredefinedPlace{32740, 0, around}, 16, 128, 90);
+         }},
         {"turned stairs",
-         [&] { return BuildStairs(PredefinedPlace{32600, 0, around}, StairsValues{0, 96, 2, 16, 128, 512, 270}, false); }},
-        {"pedestal too high", [&] {
+         [&] {
+             return BuildStairs(PredefinedPlace{32600, 0, around},
+                                StairsValues{0, 96, 2, 16, 128, 512, 270}, false);
+         }},
+        {"pedestal too high",
+         [&] {
              SectorArray[around].floorHeight = 32700;
              SectorArray[around].ceilingHeight = 32760;
-             bool built = BuildRectangle(PredefinedPlace{0, 0, around}, 64, 64, false, kPedestal, 512);
+             bool built =
+                 BuildRectangle(PredefinedPlace{0, 0, around}, 64, 64, false, kPedestal, 512);
              SectorArray[around].floorHeight = 0;
              SectorArray[around].ceilingHeight = 128;
              return built;
@@ -315,7 +367,8 @@ TEST_F(Predefined, PiecesPastTheMapRangeAreRefusedAndNothingChanges) {
         EXPECT_FALSE(LevelChanged) << c.name;
         EXPECT_FALSE(MapChanged) << c.name;
         ASSERT_FALSE(Script.messages.empty()) << c.name;
-        EXPECT_NE(Script.messages.back().find("-32768"), std::string::npos) << c.name << ": " << Script.messages.back();
+        EXPECT_NE(Script.messages.back().find("-32768"), std::string::npos)
+            << c.name << ": " << Script.messages.back();
     }
 }
 

@@ -25,7 +25,8 @@ struct PreferencesTest : TextureFixture {
         TextureFixture::SetUp();
         ResetSettings();
         Open({{"E1M1", {}},
-              {"TEXTURE1", BuildTextureLump({{"BRICK", 8, 8, {{0, 0, 0}}}, {"METAL", 8, 8, {{0, 0, 1}}}})},
+              {"TEXTURE1",
+               BuildTextureLump({{"BRICK", 8, 8, {{0, 0, 0}}}, {"METAL", 8, 8, {{0, 0, 1}}}})},
               {"PNAMES", BuildPatchNames({"WALL1", "WALL2"})},
               {"WALL1", SolidPicture(8, 8, 1)},
               {"WALL2", SolidPicture(8, 8, 140)},
@@ -71,9 +72,9 @@ TEST(PaletteStep, KeysMoveTheEntryWithinTheRange) {
     struct Case {
         int value, key, expected;
     } cases[] = {
-        {250, kKeyPgDn, 255}, {0, kKeyUp, 0},        {5, kKeyBackspace, 4}, {5, kKeyShiftTab, 4},
-        {5, kKeyTab, 6},      {255, kKeyDown, 255},  {20, kKeyPgUp, 4},     {10, kKeyPgUp, 0},
-        {10, kKeyHome, 0},    {10, kKeyEnd, 255},    {10, 'A', -1},         {10, kKeyEnter, -1},
+        {250, kKeyPgDn, 255}, {0, kKeyUp, 0},       {5, kKeyBackspace, 4}, {5, kKeyShiftTab, 4},
+        {5, kKeyTab, 6},      {255, kKeyDown, 255}, {20, kKeyPgUp, 4},     {10, kKeyPgUp, 0},
+        {10, kKeyHome, 0},    {10, kKeyEnd, 255},   {10, 'A', -1},         {10, kKeyEnter, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PaletteStep(c.value, c.key), c.expected) << c.value << " key " << c.key;
@@ -106,8 +107,8 @@ TEST_F(PreferencesTest, OkWritesTheSwitchesAndTheyReachRilkCfg) {
     ResetSettings();
     TempDir dir = MakeTempDir();
     std::string path = (dir.path / "Rilk.cfg").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(record.data()),
-                                                std::streamsize(record.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(record.data()), std::streamsize(record.size()));
     ASSERT_EQ(LoadSettingsFrom(path.c_str()), 1);
     RemoveTempDir(dir);
     EXPECT_EQ(AutoLoad, 1);
@@ -212,7 +213,8 @@ TEST_F(PreferencesTest, AFittedEntryIsShownButNotMadeTheUsersOwn) {
 TEST_F(PreferencesTest, DefaultsComeFromThePickersAndTheHeightBox) {
     // Item 1 picks METAL; item 4 starts at the current name and is
     // cancelled; item 6 sets the heights.
-    Script(Shot("prefs-defaults.png") + "key Enter\ntext METAL\nwait 50\nkey Enter\n"
+    Script(Shot("prefs-defaults.png") +
+           "key Enter\ntext METAL\nwait 50\nkey Enter\n"
            "key Down Down Down Enter\nwait 50\nkey Down Esc\n"
            "key Down Down Enter\nkey - 6 4 Tab 2 5 6 Enter\nkey Esc\n");
     DefaultPreferences(-1, -1);

@@ -158,4 +158,3 @@ inline int WritePwad(const Sample &s, const char *name, const std::vector<TestLu
     WriteBytes(s.dir.path / name, BuildWad("PWAD", lumps));
     return LoadSamplePwad(PathIn(s, name));
 }
-

@@ -27,8 +27,8 @@ void ExpectLayout(const SampleWad &wad, const char *magic, const std::vector<Tes
         EXPECT_EQ(SampleName(wad.dir[i]), expected[i].name) << "entry " << i;
         EXPECT_EQ(wad.dir[i].offset, position) << "entry " << i;
         EXPECT_EQ(wad.dir[i].size, static_cast<int32_t>(expected[i].data.size())) << "entry " << i;
-        EXPECT_EQ(SampleLumpData(wad, i), expected[i].data) << "entry " << i << " "
-                                                            << expected[i].name;
+        EXPECT_EQ(SampleLumpData(wad, i), expected[i].data)
+            << "entry " << i << " " << expected[i].name;
         position += wad.dir[i].size;
     }
     int32_t dirOffset;
@@ -59,8 +59,9 @@ TEST(BuildMainWad, WithoutPwadsCopiesTheMainWad) {
     EXPECT_NE(s.output.find("Building new Main Wad file"), std::string::npos);
     EXPECT_NE(s.output.find("---  All Done ---"), std::string::npos);
     // The size and the entry count on a line the prompt leaves standing.
-    std::string made = PathIn(s, "NEW.WAD") + ": " + WithThousandsCommas(int64_t(built.bytes.size())) +
-                       " bytes, " + std::to_string(s.mainLumps.size()) + " entries";
+    std::string made = PathIn(s, "NEW.WAD") + ": " +
+                       WithThousandsCommas(int64_t(built.bytes.size())) + " bytes, " +
+                       std::to_string(s.mainLumps.size()) + " entries";
     EXPECT_NE(s.output.find(made), std::string::npos) << s.output;
     EndSample(&s);
 }
@@ -254,11 +255,11 @@ TEST(PathIsOpenWad, ComparesResolvedPaths) {
         std::string path;
         bool inUse;
     } const cases[] = {
-        {dir + "/main.wad", true},  {"main.wad", true},          {"./main.wad", true},
-        {"MAIN.WAD", true},         {"sub/../Main.Wad", true},   {".//main.wad", true},
-        {"LEVEL.WAD", true},        {dir + "/level.wad", true},  {"main.wa", false},
-        {"sub/main.wad", false},    {"other.wad", false},        {"", false},
-        {"sub/LINK.WAD", true},     {"sub/hard.wad", true},
+        {dir + "/main.wad", true}, {"main.wad", true},         {"./main.wad", true},
+        {"MAIN.WAD", true},        {"sub/../Main.Wad", true},  {".//main.wad", true},
+        {"LEVEL.WAD", true},       {dir + "/level.wad", true}, {"main.wa", false},
+        {"sub/main.wad", false},   {"other.wad", false},       {"", false},
+        {"sub/LINK.WAD", true},    {"sub/hard.wad", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PathIsOpenWad(c.path.c_str()), c.inUse) << c.path;

@@ -21,8 +21,9 @@ std::vector<TestLump> Lumps(std::initializer_list<const char *> names) {
 
 // The main WAD used by most cases: three episodic levels and some data.
 std::vector<TestLump> EpisodicMain() {
-    return Concat(Concat(Concat(Lumps({"PLAYPAL", "MAP01X"}), TestLevel("E1M1")), TestLevel("E1M2")),
-                  TestLevel("E2M1"));
+    return Concat(
+        Concat(Concat(Lumps({"PLAYPAL", "MAP01X"}), TestLevel("E1M1")), TestLevel("E1M2")),
+        TestLevel("E2M1"));
 }
 
 using WadFiles = WadFixture;
@@ -50,9 +51,9 @@ TEST(LevelMarkers, OnlyTheNamingsShapes) {
         int32_t size;
         bool episodic, map;
     } cases[] = {
-        {"E1M1", 0, true, false},   {"E4M9", 0, true, false},  {"MAP01", 0, false, true},
-        {"MAP32", 0, false, true},  {"E1M10", 0, false, false}, {"MAP100", 0, false, false},
-        {"E1M1", 10, false, false}, {"map01", 0, false, false}, {"e1m1", 0, false, false},
+        {"E1M1", 0, true, false},   {"E4M9", 0, true, false},    {"MAP01", 0, false, true},
+        {"MAP32", 0, false, true},  {"E1M10", 0, false, false},  {"MAP100", 0, false, false},
+        {"E1M1", 10, false, false}, {"map01", 0, false, false},  {"e1m1", 0, false, false},
         {"EXMY", 0, false, false},  {"THINGS", 0, false, false},
     };
     for (const Case &c : cases) {
@@ -85,7 +86,8 @@ TEST_F(WadFiles, ALaterPwadReplacesAnEarlierOneWhichIsDropped) {
 
 TEST_F(WadFiles, APwadOfNewLevelsAppendsThem) {
     LoadMain(EpisodicMain());
-    int slot = LoadInto(0, Put("new.wad", BuildWad("PWAD", Concat(TestLevel("E3M1"), TestLevel("E1M2")))));
+    int slot =
+        LoadInto(0, Put("new.wad", BuildWad("PWAD", Concat(TestLevel("E3M1"), TestLevel("E1M2")))));
     EXPECT_EQ(LevelNames(), (std::vector<std::string>{"E1M1", "E1M2", "E2M1", "E3M1"}));
     EXPECT_EQ(SlotOf("E3M1"), slot);
     EXPECT_EQ(SlotOf("E1M2"), slot);
@@ -117,7 +119,8 @@ TEST_F(WadFiles, APwadThatSuppliesNothingIsDroppedSilently) {
 
 TEST_F(WadFiles, MapLevelsOverAnEpisodicMainWadAreRenamed) {
     LoadMain(EpisodicMain());
-    int first = LoadInto(0, Put("maps.wad", BuildWad("PWAD", Concat(TestLevel("MAP01"), TestLevel("MAP02")))));
+    int first = LoadInto(
+        0, Put("maps.wad", BuildWad("PWAD", Concat(TestLevel("MAP01"), TestLevel("MAP02")))));
     EXPECT_EQ(SlotOf("E1M1"), first);
     EXPECT_EQ(SlotOf("E1M2"), first);
     EXPECT_NE(out.find(" Contains level E1M1"), std::string::npos);
@@ -130,7 +133,8 @@ TEST_F(WadFiles, MapLevelsOverAnEpisodicMainWadAreRenamed) {
 
 TEST_F(WadFiles, EpisodicLevelsOverAMapMainWadAreRenamed) {
     LoadMain(Concat(TestLevel("MAP01"), TestLevel("MAP02")));
-    int slot = LoadInto(0, Put("ep.wad", BuildWad("PWAD", Concat(TestLevel("E2M3"), TestLevel("E2M4")))));
+    int slot =
+        LoadInto(0, Put("ep.wad", BuildWad("PWAD", Concat(TestLevel("E2M3"), TestLevel("E2M4")))));
     EXPECT_EQ(SlotOf("MAP01"), slot);
     EXPECT_EQ(SlotOf("MAP02"), slot);
     EXPECT_NE(out.find("Converted to DoomII level name"), std::string::npos);
@@ -212,7 +216,8 @@ TEST_F(WadFiles, AFifoOrDeviceNamedAsAWadIsRefusedWithoutWaiting) {
             for (const std::string &path : {fifo, std::string("/dev/zero")}) {
                 SetConsoleInputText("x");
                 out.clear();
-                if (LoadInto(0, path) != -1 || out.find("is not a regular file, press a key") == std::string::npos)
+                if (LoadInto(0, path) != -1 ||
+                    out.find("is not a regular file, press a key") == std::string::npos)
                     std::_Exit(1);
                 char resource[kPathField];
                 std::snprintf(resource, sizeof resource, "%s", path.c_str());
@@ -293,7 +298,8 @@ TEST_F(WadFiles, HostilePwadsAreRefusedCleanly) {
         std::string path = Put("bad.wad", c.bytes);
         int32_t free0 = FarFreeBytes();
         EXPECT_EQ(LoadInto(0, path), -1) << c.what;
-        EXPECT_NE(out.find("bad.wad is not a WAD or is damaged"), std::string::npos) << c.what << ": " << out;
+        EXPECT_NE(out.find("bad.wad is not a WAD or is damaged"), std::string::npos)
+            << c.what << ": " << out;
         EXPECT_EQ(Settings.PwadList[0][0], 0) << c.what;
         EXPECT_EQ(FarFreeBytes(), free0) << c.what << ": nothing kept";
         EXPECT_EQ(LevelTable.size(), 3u) << c.what;
@@ -313,7 +319,8 @@ TEST_F(WadFiles, ADirectoryLargerThanTheFarHeapIsRefusedNotFatal) {
     EXPECT_EQ(LoadInto(0, path), -1);
     SetFarBudget(budget);
     EXPECT_NE(out.find("many.wad is not a WAD or is damaged (directory too large)"),
-              std::string::npos) << out;
+              std::string::npos)
+        << out;
     EXPECT_EQ(SlotOf("E1M1"), 0);
 }
 
@@ -363,8 +370,9 @@ TEST_F(WadFiles, FindEntryReopensAClosedPwad) {
 
 TEST_F(WadFiles, ResourceWadKeepsOnlyItsRange) {
     LoadMain(EpisodicMain());
-    std::string path = Put("tex.wad", BuildWad("PWAD", Lumps({"PLAYPAL", "TEXTURE1", "TEXTURE2", "PNAMES",
-                                                              "P_START", "WALL1", "P_END", "F_START"})));
+    std::string path =
+        Put("tex.wad", BuildWad("PWAD", Lumps({"PLAYPAL", "TEXTURE1", "TEXTURE2", "PNAMES",
+                                               "P_START", "WALL1", "P_END", "F_START"})));
     std::snprintf(Settings.texture, sizeof Settings.texture, "%s", path.c_str());
     ASSERT_EQ(OpenResourceWad(Settings.texture, &TextureWadRecord, 'P'), 1);
     EXPECT_EQ(TextureWadRecord.numEntries, 6);
@@ -383,7 +391,8 @@ TEST_F(WadFiles, TextureWadWithoutTexture1IsRefused) {
     std::string path = Put("ptex.wad", BuildWad("PWAD", Lumps({"P_START", "WALL1", "P_END"})));
     std::snprintf(Settings.texture, sizeof Settings.texture, "%s", path.c_str());
     EXPECT_EQ(OpenResourceWad(Settings.texture, &TextureWadRecord, 'P'), 0);
-    EXPECT_NE(out.find("ptex.wad did not contain TEXTURE1 P_END, press a key"), std::string::npos) << out;
+    EXPECT_NE(out.find("ptex.wad did not contain TEXTURE1 P_END, press a key"), std::string::npos)
+        << out;
     EXPECT_EQ(Settings.texture[0], 0);
     EXPECT_EQ(TextureWadRecord.state, 0);
     EXPECT_EQ(TextureWadRecord.directory, nullptr);
@@ -395,8 +404,9 @@ TEST_F(WadFiles, TextureWadWithoutTexture1IsRefused) {
 
 TEST_F(WadFiles, SpriteAndFlatRangesUseTheirMarkers) {
     LoadMain(EpisodicMain());
-    std::string path = Put("res.wad", BuildWad("IWAD", Lumps({"S_START", "IMPXA1", "S_END", "F_START",
-                                                              "FLOOR1", "FLOOR2", "F_END"})));
+    std::string path =
+        Put("res.wad", BuildWad("IWAD", Lumps({"S_START", "IMPXA1", "S_END", "F_START", "FLOOR1",
+                                               "FLOOR2", "F_END"})));
     char sprite[kPathField], flat[kPathField];
     std::snprintf(sprite, sizeof sprite, "%s", path.c_str());
     std::snprintf(flat, sizeof flat, "%s", path.c_str());
@@ -414,7 +424,8 @@ TEST_F(WadFiles, MoreThanThirtyTwoPwadsIsFatal) {
     for (int i = 0; i < 32; i++) {
         char level[16];
         std::snprintf(level, sizeof level, "E%dM%d", i / 9 + 1, i % 9 + 1);
-        std::string path = Put("p" + std::to_string(i) + ".wad", BuildWad("PWAD", TestLevel(level)));
+        std::string path =
+            Put("p" + std::to_string(i) + ".wad", BuildWad("PWAD", TestLevel(level)));
         std::snprintf(names[i], kPathField, "%s", path.c_str());
         ASSERT_GT(LoadPwad(names[i]), 0) << i;
     }
