@@ -139,3 +139,16 @@ int RunForm(int mode, int focused, int *lastKey, const FormButton &ok, const For
             return -3;
     }
 }
+
+int RunFormUntilActivated(int *focused, const FormButton &ok, const FormButton &cancel, int baseX,
+                          int baseY, const std::vector<FormItem> &items) {
+    for (;;) {
+        int lastKey = 0;
+        int r = RunForm(1, *focused, &lastKey, ok, cancel, baseX, baseY, items);
+        if (r < 0)
+            return r;
+        *focused = r;
+        if (lastKey == 0 || lastKey == kKeyEnter)
+            return r;
+    }
+}

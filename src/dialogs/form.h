@@ -29,3 +29,8 @@ struct FormButton {
 // a click on an item).
 int RunForm(int mode, int focused, int *lastKey, const FormButton &ok, const FormButton &cancel,
             int baseX, int baseY, const std::vector<FormItem> &items);
+// RunForm until an item is activated (Enter on it, or a click) or the form
+// ends: the item's index, -1 for Ok, -2 for Cancel. Tab and the arrows only
+// move the focus, which *focused follows.
+int RunFormUntilActivated(int *focused, const FormButton &ok, const FormButton &cancel, int baseX,
+                          int baseY, const std::vector<FormItem> &items);

@@ -65,15 +65,11 @@ void FlagsDialog(int x, int y, ObjectSelection list) {
     draw();
     int focused = 0;
     for (;;) {
-        int lastKey = 0;
-        int r = RunForm(1, focused, &lastKey, ok, cancel, baseX, baseY, items);
+        int r = RunFormUntilActivated(&focused, ok, cancel, baseX, baseY, items);
         if (r == -2)
             return;
         if (r == -1)
             break;
-        focused = r;
-        if (lastKey != 0 && lastKey != kKeyEnter)
-            continue;
         if (r < kChangeType) {
             *items[size_t(r)].value = int16_t(!*items[size_t(r)].value);
         } else {

@@ -146,15 +146,11 @@ void EditThings(int x, int y, ObjectSelection list) {
     DrawThingDialog(x, y, t);
     int focused = 0;
     for (;;) {
-        int lastKey = 0;
-        int r = RunForm(1, focused, &lastKey, ok, cancel, baseX, baseY, items);
+        int r = RunFormUntilActivated(&focused, ok, cancel, baseX, baseY, items);
         if (r == -2)
             return;
         if (r == -1)
             break;
-        focused = r;
-        if (lastKey != 0 && lastKey != kKeyEnter)
-            continue; // only the focus moved
         if (r < kRadios) {
             for (int16_t &b : radio)
                 b = 0;

@@ -314,22 +314,16 @@ void OptionsDialog(int x, int y) {
     FormButton cancel{"Cancel",           kKeyEscape, x + 16 * CharWidth, buttonsY - 2 * CharHeight,
                       x + 27 * CharWidth, buttonsY};
     DrawOptionsPanel(x, y);
-    int focused = 0, lastKey = 0;
+    int focused = 0;
     bool accepted = false;
     for (;;) {
-        int r = RunForm(1, focused, &lastKey, ok, cancel, baseX, baseY, items);
+        int r = RunFormUntilActivated(&focused, ok, cancel, baseX, baseY, items);
         if (r == -1) {
             accepted = true;
             break;
         }
         if (r == -2)
             break;
-        // Moving the focus (Tab, arrows) only moves it; Enter or a click
-        // activates the item.
-        bool activated = lastKey == 0 || lastKey == kKeyEnter;
-        focused = r;
-        if (!activated)
-            continue;
         if (r < kSwitchCount) {
             ticks[r] = int16_t(!ticks[r]);
         } else {

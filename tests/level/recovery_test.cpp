@@ -15,8 +15,17 @@
 #include "support/levelbuild.h"
 #include "support/wad_fixture.h"
 #include "wad/wadfiles.h"
+#include "wad/wadformat.h"
 
 namespace {
+
+// A marker and its ten lumps, all empty.
+std::vector<TestLump> EmptyLevelLumps(const char *marker) {
+    std::vector<TestLump> lumps = {{marker, {}}};
+    for (const char *name : kLevelLumpNames)
+        lumps.push_back({name, {}});
+    return lumps;
+}
 
 int64_t fakeNow = 0;
 int64_t FakeClock() { return fakeNow; }
@@ -54,17 +63,7 @@ TEST_F(RecoveryTest, TheRecoveryPwadHoldsTheLevelAndSaysWhence) {
     EXPECT_EQ(info.when, "2026-12-22 13:20");
     // It reads back as a PWAD level like any other.
     DiscardLevel();
-    LoadMain({{"E1M3", {}},
-              {"THINGS", {}},
-              {"LINEDEFS", {}},
-              {"SIDEDEFS", {}},
-              {"VERTEXES", {}},
-              {"SEGS", {}},
-              {"SSECTORS", {}},
-              {"NODES", {}},
-              {"SECTORS", {}},
-              {"REJECT", {}},
-              {"BLOCKMAP", {}}});
+    LoadMain(EmptyLevelLumps("E1M3"));
     ASSERT_GT(LoadInto(0, path), 0);
     ASSERT_EQ(SlotOf("E1M3"), 1);
     CurrentLevelWad = WadTable[1];
@@ -131,17 +130,7 @@ TEST_F(RecoveryTest, AnEarlierRunsFileIsNeverOverwrittenNorRemoved) {
 }
 
 TEST_F(RecoveryTest, RecoverReadsTheFileInUnderANameOfItsOwnAndDiscardDeletes) {
-    LoadMain({{"E1M3", {}},
-              {"THINGS", {}},
-              {"LINEDEFS", {}},
-              {"SIDEDEFS", {}},
-              {"VERTEXES", {}},
-              {"SEGS", {}},
-              {"SSECTORS", {}},
-              {"NODES", {}},
-              {"SECTORS", {}},
-              {"REJECT", {}},
-              {"BLOCKMAP", {}}});
+    LoadMain(EmptyLevelLumps("E1M3"));
     Put("~Mavo.SAV", RecoveryPwad("E1M3", "/maps/E1M3.WAD", "13:20"));
     Put("~Mavo1.SAV", RecoveryPwad("E1M3", "", "13:25"));
     AnnounceRecoveryFiles();

@@ -18,16 +18,7 @@
 
 namespace {
 
-template <typename T> std::vector<uint8_t> BytesOf(const T *a, int n) {
-    const uint8_t *p = reinterpret_cast<const uint8_t *>(a);
-    return std::vector<uint8_t>(p, p + size_t(n) * sizeof(T));
-}
-
-std::vector<std::vector<uint8_t>> Capture() {
-    return {BytesOf(ThingArray, ThingCount), BytesOf(LineDefArray, LineDefCount),
-            BytesOf(SideDefArray, SideDefCount), BytesOf(VertexArray, VertexCount),
-            BytesOf(SectorArray, SectorCount)};
-}
+std::vector<std::vector<uint8_t>> Capture() { return LevelModelBytes(); }
 
 struct UndoOnFreedoom : OperationsTest, ::testing::WithParamInterface<const char *> {
     void SetUp() override {

@@ -14,27 +14,8 @@
 
 namespace {
 
-// The five arrays as bytes, to compare whole levels.
-struct LevelBytes {
-    std::vector<uint8_t> arrays[5];
-    bool operator==(const LevelBytes &o) const {
-        for (int k = 0; k < 5; ++k)
-            if (arrays[k] != o.arrays[k])
-                return false;
-        return true;
-    }
-};
-
-template <typename T> std::vector<uint8_t> BytesOf(const T *a, int n) {
-    const uint8_t *p = reinterpret_cast<const uint8_t *>(a);
-    return std::vector<uint8_t>(p, p + size_t(n) * sizeof(T));
-}
-
-LevelBytes Capture() {
-    return {{BytesOf(ThingArray, ThingCount), BytesOf(LineDefArray, LineDefCount),
-             BytesOf(SideDefArray, SideDefCount), BytesOf(VertexArray, VertexCount),
-             BytesOf(SectorArray, SectorCount)}};
-}
+using LevelBytes = std::vector<std::vector<uint8_t>>;
+LevelBytes Capture() { return LevelModelBytes(); }
 
 struct UndoTest : MapEditTest {
     void TearDown() override {

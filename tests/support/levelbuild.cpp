@@ -87,3 +87,16 @@ std::vector<uint8_t> LevelModelAsWad() {
     level.sectors.assign(SectorArray, SectorArray + SectorCount);
     return MakeWad(LevelLumps(level, LevelName));
 }
+
+namespace {
+template <typename T> std::vector<uint8_t> BytesOf(const T *a, int n) {
+    const uint8_t *p = reinterpret_cast<const uint8_t *>(a);
+    return std::vector<uint8_t>(p, p + size_t(n) * sizeof(T));
+}
+} // namespace
+
+std::vector<std::vector<uint8_t>> LevelModelBytes() {
+    return {BytesOf(ThingArray, ThingCount), BytesOf(LineDefArray, LineDefCount),
+            BytesOf(SideDefArray, SideDefCount), BytesOf(VertexArray, VertexCount),
+            BytesOf(SectorArray, SectorCount)};
+}

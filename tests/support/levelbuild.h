@@ -22,3 +22,6 @@ int AddTestRoom(int x1, int y1, int x2, int y2, int sector);
 // The level model as a one-level PWAD of the editor's layout, named by
 // LevelName (empty node lumps, a REJECT of the right size).
 std::vector<uint8_t> LevelModelAsWad();
+// The five arrays of the model as bytes (Things, LineDefs, SideDefs,
+// Vertices, Sectors), to compare whole levels.
+std::vector<std::vector<uint8_t>> LevelModelBytes();

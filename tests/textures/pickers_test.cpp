@@ -10,16 +10,7 @@ namespace {
 struct PickerTest : TextureFixture {
     void SetUp() override {
         TextureFixture::SetUp();
-        Open({{"E1M1", {}},
-              {"TEXTURE1",
-               BuildTextureLump({{"BRICK", 8, 8, {{0, 0, 0}}}, {"METAL", 8, 8, {{0, 0, 1}}}})},
-              {"PNAMES", BuildPatchNames({"WALL1", "WALL2"})},
-              {"WALL1", SolidPicture(8, 8, 1)},
-              {"WALL2", SolidPicture(8, 8, 140)},
-              {"F1_START", {}},
-              {"FLOOR", BuildFlat(30)},
-              {"CEIL", BuildFlat(90)},
-              {"F1_END", {}}});
+        Open(PickerWadLumps());
         BuildTextureList();
         BuildFlatList();
     }

@@ -116,6 +116,21 @@ inline std::vector<uint8_t> BuildFlat(int base) {
 
 // A main WAD built from lumps, and a 640 x 480 screen of 256 colours with
 // the whole screen as viewport and a black background.
+// A main WAD for the pickers: textures BRICK and METAL of patches WALL1 and
+// WALL2 (solid pictures from 1 and 140), flats FLOOR and CEIL (from 30, 90).
+inline std::vector<TestLump> PickerWadLumps() {
+    return {{"E1M1", {}},
+            {"TEXTURE1",
+             BuildTextureLump({{"BRICK", 8, 8, {{0, 0, 0}}}, {"METAL", 8, 8, {{0, 0, 1}}}})},
+            {"PNAMES", BuildPatchNames({"WALL1", "WALL2"})},
+            {"WALL1", SolidPicture(8, 8, 1)},
+            {"WALL2", SolidPicture(8, 8, 140)},
+            {"F1_START", {}},
+            {"FLOOR", BuildFlat(30)},
+            {"CEIL", BuildFlat(90)},
+            {"F1_END", {}}};
+}
+
 struct TextureFixture : WadFixture {
     GraphicsMessageRoute savedRoute{};
     void SetUp() override {

@@ -15,19 +15,6 @@
 
 namespace {
 
-std::vector<uint8_t> LevelBytes() {
-    std::vector<uint8_t> all;
-    auto add = [&](const void *p, size_t n) {
-        all.insert(all.end(), static_cast<const uint8_t *>(p), static_cast<const uint8_t *>(p) + n);
-    };
-    add(ThingArray, size_t(ThingCount) * sizeof(Thing));
-    add(LineDefArray, size_t(LineDefCount) * sizeof(LineDef));
-    add(SideDefArray, size_t(SideDefCount) * sizeof(SideDef));
-    add(VertexArray, size_t(VertexCount) * sizeof(Vertex));
-    add(SectorArray, size_t(SectorCount) * sizeof(Sector));
-    return all;
-}
-
 // Three rooms side by side, each its own Sector, sharing their walls:
 // Sectors 0, 1, 2 from x 0 to 768, LineDefs 0..9.
 struct MiscMenuTest : OperationsTest {
@@ -94,7 +81,7 @@ TEST_F(MiscMenuTest, RefusedSelectionsAreToldAndChangeNothing) {
         ASSERT_EQ(Script.messages.size(), 1u) << "item " << item;
         EXPECT_EQ(Script.messages[0], "You must select at least one LineDef") << "item " << item;
     }
-    std::vector<uint8_t> before = LevelBytes();
+    auto before = LevelModelBytes();
     for (const Case &c : cases) {
         ClearSelection(&Selection);
         for (auto it = c.selection.rbegin(); it != c.selection.rend(); ++it)
@@ -103,20 +90,20 @@ TEST_F(MiscMenuTest, RefusedSelectionsAreToldAndChangeNothing) {
         RunMiscOperation(c.mode, c.item, &Selection);
         ASSERT_EQ(Script.messages.size(), 1u) << c.message;
         EXPECT_EQ(Script.messages[0], c.message);
-        EXPECT_EQ(LevelBytes(), before) << c.message;
+        EXPECT_EQ(LevelModelBytes(), before) << c.message;
     }
 }
 
 TEST_F(MiscMenuTest, SwapSideDefsOnlyAfterTheWarning) {
     Select({8});
-    std::vector<uint8_t> before = LevelBytes();
+    auto before = LevelModelBytes();
     LineDef line = LineDefArray[8];
     Script.answers = {false};
     RunMiscOperation(kLineDefsMode, 7, &Selection);
     EXPECT_EQ(Script.questions.back(),
               "WARNING: the Sector references are also swapped.  You may | get strange results if "
               "you don't know what you are doing ?");
-    EXPECT_EQ(LevelBytes(), before);
+    EXPECT_EQ(LevelModelBytes(), before);
     Script.answers = {true};
     RunMiscOperation(kLineDefsMode, 7, &Selection);
     EXPECT_EQ(LineDefArray[8].sideDef1, line.sideDef2);
