@@ -112,6 +112,7 @@ struct NodeBuild {
     std::vector<SSectorRecord> subsectors;
     std::vector<NodeRecord> nodes;
     std::vector<uint16_t> blockmap; // header, offsets and lists, in words
+    std::vector<uint16_t> madeBlockmap; // made ahead of the node tree, not yet shown
     int32_t blockCount = 0;
 
     BuildScreen *screen = nullptr; // none: silent
