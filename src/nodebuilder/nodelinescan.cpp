@@ -15,11 +15,15 @@
 //   only for an end point that lies near the candidate's line.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "nodebuilder/bsp.h"
 
 namespace {
+
+// The walk tests segs in blocks of this many.
+constexpr int32_t kBlock = 32;
 
 enum Edge { kMinX, kMaxX, kMinY, kMaxY };
 
@@ -34,13 +38,17 @@ struct ScanShape {
 ScanShape LoadList(NodeBuild &build, const SegList &list) {
     NodelineScan &scan = build.scan;
     size_t n = list.size();
-    scan.x1.resize(n);
-    scan.y1.resize(n);
-    scan.x2.resize(n);
-    scan.y2.resize(n);
-    scan.flags.resize(n);
-    scan.chosenFlags.resize(n);
-    scan.side.resize(n);
+    // The walk reads and writes whole blocks: the columns run on past the
+    // list to the next block's start (what lies there is never counted).
+    size_t padded = (n + kBlock - 1) / kBlock * kBlock;
+    scan.x1.resize(padded);
+    scan.y1.resize(padded);
+    scan.x2.resize(padded);
+    scan.y2.resize(padded);
+    scan.flags.resize(padded);
+    scan.chosenFlags.resize(padded);
+    scan.codes.resize(padded);
+    scan.side.resize(padded);
     scan.sector.resize(n);
     ScanShape shape{32767, 32767, -32768, -32768};
     int32_t lineSeg = -1;
@@ -130,6 +138,181 @@ int32_t OppositeOnLineIfAllRight(const NodeBuild &build, const ScanShape &shape,
     return -1;
 }
 
+// Per-seg counts of a walk step, kept in NodelineScan::codes.
+enum ScanCode : uint8_t { kCountRight = 1, kCountLeft = 2, kCountSplit = 4, kNeedsExact = 8 };
+
+// A block's codes summed, one count a byte (a block has fewer than 256 segs).
+constexpr uint32_t kPackedRight = 1, kPackedLeft = 1 << 8, kPackedSplit = 1 << 16,
+                   kPackedExact = 1 << 24;
+
+// The candidate's line as the block test reads it. With P = x * dy - y * dx
+// for a seg end (x, y), SegSides' cross product is c - P: the end lies left
+// of the line when P > c, right when P < c; within [lo, hi] it is near it.
+// W holds P exactly, D the direction (16-bit when it fits, so that the
+// products are 16 by 16 bits and every lane is 32 bits wide).
+template <typename W, typename D> struct SideKey {
+    D dx, dy;
+    W c, lo, hi;
+    uint8_t sideField;
+};
+
+template <typename W, typename D>
+SideKey<W, D> MakeSideKey(const NodeLine &line, uint8_t sideField) {
+    const int64_t c = int64_t{line.x1} * line.dy - int64_t{line.y1} * line.dx;
+    // |c - P| below this is what the scalar test calls near (a cross product
+    // under 3 line lengths); c - P is an integer, so the bound is inclusive.
+    const double near =
+        3.0 * std::sqrt(static_cast<double>(int64_t{line.dx} * line.dx + int64_t{line.dy} * line.dy));
+    const int64_t reach = static_cast<int64_t>(std::ceil(near)) - 1;
+    // P fits W, so bounds past W's range are clamped without changing a test.
+    const int64_t wmin = std::numeric_limits<W>::min(), wmax = std::numeric_limits<W>::max();
+    return {static_cast<D>(line.dx),
+            static_cast<D>(line.dy),
+            static_cast<W>(c),
+            static_cast<W>(std::clamp(c - reach, wmin, wmax)),
+            static_cast<W>(std::clamp(c + reach, wmin, wmax)),
+            sideField};
+}
+
+// Side flags and codes of the block of segs from b0, without branches, so
+// that the compiler makes vector code of it; crossings near the line are
+// marked kNeedsExact. Returns the block's codes packed.
+template <typename W, typename D>
+[[gnu::always_inline]] inline uint32_t TestBlock(const int16_t *__restrict x1, const int16_t *__restrict y1,
+                   const int16_t *__restrict x2, const int16_t *__restrict y2,
+                   const uint8_t *__restrict side, uint8_t *__restrict flags,
+                   uint8_t *__restrict codes, const SideKey<W, D> key) {
+    const D dx = key.dx, dy = key.dy;
+    const W c = key.c, lo = key.lo, hi = key.hi;
+    const uint8_t sideField = key.sideField;
+    uint32_t packed = 0;
+    for (int32_t i = 0; i < kBlock; i++) {
+        W p1 = static_cast<W>(x1[i]) * static_cast<W>(dy) - static_cast<W>(y1[i]) * static_cast<W>(dx);
+        W p2 = static_cast<W>(x2[i]) * static_cast<W>(dy) - static_cast<W>(y2[i]) * static_cast<W>(dx);
+        uint32_t left1 = p1 > c, right1 = p1 < c, left2 = p2 > c, right2 = p2 < c;
+        uint32_t split = (left1 & right2) | (right1 & left2);
+        uint32_t on = 1 ^ (left1 | right1 | left2 | right2);
+        uint32_t same = side[i] == sideField;
+        uint32_t r = right1 | right2 | (on & same);
+        uint32_t l = left1 | left2 | (on & (same ^ 1));
+        uint32_t nearEnd = ((p1 >= lo) & (p1 <= hi)) | ((p2 >= lo) & (p2 <= hi));
+        uint32_t exact = split & nearEnd;
+        flags[i] = static_cast<uint8_t>(kStartOn + left1 * (kStartLeft - kStartOn) +
+                                        right1 * (kStartRight - kStartOn) + kEndOn +
+                                        left2 * (kEndLeft - kEndOn) + right2 * (kEndRight - kEndOn));
+        codes[i] = static_cast<uint8_t>(r | l << 1 | split << 2 | exact << 3);
+        packed += r * kPackedRight + l * kPackedLeft + split * kPackedSplit + exact * kPackedExact;
+    }
+    return packed;
+}
+
+uint8_t CodeOf(int f, bool sameSide) {
+    if (IsCrossing(f))
+        return kCountRight | kCountLeft | kCountSplit;
+    if (f == kOnNodeLine)
+        return sameSide ? kCountRight : kCountLeft;
+    return (f & (kStartLeft | kEndLeft)) ? kCountLeft : kCountRight;
+}
+
+uint32_t PackedOf(uint8_t code) {
+    return (code & kCountRight ? kPackedRight : 0) + (code & kCountLeft ? kPackedLeft : 0) +
+           (code & kCountSplit ? kPackedSplit : 0) + (code & kNeedsExact ? kPackedExact : 0);
+}
+
+// The exact test (with the 2-unit snap) for the marked crossings of the
+// block's first count segs; the block's packed codes after it.
+uint32_t SettleNearCrossings(NodeBuild &build, const SegList &list, NodeLine &line, int32_t b0,
+                             int32_t count, uint8_t sideField, uint32_t packed) {
+    NodelineScan &scan = build.scan;
+    for (int32_t i = 0; i < count; i++) {
+        int32_t b = b0 + i;
+        uint8_t code = scan.codes[b];
+        if (!(code & kNeedsExact))
+            continue;
+        int f = SegSides(line, build.segPool[list[b]]);
+        uint8_t settled = CodeOf(f, scan.side[b] == sideField);
+        scan.flags[b] = static_cast<uint8_t>(f);
+        scan.codes[b] = settled;
+        packed = packed - PackedOf(code) + PackedOf(settled);
+    }
+    return packed;
+}
+
+// The walk of one candidate over the list: the plain rule (each seg's counts
+// and the running score, stopping once the score reaches the best) taken a
+// block at a time. A block whose splits cannot lift the score to the best
+// (nor take it past 16 bits) is counted at once.
+struct Walk {
+    int32_t right = 0, left = 0, splits = 0, seen = 0;
+    int16_t score = 0;
+    bool scored = false, stopped = false;
+};
+
+template <typename W, typename D>
+[[gnu::always_inline]] inline Walk WalkWithKey(NodeBuild &build, const SegList &list, NodeLine &line, int32_t a, int16_t best,
+                 const SideKey<W, D> &key) {
+    NodelineScan &scan = build.scan;
+    const int32_t n = static_cast<int32_t>(list.size());
+    Walk w;
+    for (int32_t b0 = 0; b0 < n; b0 += kBlock) {
+        uint32_t packed =
+            TestBlock(scan.x1.data() + b0, scan.y1.data() + b0, scan.x2.data() + b0,
+                      scan.y2.data() + b0, scan.side.data() + b0, scan.flags.data() + b0,
+                      scan.codes.data() + b0, key);
+        const int32_t count = std::min(kBlock, n - b0);
+        if (packed >= kPackedExact)
+            packed = SettleNearCrossings(build, list, line, b0, count, key.sideField, packed);
+        const bool holdsCandidate = a >= b0 && a < b0 + count;
+        if (holdsCandidate)
+            scan.flags[a] = 0;
+        if (count == kBlock && !holdsCandidate) {
+            // The score rises only by a split (by 8) and falls by at most 1
+            // a seg.
+            int32_t value = std::max(w.right, w.left) + 8 * w.splits - w.seen;
+            int32_t splits = static_cast<int32_t>(packed >> 16 & 0xff);
+            if (value + 8 * splits < best && value - kBlock >= -32768) {
+                w.right += static_cast<int32_t>(packed & 0xff);
+                w.left += static_cast<int32_t>(packed >> 8 & 0xff);
+                w.splits += splits;
+                w.seen += kBlock;
+                w.score = static_cast<int16_t>(std::max(w.right, w.left) + 8 * w.splits - w.seen);
+                w.scored = true;
+                continue;
+            }
+        }
+        const uint8_t *codes = scan.codes.data();
+        for (int32_t b = b0; b < b0 + count; b++) {
+            uint8_t code = codes[b];
+            w.seen++;
+            w.right += code & kCountRight;
+            w.left += (code & kCountLeft) >> 1;
+            w.splits += (code & kCountSplit) >> 2;
+            if (b == a)
+                continue;
+            w.score = static_cast<int16_t>(std::max(w.right, w.left) + 8 * w.splits - w.seen);
+            w.scored = true;
+            // The early stop decides the choice: once a score of 0 or less
+            // is accepted, later candidates stop at their first seg.
+            if (w.score >= best) {
+                w.stopped = true;
+                return w;
+            }
+        }
+    }
+    return w;
+}
+
+__attribute__((target_clones("avx2", "default"))) Walk WalkCandidate(NodeBuild &build, const SegList &list, NodeLine &line, int32_t a,
+                   int16_t best) {
+    const uint8_t sideField = build.scan.side[a];
+    // With a 16-bit direction every P fits 32 bits: |x * dy| and |y * dx|
+    // are below 2^30.
+    if (line.dx >= -32767 && line.dx <= 32767 && line.dy >= -32767 && line.dy <= 32767)
+        return WalkWithKey(build, list, line, a, best,
+                           MakeSideKey<int32_t, int16_t>(line, sideField));
+    return WalkWithKey(build, list, line, a, best, MakeSideKey<int64_t, int64_t>(line, sideField));
+}
+
 } // namespace
 
 int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
@@ -173,56 +356,12 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             continue;
         }
         SetNodeLine(line, scan.x1[a], scan.y1[a], scan.x2[a], scan.y2[a]);
-        const int64_t lx = line.x1, ly = line.y1, ldx = line.dx, ldy = line.dy;
-        // An end point at least this far (as a cross product) from the line
-        // is more than 2.71 units from it, so no rounded crossing point can
-        // lie within 2 units of it.
-        const double near = 3.0 * std::sqrt(static_cast<double>(ldx * ldx + ldy * ldy));
-        const uint8_t sideField = scan.side[a];
-        int32_t right = 0, left = 0, splits = 0, seen = 0;
-        bool scored = false;
-        int16_t score = 0;
-        uint8_t *flags = scan.flags.data();
-        for (int32_t b = 0; b < n; b++) {
-            seen++;
-            if (b == a) {
-                right++;
-                flags[b] = 0;
-                continue;
-            }
-            int64_t d1 = (lx - scan.x1[b]) * ldy - (ly - scan.y1[b]) * ldx;
-            int64_t d2 = (lx - scan.x2[b]) * ldy - (ly - scan.y2[b]) * ldx;
-            int f;
-            if ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) {
-                if (std::fabs(static_cast<double>(d1)) < near ||
-                    std::fabs(static_cast<double>(d2)) < near)
-                    f = SegSides(line, build.segPool[list[b]]);
-                else
-                    f = d1 < 0 ? kCrossesLeftToRight : kCrossesRightToLeft;
-            } else {
-                f = StartFlag(d1) + EndFlag(d2);
-            }
-            flags[b] = static_cast<uint8_t>(f);
-            if (IsCrossing(f)) {
-                splits++;
-                left++;
-                right++;
-            } else if (f == kOnNodeLine) {
-                if (scan.side[b] == sideField)
-                    right++;
-                else
-                    left++;
-            } else {
-                left += (f & (kStartLeft | kEndLeft)) != 0;
-                right += (f & (kStartRight | kEndRight)) != 0;
-            }
-            score = static_cast<int16_t>(std::max(right, left) + 8 * splits - seen);
-            scored = true;
-            // The early stop decides the choice: once a score of 0 or less
-            // is accepted, later candidates stop at their first seg.
-            if (score >= bestScore)
-                break;
-        }
+        Walk w = WalkCandidate(build, list, line, a, bestScore);
+        if (w.stopped)
+            continue;
+        int32_t right = w.right, left = w.left;
+        bool scored = w.scored;
+        int16_t score = w.score;
         if (scored && score < bestScore && right > 0 && left > 0) {
             best = a;
             bestScore = score;
