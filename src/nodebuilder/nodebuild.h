@@ -71,7 +71,7 @@ struct NodelineScan {
     std::vector<uint8_t> side; // the side field, 0 or 1
     std::vector<int16_t> sector;
     std::vector<uint8_t> flags, chosenFlags;
-    std::vector<uint8_t> codes; // the walk's per-seg counts, bits of ScanCode
+    std::vector<uint32_t> words; // the walk's counts, a word a seg
     int32_t chosen = -1;                     // the list position chosenFlags belong to, -1: none
     int32_t chosenRight = 0, chosenLeft = 0; // the sizes of its two sides
 };
