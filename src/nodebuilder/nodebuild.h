@@ -88,6 +88,7 @@ struct NodelineScan {
     std::vector<uint8_t> side; // the side field, 0 or 1
     std::vector<int16_t> sector;
     std::vector<uint8_t> flags, chosenFlags;
+    std::vector<uint32_t> words; // the walk's counts, a word a seg
     int32_t chosen = -1;                     // the list position chosenFlags belong to, -1: none
     int32_t chosenRight = 0, chosenLeft = 0; // the sizes of its two sides
 };
@@ -131,6 +132,7 @@ struct NodeBuild {
     std::vector<SSectorRecord> subsectors;
     std::vector<NodeRecord> nodes;
     std::vector<uint16_t> blockmap; // header, offsets and lists, in words
+    std::vector<uint16_t> madeBlockmap; // made ahead of the node tree, not yet shown
     int32_t blockCount = 0;
 
     BuildScreen *screen = nullptr; // none: silent
