@@ -122,6 +122,40 @@ TEST_F(FilesTest, CopiedBytesLandBetweenBufferedWrites) {
     EXPECT_EQ(ReadBytes(dir.path / "out.bin"), expected);
 }
 
+// The node builder's way: pieces straight from memory (more than one system
+// call takes), a copy from another file and stream writes, in any order.
+TEST_F(FilesTest, SafeWritePiecesCopiesAndStreamWritesLandInOrder) {
+    std::vector<uint8_t> source;
+    for (int i = 0; i < 200000; i++)
+        source.push_back(static_cast<uint8_t>(i * 7));
+    WriteBytes(dir.path / "in.bin", source);
+    std::FILE *in = OpenFile(At("in.bin").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::vector<WritePiece> pieces;
+    std::vector<uint8_t> expected = {'h', 'e', 'a', 'd'};
+    for (size_t i = 0; i < 3000; i++) {
+        size_t size = i % 5 == 0 ? 0 : i % 97;
+        pieces.push_back({source.data() + i, size});
+        expected.insert(expected.end(), source.begin() + i, source.begin() + i + size);
+    }
+    pieces.push_back({source.data(), source.size()});
+    expected.insert(expected.end(), source.begin(), source.end());
+    expected.insert(expected.end(), source.begin() + 3, source.begin() + 150003);
+    expected.insert(expected.end(), {'t', 'a', 'i', 'l'});
+
+    SafeWrite w;
+    ASSERT_TRUE(BeginSafeWrite(At("out.bin").c_str(), &w));
+    EXPECT_TRUE(WriteSafely(&w, "head", 4));
+    EXPECT_TRUE(WritePiecesSafely(&w, pieces.data(), pieces.size()));
+    EXPECT_TRUE(CopyFileBytes(in, 3, 150000, w.stream));
+    EXPECT_TRUE(WriteSafely(&w, "tail", 4));
+    EXPECT_TRUE(WritePiecesSafely(&w, nullptr, 0));
+    EXPECT_EQ(TellFile(w.stream), static_cast<int64_t>(expected.size()));
+    ASSERT_TRUE(CommitSafeWrite(&w));
+    CloseFile(in);
+    EXPECT_EQ(ReadBytes(dir.path / "out.bin"), expected);
+}
+
 TEST_F(FilesTest, CopyPastTheSourcesEndFails) {
     WriteBytes(dir.path / "in.bin", {1, 2, 3});
     std::FILE *in = OpenFile(At("in.bin").c_str(), "rb");
