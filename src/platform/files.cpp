@@ -141,31 +141,83 @@ size_t ReadFileAt(std::FILE *stream, int64_t offset, void *buffer, size_t count)
     return done;
 }
 
+namespace {
+// Holes are made of whole blocks of this size (the usual file system block).
+constexpr size_t kHoleBlock = 4096;
+
+bool IsZeroBlock(const char *bytes) {
+    static const char kZeros[kHoleBlock] = {};
+    return std::memcmp(bytes, kZeros, kHoleBlock) == 0;
+}
+
+bool WriteAll(int fd, const char *bytes, size_t count) {
+    while (count > 0) {
+        ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
 bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to) {
     if (std::fflush(to) != 0)
         return false;
     int in = fileno(from), out = fileno(to);
-    off_t at = static_cast<off_t>(offset);
-    size_t left = count;
-    while (left > 0) {
-        ssize_t n = copy_file_range(in, &at, out, nullptr, left, 0);
+    off_t start = lseek(out, 0, SEEK_CUR);
+    struct stat st;
+    if (start < 0 || fstat(out, &st) != 0)
+        return false;
+    // Past the file's end, whole blocks of zeros are not written but left as
+    // holes: they read as zeros and cost no disk space and no time to sync.
+    // (A large REJECT is often all zeros.)
+    bool holes = start >= st.st_size;
+    const off_t end = start + static_cast<off_t>(count);
+    off_t at = start, pending = 0; // pending: bytes of holes not yet passed
+    char buffer[65536];
+    while (at < end) {
+        // Pieces end on block boundaries of the output, so that blocks line up.
+        size_t want = std::min(sizeof buffer - static_cast<size_t>(at % kHoleBlock),
+                               static_cast<size_t>(end - at));
+        ssize_t n = pread(in, buffer, want, static_cast<off_t>(offset) + (at - start));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
-            break; // not between these files: through a buffer below
-        left -= static_cast<size_t>(n);
+            return false; // past the source's end, or unreadable
+        for (size_t done = 0; done < static_cast<size_t>(n);) {
+            // The run of blocks to write, up to the next hole.
+            size_t run = 0;
+            while (done + run < static_cast<size_t>(n)) {
+                off_t here = at + static_cast<off_t>(done + run);
+                size_t block = std::min(kHoleBlock - static_cast<size_t>(here % kHoleBlock),
+                                        static_cast<size_t>(n) - done - run);
+                if (holes && block == kHoleBlock && IsZeroBlock(buffer + done + run))
+                    break;
+                run += block;
+            }
+            if (run == 0) {
+                pending += kHoleBlock;
+                done += kHoleBlock;
+                continue;
+            }
+            if ((pending > 0 && lseek(out, pending, SEEK_CUR) < 0) ||
+                !WriteAll(out, buffer + done, run))
+                return false;
+            pending = 0;
+            done += run;
+        }
+        at += n;
     }
+    // A hole at the end still makes the file that long.
+    if (pending > 0 && (ftruncate(out, end) != 0 || lseek(out, end, SEEK_SET) < 0))
+        return false;
     // The stream continues where the copy ended. (A seek on a stream that
     // also reads would read the file back into its buffer.)
-    if (fseeko(to, 0, SEEK_END) != 0)
-        return false;
-    char buffer[65536];
-    while (left > 0) {
-        ssize_t n = pread(in, buffer, std::min(left, sizeof buffer), at);
-        if (n <= 0 || std::fwrite(buffer, 1, static_cast<size_t>(n), to) != static_cast<size_t>(n))
-            return false;
-        at += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
+    return fseeko(to, end, SEEK_SET) == 0;
 }
 
 bool SeekFile(std::FILE *stream, int64_t offset) {

@@ -31,8 +31,9 @@ size_t WriteFile(std::FILE *stream, const void *buffer, size_t count);
 // Reads up to count bytes at offset in one call where the system can, without
 // the stream's buffer and without moving it; returns the number read.
 size_t ReadFileAt(std::FILE *stream, int64_t offset, void *buffer, size_t count);
-// Writes count bytes of from, starting at offset, to the end of to (in the
-// kernel where the system can); false when not all were copied.
+// Writes count bytes of from, starting at offset, to to at its position;
+// false when not all were copied. Past the end of to, whole blocks of zeros
+// are left as holes, which read as zeros.
 bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to);
 // Seeks from the start of the file; false on failure.
 bool SeekFile(std::FILE *stream, int64_t offset);
