@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -108,6 +109,11 @@ bool ParseOptions(int argc, char **argv, Options &o) {
     }
     if (o.set.empty())
         return false;
+    // The programs run in the work directory: a path given relative to here
+    // must still name them there.
+    for (std::string *path : {&o.reference, &o.program})
+        if (!path->empty())
+            *path = std::filesystem::absolute(*path).string();
     if (o.mode == "record")
         return !o.reference.empty() && !o.work.empty() && !o.out.empty();
     return o.mode == "check" && !o.sums.empty() && (o.program.empty() || !o.work.empty());

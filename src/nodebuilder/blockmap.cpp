@@ -80,31 +80,27 @@ BlockGrid BlockGridFor(const Bounds &b) {
     return g;
 }
 
-int32_t MakeMap(NodeBuild &build) {
+namespace {
+
+// The words a blockmap of this many blocks reserves before its lists grow.
+size_t ReservedWords(int32_t blocks) { return 4 + static_cast<size_t>(blocks) * 7; }
+
+} // namespace
+
+void ComputeBlockmap(NodeBuild &build) {
     BlockGrid g = BlockGridFor(build.levelBounds);
     int32_t blocks = g.columns * g.rows;
     if (blocks + 4 >= kMaxBlockmapWords)
         AbortBuild("Blockmap needs %d blocks, more than %d (offsets are 16-bit)", blocks,
                    kMaxBlockmapWords - 5);
     build.blockCount = blocks;
-    std::vector<uint16_t> &map = build.blockmap;
+    std::vector<uint16_t> &map = build.madeBlockmap;
     map.assign(4 + static_cast<size_t>(blocks), 0);
     map[0] = static_cast<uint16_t>(g.originX);
     map[1] = static_cast<uint16_t>(g.originY);
     map[2] = static_cast<uint16_t>(g.columns);
     map[3] = static_cast<uint16_t>(g.rows);
-    map.reserve(map.size() + static_cast<size_t>(blocks) * 6);
-
-    BuildScreen *screen = build.screen;
-    if (screen) {
-        ShowBuildMemory(build);
-        char text[32];
-        std::snprintf(text, sizeof text, "%5ld", static_cast<long>(blocks));
-        PrintAt(*screen, 1, screen->statusRow, "Making Map ....");
-        MoveCursor(*screen, 16, screen->statusRow);
-        WriteText(*screen, text);
-        ProgressBar(*screen, kBarColumn, screen->statusRow, -1);
-    }
+    map.reserve(ReservedWords(blocks));
 
     // A LineDef whose bounding box misses a block has out-codes that share a
     // bit, so the clipping test would refuse it at once: only LineDefs whose
@@ -148,13 +144,7 @@ int32_t MakeMap(NodeBuild &build) {
 
     std::vector<int32_t> columnStart(g.columns + 1);
     std::vector<int32_t> columnLines;
-    int32_t lastPercent = 100;
     for (int32_t row = 0; row < g.rows; row++) {
-        int32_t percent = static_cast<int32_t>(int64_t{row} * g.columns * 100 / blocks);
-        if (screen && percent != lastPercent) {
-            ProgressBar(*screen, kBarColumn, screen->statusRow, percent);
-            lastPercent = percent;
-        }
         // Bucket this row's LineDefs by column, keeping ascending order.
         std::fill(columnStart.begin(), columnStart.end(), 0);
         for (int32_t k = rowStart[row]; k < rowStart[row + 1]; k++) {
@@ -191,10 +181,42 @@ int32_t MakeMap(NodeBuild &build) {
             map.push_back(0xFFFF);
         }
     }
+}
+
+int32_t ShowBlockmap(NodeBuild &build) {
+    int32_t blocks = build.blockCount;
+    int32_t columns = build.madeBlockmap[2], rows = build.madeBlockmap[3];
+    BuildScreen *screen = build.screen;
     if (screen) {
+        // The free memory as it was when the lists began to grow.
+        build.screen->freeMemory =
+            BudgetLeft(build, static_cast<int64_t>(ReservedWords(blocks) * sizeof(uint16_t)));
+        ShowFreeMemory(*build.screen);
+        char text[32];
+        std::snprintf(text, sizeof text, "%5ld", static_cast<long>(blocks));
+        PrintAt(*screen, 1, screen->statusRow, "Making Map ....");
+        MoveCursor(*screen, 16, screen->statusRow);
+        WriteText(*screen, text);
+        ProgressBar(*screen, kBarColumn, screen->statusRow, -1);
+        // The bar as it grows row by row while the lists are made.
+        int32_t lastPercent = 100;
+        for (int32_t row = 0; row < rows; row++) {
+            int32_t percent = static_cast<int32_t>(int64_t{row} * columns * 100 / blocks);
+            if (percent != lastPercent) {
+                ProgressBar(*screen, kBarColumn, screen->statusRow, percent);
+                lastPercent = percent;
+            }
+        }
         ProgressBar(*screen, kBarColumn, screen->statusRow, 100);
         PlainRow(*screen, screen->statusRow);
         screen->statusRow++;
     }
-    return static_cast<int32_t>((map.size() - 4 - blocks) * 2);
+    build.blockmap = std::move(build.madeBlockmap);
+    build.madeBlockmap = std::vector<uint16_t>();
+    return static_cast<int32_t>((build.blockmap.size() - 4 - blocks) * 2);
+}
+
+int32_t MakeMap(NodeBuild &build) {
+    ComputeBlockmap(build);
+    return ShowBlockmap(build);
 }

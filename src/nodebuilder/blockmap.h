@@ -20,5 +20,12 @@ BlockGrid BlockGridFor(const Bounds &bounds);
 // edge of the block [left, right] x [bottom, top] (edges inclusive).
 int LineTouchesBlock(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t left, int32_t bottom,
                      int32_t right, int32_t top);
-// Builds build.blockmap (header, offsets, lists); returns the list bytes.
+// Builds the blockmap (header, offsets, lists) into build.madeBlockmap
+// without showing anything; AbortBuild when the format cannot hold it. It
+// depends on the LineDefs only, so it can be made before the node tree.
+void ComputeBlockmap(NodeBuild &build);
+// Shows the "Making Map" row of the blockmap made, as its making draws it,
+// and moves it to build.blockmap; returns the list bytes.
+int32_t ShowBlockmap(NodeBuild &build);
+// Both: builds build.blockmap; returns the list bytes.
 int32_t MakeMap(NodeBuild &build);

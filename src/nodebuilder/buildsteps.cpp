@@ -20,11 +20,11 @@ template <typename T> int64_t Held(const std::vector<T> &v) {
 
 } // namespace
 
-unsigned long BudgetLeft(const NodeBuild &b) {
+unsigned long BudgetLeft(const NodeBuild &b, int64_t extraHeld) {
     int64_t held = Held(b.input) + Held(b.directory) + Held(b.things) + Held(b.lineDefs) +
                    Held(b.sideDefs) + Held(b.vertices) + Held(b.sectors) + Held(b.segPool) +
                    Held(b.tree) + Held(b.segs) + Held(b.subsectors) + Held(b.nodes) +
-                   Held(b.blockmap);
+                   Held(b.blockmap) + extraHeld;
     return static_cast<unsigned long>(std::max<int64_t>(kMemoryBudget - held, 0));
 }
 
@@ -54,6 +54,11 @@ void BuildLevel(NodeBuild &build) {
         ProgressBar(*screen, kBarColumn, kOverallRow, overall);
     }
     build.levelBounds = SegBounds(build, all);
+    // The blockmap depends on the LineDefs only: a level whose blockmap the
+    // format cannot hold is refused before the node tree, whatever the tree
+    // would need. (Without segs there is no tree to spare and no grid.)
+    if (!all.empty())
+        ComputeBlockmap(build);
 
     build.expectedNodes = ExpectedNodeCount(build);
     build.nodeCount = 0;
@@ -79,7 +84,9 @@ void BuildLevel(NodeBuild &build) {
     build.segPool.shrink_to_fit();
 
     ReadReject(build);
-    MakeMap(build);
+    if (build.madeBlockmap.empty())
+        ComputeBlockmap(build);
+    ShowBlockmap(build);
     OverallProgress(build, 100);
 }
 

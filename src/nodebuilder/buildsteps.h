@@ -16,7 +16,8 @@ inline constexpr int kErrorRow = 20;
 // What the builder's working budget of 64 MB has left, in bytes, after the
 // arrays it holds; shown as the free memory.
 inline constexpr int64_t kMemoryBudget = 64 * 1024 * 1024;
-unsigned long BudgetLeft(const NodeBuild &build);
+// extraHeld: bytes held besides the arrays.
+unsigned long BudgetLeft(const NodeBuild &build, int64_t extraHeld = 0);
 // ShowFreeMemory with the budget left.
 void ShowBuildMemory(NodeBuild &build);
 

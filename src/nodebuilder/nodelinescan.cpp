@@ -15,11 +15,15 @@
 //   only for an end point that lies near the candidate's line.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "nodebuilder/bsp.h"
 
 namespace {
+
+// The walk tests segs in blocks of this many.
+constexpr int32_t kBlock = 32;
 
 enum Edge { kMinX, kMaxX, kMinY, kMaxY };
 
@@ -31,46 +35,106 @@ struct ScanShape {
     bool collinear = false;    // every end point on one line (of a seg with length)
 };
 
+// The box of a block's end points, widened into box (kMinX, kMaxX, kMinY,
+// kMaxY).
+void BlockBox(const int16_t *__restrict x1, const int16_t *__restrict y1,
+              const int16_t *__restrict x2, const int16_t *__restrict y2, int16_t box[4]) {
+    int16_t minX = box[kMinX], maxX = box[kMaxX], minY = box[kMinY], maxY = box[kMaxY];
+    for (int32_t i = 0; i < kBlock; i++) {
+        minX = std::min(minX, std::min(x1[i], x2[i]));
+        maxX = std::max(maxX, std::max(x1[i], x2[i]));
+        minY = std::min(minY, std::min(y1[i], y2[i]));
+        maxY = std::max(maxY, std::max(y1[i], y2[i]));
+    }
+    box[kMinX] = minX, box[kMaxX] = maxX, box[kMinY] = minY, box[kMaxY] = maxY;
+}
+
+// Segs lying along each edge of the box, and of them those with side field
+// 1; all segs with side field 1.
+struct EdgeCounts {
+    int32_t along[4] = {}, alongSide1[4] = {}, side1 = 0;
+};
+
+// Adds the first count segs of a block to the counts.
+void BlockEdges(const int16_t *__restrict x1, const int16_t *__restrict y1,
+                const int16_t *__restrict x2, const int16_t *__restrict y2,
+                const uint8_t *__restrict side, size_t count, const int16_t box[4],
+                EdgeCounts &counts) {
+    const int16_t minX = box[kMinX], maxX = box[kMaxX], minY = box[kMinY], maxY = box[kMaxY];
+    const int32_t used = static_cast<int32_t>(count);
+    int32_t a0 = 0, a1 = 0, a2 = 0, a3 = 0, s0 = 0, s1 = 0, s2 = 0, s3 = 0, ones = 0;
+    for (int32_t i = 0; i < kBlock; i++) {
+        int32_t in = i < used, one = side[i] & in;
+        int32_t e0 = in & (x1[i] == minX) & (x2[i] == minX);
+        int32_t e1 = in & (x1[i] == maxX) & (x2[i] == maxX);
+        int32_t e2 = in & (y1[i] == minY) & (y2[i] == minY);
+        int32_t e3 = in & (y1[i] == maxY) & (y2[i] == maxY);
+        a0 += e0, a1 += e1, a2 += e2, a3 += e3;
+        s0 += e0 & one, s1 += e1 & one, s2 += e2 & one, s3 += e3 & one;
+        ones += one;
+    }
+    counts.along[kMinX] += a0, counts.along[kMaxX] += a1, counts.along[kMinY] += a2,
+        counts.along[kMaxY] += a3;
+    counts.alongSide1[kMinX] += s0, counts.alongSide1[kMaxX] += s1,
+        counts.alongSide1[kMinY] += s2, counts.alongSide1[kMaxY] += s3;
+    counts.side1 += ones;
+}
+
 ScanShape LoadList(NodeBuild &build, const SegList &list) {
     NodelineScan &scan = build.scan;
     size_t n = list.size();
-    scan.x1.resize(n);
-    scan.y1.resize(n);
-    scan.x2.resize(n);
-    scan.y2.resize(n);
-    scan.flags.resize(n);
-    scan.chosenFlags.resize(n);
-    scan.side.resize(n);
+    // The walk reads and writes whole blocks: the columns run on past the
+    // list to the next block's start (what lies there is never counted).
+    size_t padded = (n + kBlock - 1) / kBlock * kBlock;
+    scan.x1.resize(padded);
+    scan.y1.resize(padded);
+    scan.x2.resize(padded);
+    scan.y2.resize(padded);
+    scan.flags.resize(padded);
+    scan.chosenFlags.resize(padded);
+    scan.words.resize(padded);
+    scan.side.resize(padded);
     scan.sector.resize(n);
     ScanShape shape{32767, 32767, -32768, -32768};
     int32_t lineSeg = -1;
-    // Segs along each edge are counted as the box grows: a new extreme
-    // starts the edge's count again.
-    auto edge = [&](Edge e, int32_t &bound, int32_t a, int32_t b, bool lower, int side) {
-        int32_t far = lower ? std::min(a, b) : std::max(a, b);
-        if (lower ? far < bound : far > bound) {
-            bound = far;
-            shape.onEdge[e][0] = shape.onEdge[e][1] = 0;
-        }
-        shape.onEdge[e][side] += a == bound && b == bound;
-    };
     for (size_t i = 0; i < n; i++) {
         const WorkSeg &s = build.segPool[list[i]];
         scan.x1[i] = static_cast<int16_t>(s.x1);
         scan.y1[i] = static_cast<int16_t>(s.y1);
         scan.x2[i] = static_cast<int16_t>(s.x2);
         scan.y2[i] = static_cast<int16_t>(s.y2);
-        int side = s.side != 0;
-        scan.side[i] = static_cast<uint8_t>(side);
+        scan.side[i] = s.side != 0;
         scan.sector[i] = s.sector;
-        edge(kMinX, shape.minX, s.x1, s.x2, true, side);
-        edge(kMaxX, shape.maxX, s.x1, s.x2, false, side);
-        edge(kMinY, shape.minY, s.y1, s.y2, true, side);
-        edge(kMaxY, shape.maxY, s.y1, s.y2, false, side);
-        shape.sides[side]++;
         if (lineSeg < 0 && (s.x1 != s.x2 || s.y1 != s.y2))
             lineSeg = static_cast<int32_t>(i);
     }
+    // The padding repeats the first seg, which leaves the box as it is.
+    for (size_t i = n; i < padded; i++) {
+        scan.x1[i] = scan.x1[0];
+        scan.y1[i] = scan.y1[0];
+        scan.x2[i] = scan.x2[0];
+        scan.y2[i] = scan.y2[0];
+        scan.side[i] = 0;
+    }
+    // Whole blocks, so that the compiler makes vector code.
+    int16_t box[4] = {32767, -32768, 32767, -32768};
+    for (size_t b0 = 0; b0 < padded; b0 += kBlock)
+        BlockBox(scan.x1.data() + b0, scan.y1.data() + b0, scan.x2.data() + b0,
+                 scan.y2.data() + b0, box);
+    shape.minX = box[kMinX], shape.maxX = box[kMaxX], shape.minY = box[kMinY],
+    shape.maxY = box[kMaxY];
+    EdgeCounts counts;
+    for (size_t b0 = 0; b0 < padded; b0 += kBlock)
+        BlockEdges(scan.x1.data() + b0, scan.y1.data() + b0, scan.x2.data() + b0,
+                   scan.y2.data() + b0, scan.side.data() + b0, std::min<size_t>(n - b0, kBlock),
+                   box, counts);
+    int32_t side1 = counts.side1;
+    for (int e = 0; e < 4; e++) {
+        shape.onEdge[e][0] = counts.along[e] - counts.alongSide1[e];
+        shape.onEdge[e][1] = counts.alongSide1[e];
+    }
+    shape.sides[1] = side1;
+    shape.sides[0] = static_cast<int32_t>(n) - side1;
     if (lineSeg >= 0) {
         int64_t px = scan.x1[lineSeg], py = scan.y1[lineSeg];
         int64_t ux = scan.x2[lineSeg] - px, uy = scan.y2[lineSeg] - py;
@@ -130,6 +194,203 @@ int32_t OppositeOnLineIfAllRight(const NodeBuild &build, const ScanShape &shape,
     return -1;
 }
 
+// A walk step's counts as one word a seg (NodelineScan::words), one count a
+// byte, so that a block's words sum to its counts (a block has fewer than
+// 256 segs). The top byte marks a crossing near the line that needs the
+// exact test; once it is made, the top byte holds the exact flags.
+constexpr uint32_t kWordRight = 1, kWordLeft = 1 << 8, kWordSplit = 1 << 16,
+                   kWordNear = 1 << 24;
+
+// The candidate's line as the block test reads it. With P = x * dy - y * dx
+// for a seg end (x, y), SegSides' cross product is c - P: the end lies left
+// of the line when P > c, right when P < c; within [lo, hi] it is near it.
+// W holds P exactly, D the direction (16-bit when it fits, so that the
+// products are 16 by 16 bits and every lane is 32 bits wide).
+template <typename W, typename D> struct SideKey {
+    D dx, dy;
+    W c, lo, hi;
+    uint8_t sideField;
+};
+
+template <typename W, typename D>
+SideKey<W, D> MakeSideKey(const NodeLine &line, uint8_t sideField) {
+    const int64_t c = int64_t{line.x1} * line.dy - int64_t{line.y1} * line.dx;
+    // |c - P| below this is what the scalar test calls near (a cross product
+    // under 3 line lengths); c - P is an integer, so the bound is inclusive.
+    const double near = 3.0 * std::sqrt(static_cast<double>(int64_t{line.dx} * line.dx +
+                                                             int64_t{line.dy} * line.dy));
+    int64_t reach = static_cast<int64_t>(near);
+    if (static_cast<double>(reach) == near)
+        reach--;
+    // P fits W, so bounds past W's range are clamped without changing a test.
+    const int64_t wmin = std::numeric_limits<W>::min(), wmax = std::numeric_limits<W>::max();
+    return {static_cast<D>(line.dx),
+            static_cast<D>(line.dy),
+            static_cast<W>(c),
+            static_cast<W>(std::clamp(c - reach, wmin, wmax)),
+            static_cast<W>(std::clamp(c + reach, wmin, wmax)),
+            sideField};
+}
+
+// The words of the block of segs from b0, without branches, so that the
+// compiler makes vector code of it. Returns their sum.
+template <typename W, typename D>
+[[gnu::always_inline]] inline uint32_t
+TestBlock(const int16_t *__restrict x1, const int16_t *__restrict y1,
+          const int16_t *__restrict x2, const int16_t *__restrict y2,
+          const uint8_t *__restrict side, uint32_t *__restrict words, const SideKey<W, D> key) {
+    const D dx = key.dx, dy = key.dy;
+    const W c = key.c, lo = key.lo, hi = key.hi;
+    const uint8_t sideField = key.sideField;
+    uint32_t sum = 0;
+    for (int32_t i = 0; i < kBlock; i++) {
+        W p1 = static_cast<W>(x1[i]) * static_cast<W>(dy) -
+               static_cast<W>(y1[i]) * static_cast<W>(dx);
+        W p2 = static_cast<W>(x2[i]) * static_cast<W>(dy) -
+               static_cast<W>(y2[i]) * static_cast<W>(dx);
+        uint32_t left1 = p1 > c, right1 = p1 < c, left2 = p2 > c, right2 = p2 < c;
+        uint32_t split = (left1 & right2) | (right1 & left2);
+        uint32_t on = 1 ^ (left1 | right1 | left2 | right2);
+        uint32_t same = side[i] == sideField;
+        uint32_t r = right1 | right2 | (on & same);
+        uint32_t l = left1 | left2 | (on & (same ^ 1));
+        uint32_t nearEnd = ((p1 >= lo) & (p1 <= hi)) | ((p2 >= lo) & (p2 <= hi));
+        uint32_t word =
+            r * kWordRight + l * kWordLeft + split * kWordSplit + (split & nearEnd) * kWordNear;
+        words[i] = word;
+        sum += word;
+    }
+    return sum;
+}
+
+// The side flags of the block from b0 for an accepted walk: those of the
+// cross products, or the exact ones where the walk made the exact test.
+template <typename W, typename D>
+[[gnu::always_inline]] inline void
+FlagBlock(const int16_t *__restrict x1, const int16_t *__restrict y1,
+          const int16_t *__restrict x2, const int16_t *__restrict y2,
+          const uint32_t *__restrict words, uint8_t *__restrict flags, const SideKey<W, D> key) {
+    const D dx = key.dx, dy = key.dy;
+    const W c = key.c;
+    for (int32_t i = 0; i < kBlock; i++) {
+        W p1 = static_cast<W>(x1[i]) * static_cast<W>(dy) -
+               static_cast<W>(y1[i]) * static_cast<W>(dx);
+        W p2 = static_cast<W>(x2[i]) * static_cast<W>(dy) -
+               static_cast<W>(y2[i]) * static_cast<W>(dx);
+        uint32_t left1 = p1 > c, right1 = p1 < c, left2 = p2 > c, right2 = p2 < c;
+        uint32_t f = kStartOn + left1 * (kStartLeft - kStartOn) +
+                     right1 * (kStartRight - kStartOn) + kEndOn + left2 * (kEndLeft - kEndOn) +
+                     right2 * (kEndRight - kEndOn);
+        uint32_t exact = words[i] >> 24;
+        flags[i] = static_cast<uint8_t>(exact ? exact : f);
+    }
+}
+
+uint32_t WordOf(int f, bool sameSide) {
+    if (IsCrossing(f))
+        return kWordRight + kWordLeft + kWordSplit;
+    if (f == kOnNodeLine)
+        return sameSide ? kWordRight : kWordLeft;
+    return (f & (kStartLeft | kEndLeft)) ? kWordLeft : kWordRight;
+}
+
+// The exact test (with the 2-unit snap) for the marked crossings of the
+// block's first count segs; the block's sum after it (its top byte no longer
+// counts anything).
+uint32_t SettleNearCrossings(NodeBuild &build, const SegList &list, NodeLine &line, int32_t b0,
+                             int32_t count, uint8_t sideField, uint32_t sum) {
+    NodelineScan &scan = build.scan;
+    for (int32_t b = b0; b < b0 + count; b++) {
+        uint32_t word = scan.words[b];
+        if (word < kWordNear)
+            continue;
+        int f = SegSides(line, build.segPool[list[b]]);
+        uint32_t settled = WordOf(f, scan.side[b] == sideField) | static_cast<uint32_t>(f) << 24;
+        scan.words[b] = settled;
+        sum = sum - word + settled;
+    }
+    return sum;
+}
+
+// The walk of one candidate over the list: the plain rule (each seg's counts
+// and the running score, stopping once the score reaches the best) taken a
+// block at a time. A block whose splits cannot lift the score to the best
+// (nor take it past 16 bits) is counted at once. An accepted walk leaves
+// its side flags in scan.flags.
+struct Walk {
+    int32_t right = 0, left = 0;
+    int16_t score = 0;
+    bool accepted = false;
+};
+
+template <typename W, typename D>
+[[gnu::always_inline]] inline Walk WalkWithKey(NodeBuild &build, const SegList &list,
+                                               NodeLine &line, int32_t a, int16_t best,
+                                               const SideKey<W, D> &key) {
+    NodelineScan &scan = build.scan;
+    const int32_t n = static_cast<int32_t>(list.size());
+    int32_t right = 0, left = 0, splits = 0, seen = 0;
+    int16_t score = 0;
+    bool scored = false;
+    uint32_t *words = scan.words.data();
+    for (int32_t b0 = 0; b0 < n; b0 += kBlock) {
+        uint32_t sum = TestBlock(scan.x1.data() + b0, scan.y1.data() + b0, scan.x2.data() + b0,
+                                 scan.y2.data() + b0, scan.side.data() + b0, words + b0, key);
+        const int32_t count = std::min(kBlock, n - b0);
+        if (sum >= kWordNear)
+            sum = SettleNearCrossings(build, list, line, b0, count, key.sideField, sum);
+        if (count == kBlock && (a < b0 || a >= b0 + count)) {
+            // The score rises only by a split (by 8) and falls by at most 1
+            // a seg.
+            int32_t value = std::max(right, left) + 8 * splits - seen;
+            int32_t blockSplits = static_cast<int32_t>(sum >> 16 & 0xff);
+            if (value + 8 * blockSplits < best && value - kBlock >= -32768) {
+                right += static_cast<int32_t>(sum & 0xff);
+                left += static_cast<int32_t>(sum >> 8 & 0xff);
+                splits += blockSplits;
+                seen += kBlock;
+                score = static_cast<int16_t>(std::max(right, left) + 8 * splits - seen);
+                scored = true;
+                continue;
+            }
+        }
+        for (int32_t b = b0; b < b0 + count; b++) {
+            uint32_t word = words[b];
+            seen++;
+            right += static_cast<int32_t>(word & 0xff);
+            left += static_cast<int32_t>(word >> 8 & 0xff);
+            splits += static_cast<int32_t>(word >> 16 & 0xff);
+            if (b == a)
+                continue;
+            score = static_cast<int16_t>(std::max(right, left) + 8 * splits - seen);
+            scored = true;
+            // The early stop decides the choice: once a score of 0 or less
+            // is accepted, later candidates stop at their first seg.
+            if (score >= best)
+                return {};
+        }
+    }
+    if (!scored || score >= best || right == 0 || left == 0)
+        return {};
+    for (int32_t b0 = 0; b0 < n; b0 += kBlock)
+        FlagBlock(scan.x1.data() + b0, scan.y1.data() + b0, scan.x2.data() + b0,
+                  scan.y2.data() + b0, words + b0, scan.flags.data() + b0, key);
+    scan.flags[a] = 0;
+    return {right, left, score, true};
+}
+
+__attribute__((target_clones("avx2", "default"))) Walk
+WalkCandidate(NodeBuild &build, const SegList &list, NodeLine &line, int32_t a, int16_t best) {
+    const uint8_t sideField = build.scan.side[a];
+    // With a 16-bit direction every P fits 32 bits: |x * dy| and |y * dx|
+    // are below 2^30.
+    if (line.dx >= -32767 && line.dx <= 32767 && line.dy >= -32767 && line.dy <= 32767)
+        return WalkWithKey(build, list, line, a, best,
+                           MakeSideKey<int32_t, int16_t>(line, sideField));
+    return WalkWithKey(build, list, line, a, best,
+                       MakeSideKey<int64_t, int64_t>(line, sideField));
+}
+
 } // namespace
 
 int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
@@ -173,64 +434,14 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
             continue;
         }
         SetNodeLine(line, scan.x1[a], scan.y1[a], scan.x2[a], scan.y2[a]);
-        const int64_t lx = line.x1, ly = line.y1, ldx = line.dx, ldy = line.dy;
-        // An end point at least this far (as a cross product) from the line
-        // is more than 2.71 units from it, so no rounded crossing point can
-        // lie within 2 units of it.
-        const double near = 3.0 * std::sqrt(static_cast<double>(ldx * ldx + ldy * ldy));
-        const uint8_t sideField = scan.side[a];
-        int32_t right = 0, left = 0, splits = 0, seen = 0;
-        bool scored = false;
-        int16_t score = 0;
-        uint8_t *flags = scan.flags.data();
-        for (int32_t b = 0; b < n; b++) {
-            seen++;
-            if (b == a) {
-                right++;
-                flags[b] = 0;
-                continue;
-            }
-            int64_t d1 = (lx - scan.x1[b]) * ldy - (ly - scan.y1[b]) * ldx;
-            int64_t d2 = (lx - scan.x2[b]) * ldy - (ly - scan.y2[b]) * ldx;
-            int f;
-            if ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) {
-                if (std::fabs(static_cast<double>(d1)) < near ||
-                    std::fabs(static_cast<double>(d2)) < near)
-                    f = SegSides(line, build.segPool[list[b]]);
-                else
-                    f = d1 < 0 ? kCrossesLeftToRight : kCrossesRightToLeft;
-            } else {
-                f = StartFlag(d1) + EndFlag(d2);
-            }
-            flags[b] = static_cast<uint8_t>(f);
-            if (IsCrossing(f)) {
-                splits++;
-                left++;
-                right++;
-            } else if (f == kOnNodeLine) {
-                if (scan.side[b] == sideField)
-                    right++;
-                else
-                    left++;
-            } else {
-                left += (f & (kStartLeft | kEndLeft)) != 0;
-                right += (f & (kStartRight | kEndRight)) != 0;
-            }
-            score = static_cast<int16_t>(std::max(right, left) + 8 * splits - seen);
-            scored = true;
-            // The early stop decides the choice: once a score of 0 or less
-            // is accepted, later candidates stop at their first seg.
-            if (score >= bestScore)
-                break;
-        }
-        if (scored && score < bestScore && right > 0 && left > 0) {
+        Walk w = WalkCandidate(build, list, line, a, bestScore);
+        if (w.accepted) {
             best = a;
-            bestScore = score;
-            // An accepted walk went through the whole list.
+            bestScore = w.score;
             std::swap(scan.flags, scan.chosenFlags);
             scan.chosen = a;
-            scan.chosenRight = right;
-            scan.chosenLeft = left;
+            scan.chosenRight = w.right;
+            scan.chosenLeft = w.left;
         }
     }
     if (scan.chosen != best) {

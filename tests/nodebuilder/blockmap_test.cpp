@@ -6,6 +6,9 @@
 
 #include "nodebuilder/blockmap.h"
 #include "nodebuilder/buildfail.h"
+#include "nodebuilder/buildsteps.h"
+#include "nodebuilder/synthlevels.h"
+#include "nodebuilder/testlevel.h"
 
 namespace {
 
@@ -167,6 +170,20 @@ TEST(MakeMap, RefusesWhatTheFormatCannotHold) {
     // At the edge of the map the 16-bit origin wraps: no grid.
     NodeBuild edge = LinesBuild({{-32768, 0, 0, 0}}, {-32768, 0, 0, 0});
     EXPECT_THROW(MakeMap(edge), BuildAbort);
+}
+
+TEST(MakeMap, ABlockmapThatCannotFitIsRefusedBeforeTheNodeTree) {
+    // 1,500 long crossing LineDefs: the tree would also pass the vertex
+    // limit, but only after seconds of work; the blockmap settles it first.
+    NodeBuild build;
+    try {
+        BuildWadBytes(MakeLevelWad(TangleLevel(1, 1500, 12000)), "tangle.wad", &build);
+        FAIL() << "built a level whose blockmap passes 16-bit offsets";
+    } catch (const BuildAbort &e) {
+        EXPECT_EQ(e.message, "Blockmap needs more than 65535 words (offsets are 16-bit)");
+    }
+    EXPECT_EQ(build.nodeCount, 0);
+    EXPECT_TRUE(build.segs.empty());
 }
 
 } // namespace

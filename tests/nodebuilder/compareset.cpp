@@ -76,6 +76,11 @@ std::vector<std::string> LargeCaseNames() {
     // Tangles that took the earlier builder 6 and 16 seconds.
     names.push_back(Name("tangle", {4, 3000, 12000}));
     names.push_back(Name("tangle", {6, 5000, 12000}));
+    // Tangles packed small enough for the blockmap, so that the node tree is
+    // built until the vertices run out (7 and 18 seconds for the earlier
+    // builder).
+    names.push_back(Name("tangle", {4, 3000, 512}));
+    names.push_back(Name("tangle", {6, 5000, 768}));
     names.push_back(Name("collinear", {1, 2500}));
     names.push_back(Name("rooms", {1, 40}));
     return names;
