@@ -1,5 +1,6 @@
 #include "nodebuilder/buildrun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -101,21 +102,47 @@ bool OpenInput(const char *path, NodeBuild &build) {
     return build.inputSize >= 0;
 }
 
-// The output goes to the safe write's stream; REJECT straight from the
-// input file.
+// The output goes to the safe write's file straight from the arrays; REJECT
+// straight from the input file.
 struct OutputFiles {
     std::FILE *input;
     SafeWrite *output;
+    size_t unsynced; // bytes written since the disk was last set to work
 };
+
+// A large output is sent to the disk in steps as it is written, so that the
+// commit's wait overlaps the writing (REJECT alone may be tens of MB).
+constexpr size_t kWriteBackStep = 4 << 20;
+
+void Written(OutputFiles &files, size_t size) {
+    files.unsynced += size;
+    if (files.unsynced >= kWriteBackStep) {
+        StartWriteBack(files.output->stream);
+        files.unsynced = 0;
+    }
+}
 
 OutputSink SinkTo(OutputFiles &files) {
     return {&files,
-            [](void *context, const void *data, size_t size) {
-                return WriteSafely(static_cast<OutputFiles *>(context)->output, data, size);
+            [](void *context, const WritePiece *pieces, size_t count) {
+                auto *f = static_cast<OutputFiles *>(context);
+                if (!WritePiecesSafely(f->output, pieces, count))
+                    return false;
+                for (size_t i = 0; i < count; i++)
+                    Written(*f, pieces[i].size);
+                return true;
             },
             [](void *context, int64_t offset, size_t size) {
                 auto *f = static_cast<OutputFiles *>(context);
-                return CopyFileBytes(f->input, offset, size, f->output->stream);
+                for (size_t done = 0; done < size;) {
+                    size_t step = std::min(size - done, kWriteBackStep);
+                    if (!CopyFileBytes(f->input, offset + static_cast<int64_t>(done), step,
+                                       f->output->stream))
+                        return false;
+                    Written(*f, step);
+                    done += step;
+                }
+                return true;
             }};
 }
 
@@ -221,6 +248,10 @@ int RunMavobsp(int argc, char **argv) {
         // replacement itself may be undone by a crash just after the run;
         // the input stays and the build can be run again.
         output.syncDirectory = false;
+        // A run killed just before the rename leaves the output's own
+        // temporary, which the next run to it removes; the directory is not
+        // read on every run.
+        output.cleanDirectory = false;
         if (!BeginSafeWrite(outputName, &output))
             AbortBuild("Output PWAD file %s", outputName);
         writing = true;
@@ -245,7 +276,7 @@ int RunMavobsp(int argc, char **argv) {
         ShowBuildMemory(build);
         MoveCursor(screen, 1, kOverallRow);
 
-        OutputFiles files{build.inputFile, &output};
+        OutputFiles files{build.inputFile, &output, 0};
         OutputSink sink = SinkTo(files);
         if (!WriteOutputWad(build, sink)) {
             AbortSafeWrite(&output);
