@@ -7,6 +7,7 @@
 #include "nodebuilder/buildfail.h"
 #include "nodebuilder/buildscreen.h"
 #include "nodebuilder/buildsteps.h"
+#include "nodebuilder/segtree.h"
 
 namespace {
 
@@ -212,6 +213,26 @@ Bounds SegBounds(const NodeBuild &build, const SegList &list) {
             static_cast<int16_t>(maxY)};
 }
 
+int32_t SplitAtNodeline(NodeBuild &build, int32_t si) {
+    CrossingPoint p = NodelineCrossing(build.line, build.segPool[si]);
+    if (static_cast<int32_t>(build.vertices.size()) >= kMaxVertices)
+        AbortBuild("Level needs more than %d vertices (vertex numbers are 16-bit)", kMaxVertices);
+    int16_t v = static_cast<int16_t>(build.vertices.size());
+    build.vertices.push_back({p.x, p.y});
+    WorkSeg n = build.segPool[si];
+    n.startVertex = v;
+    n.x1 = p.x;
+    n.y1 = p.y;
+    n.offset = SplitDist(build, n);
+    WorkSeg &s = build.segPool[si];
+    s.endVertex = v;
+    s.x2 = p.x;
+    s.y2 = p.y;
+    int32_t ni = static_cast<int32_t>(build.segPool.size());
+    build.segPool.push_back(n);
+    return ni;
+}
+
 void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &left,
                    ListShape *rightShape, ListShape *leftShape) {
     int32_t chosen = ChooseNodeline(build, list);
@@ -264,23 +285,7 @@ void PartitionSegs(NodeBuild &build, SegList &list, SegList &right, SegList &lef
         }
         int f = known ? known[i] : SegSides(build.line, build.segPool[si]);
         if (IsCrossing(f)) {
-            CrossingPoint p = NodelineCrossing(build.line, build.segPool[si]);
-            if (static_cast<int32_t>(build.vertices.size()) >= kMaxVertices)
-                AbortBuild("Level needs more than %d vertices (vertex numbers are 16-bit)",
-                           kMaxVertices);
-            int16_t v = static_cast<int16_t>(build.vertices.size());
-            build.vertices.push_back({p.x, p.y});
-            WorkSeg n = build.segPool[si];
-            n.startVertex = v;
-            n.x1 = p.x;
-            n.y1 = p.y;
-            n.offset = SplitDist(build, n);
-            WorkSeg &s = build.segPool[si];
-            s.endVertex = v;
-            s.x2 = p.x;
-            s.y2 = p.y;
-            int32_t ni = static_cast<int32_t>(build.segPool.size());
-            build.segPool.push_back(n);
+            int32_t ni = SplitAtNodeline(build, si);
             if (f == kCrossesRightToLeft) {
                 pieceTo(right, rightSeen, si);
                 pieceTo(left, leftSeen, ni);
@@ -385,8 +390,31 @@ struct NodeTask {
     int32_t node;   // kMakeNodeTask: the parent (-1 for the root); else the node
     bool leftChild; // kMakeNodeTask: which child of the parent it becomes
     SegList list;
-    ListShape shape; // kRightSideTask: the list's shape
+    ListShape shape;         // kRightSideTask: the list's shape
+    int32_t tree = kNoSegs; // the list as a seg tree, when it is one (list is then empty)
 };
+
+// A tree list too small to gain from its tree becomes a plain one. (The
+// children of a plain division stay plain: such lists are those whose node
+// line the tree cannot settle, and their parts seldom become any easier.)
+void KeepTreeIfLarge(NodeBuild &build, int32_t &tree, SegList &list) {
+    if (tree != kNoSegs && SegTreeSize(build, tree) < kTreeListMin) {
+        SegTreeToList(build, tree, list);
+        tree = kNoSegs;
+    }
+}
+
+// NeedsNodeline for a list that may be a tree: a tree of several sectors
+// needs one; one of a single sector is made plain for the convexity test.
+int NeedsNodeline(NodeBuild &build, SegList &list, int32_t &tree, const ListShape &shape) {
+    if (tree != kNoSegs) {
+        if (!shape.oneSector)
+            return 1;
+        SegTreeToList(build, tree, list);
+        tree = kNoSegs;
+    }
+    return NeedsNodeline(build, list, shape);
+}
 
 // The node count and free memory as the last CountNode would have written
 // them.
@@ -432,7 +460,15 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
     NodeCountShown shown{build};
     int32_t root = -1;
     std::vector<NodeTask> stack;
-    stack.push_back({kMakeNodeTask, -1, false, std::move(list), {}});
+    build.segTree.clear();
+    build.segTreeFree.clear();
+    int32_t tree = kNoSegs;
+    if (static_cast<int32_t>(list.size()) >= kTreeListMin &&
+        static_cast<int32_t>(list.size()) <= kMaxTreeSegs) {
+        tree = SegTreeFromList(build, list);
+        list.clear();
+    }
+    stack.push_back({kMakeNodeTask, -1, false, std::move(list), {}, tree});
     SegList right, left;
     while (!stack.empty()) {
         NodeTask task = std::move(stack.back());
@@ -440,9 +476,10 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
         if (task.kind == kRightSideTask) {
             TreeNode &node = build.tree[task.node];
             BoxOf(task.shape.bounds, node.record.rightBox);
-            if (NeedsNodeline(build, task.list, task.shape)) {
+            if (NeedsNodeline(build, task.list, task.tree, task.shape)) {
                 node.record.rightChild = 0;
-                stack.push_back({kMakeNodeTask, task.node, false, std::move(task.list), {}});
+                stack.push_back(
+                    {kMakeNodeTask, task.node, false, std::move(task.list), {}, task.tree});
             } else {
                 node.record.rightChild =
                     static_cast<uint16_t>(EmitSubsector(build, task.list) | kSubsectorBit);
@@ -459,7 +496,15 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
         else
             build.tree[task.node].rightNode = t;
         ListShape rightShape, leftShape;
-        PartitionSegs(build, task.list, right, left, &rightShape, &leftShape);
+        int32_t rightTree = kNoSegs, leftTree = kNoSegs;
+        if (task.tree == kNoSegs ||
+            !PartitionSegTree(build, task.tree, rightTree, leftTree, rightShape, leftShape)) {
+            if (task.tree != kNoSegs)
+                SegTreeToList(build, task.tree, task.list);
+            PartitionSegs(build, task.list, right, left, &rightShape, &leftShape);
+        }
+        KeepTreeIfLarge(build, rightTree, right);
+        KeepTreeIfLarge(build, leftTree, left);
         TreeNode &node = build.tree[t];
         const NodeLine &nl = build.line;
         node.record.x = static_cast<int16_t>(nl.x1);
@@ -468,10 +513,10 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
         node.record.dy = static_cast<int16_t>(nl.y2 - nl.y1);
         BoxOf(leftShape.bounds, node.record.leftBox);
         // The right side waits until the whole left subtree is done.
-        stack.push_back({kRightSideTask, t, false, std::move(right), rightShape});
-        if (NeedsNodeline(build, left, leftShape)) {
+        stack.push_back({kRightSideTask, t, false, std::move(right), rightShape, rightTree});
+        if (NeedsNodeline(build, left, leftTree, leftShape)) {
             node.record.leftChild = 0;
-            stack.push_back({kMakeNodeTask, t, true, std::move(left), {}});
+            stack.push_back({kMakeNodeTask, t, true, std::move(left), {}, leftTree});
         } else {
             node.record.leftChild =
                 static_cast<uint16_t>(EmitSubsector(build, left) | kSubsectorBit);

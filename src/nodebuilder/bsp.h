@@ -39,6 +39,11 @@ CrossingPoint NodelineCrossing(NodeLine &line, const WorkSeg &seg);
 // (side 0) or end (side 1).
 int16_t SplitDist(const NodeBuild &build, const WorkSeg &seg);
 
+// Splits seg si (in segPool) where it crosses the node line: si keeps its
+// start and ends at the crossing point, the new seg (its index is returned)
+// runs on from there. The crossing point becomes a new vertex.
+int32_t SplitAtNodeline(NodeBuild &build, int32_t si);
+
 // Builds the seg list of all LineDefs: side 0 then side 1 of each.
 SegList MakeSegs(NodeBuild &build);
 // Minimum and maximum x and y over the end points of the list's segs.

@@ -101,8 +101,8 @@ bool OpenInput(const char *path, NodeBuild &build) {
     return build.inputSize >= 0;
 }
 
-// The output goes to the safe write's stream; REJECT straight from the
-// input file.
+// The output goes to the safe write's file straight from the arrays; REJECT
+// straight from the input file.
 struct OutputFiles {
     std::FILE *input;
     SafeWrite *output;
@@ -110,8 +110,9 @@ struct OutputFiles {
 
 OutputSink SinkTo(OutputFiles &files) {
     return {&files,
-            [](void *context, const void *data, size_t size) {
-                return WriteSafely(static_cast<OutputFiles *>(context)->output, data, size);
+            [](void *context, const WritePiece *pieces, size_t count) {
+                return WritePiecesSafely(static_cast<OutputFiles *>(context)->output, pieces,
+                                         count);
             },
             [](void *context, int64_t offset, size_t size) {
                 auto *f = static_cast<OutputFiles *>(context);
@@ -221,6 +222,10 @@ int RunMavobsp(int argc, char **argv) {
         // replacement itself may be undone by a crash just after the run;
         // the input stays and the build can be run again.
         output.syncDirectory = false;
+        // A run killed just before the rename leaves the output's own
+        // temporary, which the next run to it removes; the directory is not
+        // read on every run.
+        output.cleanDirectory = false;
         if (!BeginSafeWrite(outputName, &output))
             AbortBuild("Output PWAD file %s", outputName);
         writing = true;

@@ -20,7 +20,7 @@ void ReadInput(const NodeBuild &build, int64_t offset, void *destination, size_t
         std::memcpy(destination, build.input.data() + offset, size);
         return;
     }
-    if (!SeekFile(build.inputFile, offset) || ReadFile(build.inputFile, destination, size) != size)
+    if (ReadFileAt(build.inputFile, offset, destination, size) != size)
         AbortBuild("%s cannot be read", build.inputName.c_str());
 }
 
@@ -264,9 +264,8 @@ OutputLayout LayOutOutput(const NodeBuild &build) {
 
 namespace {
 
-template <typename Record> bool PutRecords(OutputSink &sink, const std::vector<Record> &records) {
-    return records.empty() ||
-           sink.put(sink.context, records.data(), records.size() * sizeof(Record));
+template <typename Record> WritePiece Records(const std::vector<Record> &records) {
+    return {records.data(), records.size() * sizeof(Record)};
 }
 
 } // namespace
@@ -274,20 +273,28 @@ template <typename Record> bool PutRecords(OutputSink &sink, const std::vector<R
 bool WriteOutputWad(const NodeBuild &build, OutputSink &sink) {
     static const uint8_t kZeros[4096] = {};
     OutputLayout layout = LayOutOutput(build);
-    bool ok = sink.put(sink.context, &layout.header, sizeof layout.header) &&
-              PutRecords(sink, build.things) && PutRecords(sink, build.lineDefs) &&
-              PutRecords(sink, build.sideDefs) && PutRecords(sink, build.vertices) &&
-              PutRecords(sink, build.segs) && PutRecords(sink, build.subsectors) &&
-              PutRecords(sink, build.nodes) && PutRecords(sink, build.sectors);
+    WritePiece head[] = {{&layout.header, sizeof layout.header},
+                         Records(build.things),
+                         Records(build.lineDefs),
+                         Records(build.sideDefs),
+                         Records(build.vertices),
+                         Records(build.segs),
+                         Records(build.subsectors),
+                         Records(build.nodes),
+                         Records(build.sectors)};
+    bool ok = sink.put(sink.context, head, std::size(head));
     ok = ok && (build.rejectKept == 0 || sink.copyInput(sink.context, build.directory[9].offset,
                                                         static_cast<size_t>(build.rejectKept)));
-    for (int32_t left = build.rejectSize - build.rejectKept; ok && left > 0;) {
+    // What the input's REJECT lacks is zeros.
+    std::vector<WritePiece> tail;
+    for (int32_t left = build.rejectSize - build.rejectKept; left > 0;) {
         size_t piece = std::min(static_cast<size_t>(left), sizeof kZeros);
-        ok = sink.put(sink.context, kZeros, piece);
+        tail.push_back({kZeros, piece});
         left -= static_cast<int32_t>(piece);
     }
-    return ok && PutRecords(sink, build.blockmap) &&
-           sink.put(sink.context, layout.directory, sizeof layout.directory);
+    tail.push_back(Records(build.blockmap));
+    tail.push_back({layout.directory, sizeof layout.directory});
+    return ok && sink.put(sink.context, tail.data(), tail.size());
 }
 
 std::vector<uint8_t> BuildOutputWad(const NodeBuild &build) {
@@ -298,10 +305,12 @@ std::vector<uint8_t> BuildOutputWad(const NodeBuild &build) {
     OutputLayout layout = LayOutOutput(build);
     memory.bytes.reserve(static_cast<size_t>(layout.header.dirOffset) + sizeof layout.directory);
     OutputSink sink{&memory,
-                    [](void *context, const void *data, size_t size) {
+                    [](void *context, const WritePiece *pieces, size_t count) {
                         auto &m = *static_cast<Memory *>(context);
-                        const uint8_t *p = static_cast<const uint8_t *>(data);
-                        m.bytes.insert(m.bytes.end(), p, p + size);
+                        for (size_t i = 0; i < count; i++) {
+                            const uint8_t *p = static_cast<const uint8_t *>(pieces[i].data);
+                            m.bytes.insert(m.bytes.end(), p, p + pieces[i].size);
+                        }
                         return true;
                     },
                     [](void *context, int64_t offset, size_t size) {

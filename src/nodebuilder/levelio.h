@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nodebuilder/nodebuild.h"
+#include "platform/files.h"
 
 inline constexpr int kOutputEntries = 11;
 
@@ -36,11 +37,12 @@ struct OutputLayout {
     DirEntry directory[kOutputEntries];
 };
 OutputLayout LayOutOutput(const NodeBuild &build);
-// Where the output goes: put writes bytes, copyInput writes bytes of the
-// input file (at offset, inside the file). Each returns false on failure.
+// Where the output goes: put writes pieces in order (their memory stays as
+// it is until put returns), copyInput writes bytes of the input file (at
+// offset, inside the file). Each returns false on failure.
 struct OutputSink {
     void *context;
-    bool (*put)(void *context, const void *data, size_t size);
+    bool (*put)(void *context, const WritePiece *pieces, size_t count);
     bool (*copyInput)(void *context, int64_t offset, size_t size);
 };
 // Writes the output file, header, lumps and directory, straight from the

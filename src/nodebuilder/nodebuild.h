@@ -62,6 +62,23 @@ struct Bounds {
     int16_t minX, minY, maxX, maxY;
 };
 
+// An inner node of a seg tree (segtree.h): its two children and what its
+// subtree holds. A tree holds at most 65535 segs.
+struct SegTreeNode {
+    int32_t child[2];
+    Bounds bounds; // of the end points
+    uint16_t count;
+    uint16_t zeroLength; // segs without a length
+    int16_t sector;
+    bool oneSector;
+    // Segs lying along each edge of the bounds (min x, max x, min y, max y),
+    // by side field; and of them, those with a length that run with the
+    // bounds on their right (north along min x, south along max x, west
+    // along min y, east along max y).
+    uint16_t onEdge[4][2];
+    uint16_t outward[4][2];
+};
+
 // The candidate scan's copy of the list being divided (end points by
 // column, so a side test reads four arrays in step; all are 16-bit map
 // coordinates) and the side flags of every seg against the chosen line,
@@ -107,6 +124,8 @@ struct NodeBuild {
     NodeLine line{};
     Bounds levelBounds{};
     NodelineScan scan;
+    std::vector<SegTreeNode> segTree; // the seg trees' inner nodes
+    std::vector<int32_t> segTreeFree; // unused entries of segTree
 
     // Output.
     std::vector<SegRecord> segs;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 std::string NativePath(const char *path) {
@@ -125,30 +127,97 @@ size_t WriteFile(std::FILE *stream, const void *buffer, size_t count) {
     return count ? std::fwrite(buffer, 1, count, stream) : 0;
 }
 
+size_t ReadFileAt(std::FILE *stream, int64_t offset, void *buffer, size_t count) {
+    size_t done = 0;
+    while (offset >= 0 && done < count) {
+        ssize_t n = pread(fileno(stream), static_cast<char *>(buffer) + done, count - done,
+                          static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+namespace {
+// Holes are made of whole blocks of this size (the usual file system block).
+constexpr size_t kHoleBlock = 4096;
+
+bool IsZeroBlock(const char *bytes) {
+    static const char kZeros[kHoleBlock] = {};
+    return std::memcmp(bytes, kZeros, kHoleBlock) == 0;
+}
+
+bool WriteAll(int fd, const char *bytes, size_t count) {
+    while (count > 0) {
+        ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
 bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to) {
     if (std::fflush(to) != 0)
         return false;
     int in = fileno(from), out = fileno(to);
-    off_t at = static_cast<off_t>(offset);
-    size_t left = count;
-    while (left > 0) {
-        ssize_t n = copy_file_range(in, &at, out, nullptr, left, 0);
-        if (n <= 0)
-            break; // not between these files: through a buffer below
-        left -= static_cast<size_t>(n);
-    }
-    // The stream continues where the copy ended.
-    if (fseeko(to, 0, SEEK_END) != 0)
+    off_t start = lseek(out, 0, SEEK_CUR);
+    struct stat st;
+    if (start < 0 || fstat(out, &st) != 0)
         return false;
+    // Past the file's end, whole blocks of zeros are not written but left as
+    // holes: they read as zeros and cost no disk space and no time to sync.
+    // (A large REJECT is often all zeros.)
+    bool holes = start >= st.st_size;
+    const off_t end = start + static_cast<off_t>(count);
+    off_t at = start, pending = 0; // pending: bytes of holes not yet passed
     char buffer[65536];
-    while (left > 0) {
-        ssize_t n = pread(in, buffer, std::min(left, sizeof buffer), at);
-        if (n <= 0 || std::fwrite(buffer, 1, static_cast<size_t>(n), to) != static_cast<size_t>(n))
-            return false;
+    while (at < end) {
+        // Pieces end on block boundaries of the output, so that blocks line up.
+        size_t want = std::min(sizeof buffer - static_cast<size_t>(at % kHoleBlock),
+                               static_cast<size_t>(end - at));
+        ssize_t n = pread(in, buffer, want, static_cast<off_t>(offset) + (at - start));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false; // past the source's end, or unreadable
+        for (size_t done = 0; done < static_cast<size_t>(n);) {
+            // The run of blocks to write, up to the next hole.
+            size_t run = 0;
+            while (done + run < static_cast<size_t>(n)) {
+                off_t here = at + static_cast<off_t>(done + run);
+                size_t block = std::min(kHoleBlock - static_cast<size_t>(here % kHoleBlock),
+                                        static_cast<size_t>(n) - done - run);
+                if (holes && block == kHoleBlock && IsZeroBlock(buffer + done + run))
+                    break;
+                run += block;
+            }
+            if (run == 0) {
+                pending += kHoleBlock;
+                done += kHoleBlock;
+                continue;
+            }
+            if ((pending > 0 && lseek(out, pending, SEEK_CUR) < 0) ||
+                !WriteAll(out, buffer + done, run))
+                return false;
+            pending = 0;
+            done += run;
+        }
         at += n;
-        left -= static_cast<size_t>(n);
     }
-    return true;
+    // A hole at the end still makes the file that long.
+    if (pending > 0 && (ftruncate(out, end) != 0 || lseek(out, end, SEEK_SET) < 0))
+        return false;
+    // The stream continues where the copy ended. (A seek on a stream that
+    // also reads would read the file back into its buffer.)
+    return fseeko(to, end, SEEK_SET) == 0;
 }
 
 bool SeekFile(std::FILE *stream, int64_t offset) {
@@ -260,6 +329,8 @@ constexpr size_t kSafeWriteBuffer = 1 << 20;
 // Named temporaries are ".NAME" + kTempMark + six letters or digits.
 constexpr const char *kTempMark = ".mavo-";
 constexpr int kTempLetters = 6;
+// The target's own temporary name ends so.
+constexpr const char *kOwnTempLetters = "000000";
 
 // Temporary files of safe writes still under way. A program that ends in
 // the middle of one (a fatal error) removes them on the way out.
@@ -298,26 +369,28 @@ bool IsTempName(const char *name) {
     return true;
 }
 
-// Removes the named temporaries in dir that were left by writes that ended
-// without finishing: each running write holds a lock on its temporary, and
-// the system lets go of it when the program ends, however it ends.
+// Removes the named temporary when a write left it without finishing: each
+// running write holds a lock on its temporary, and the system lets go of it
+// when the program ends, however it ends. True when it was removed.
+bool RemoveIfStale(const std::string &path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool stale = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+                 flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0;
+    close(fd);
+    return stale;
+}
+
+// Removes the left-over temporaries of every target in dir.
 void RemoveStaleTemps(const std::string &dir) {
     DIR *d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d)
         return;
-    while (struct dirent *e = readdir(d)) {
-        if (!IsTempName(e->d_name))
-            continue;
-        std::string path = dir + e->d_name;
-        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0)
-            unlink(path.c_str());
-        close(fd);
-    }
+    while (struct dirent *e = readdir(d))
+        if (IsTempName(e->d_name))
+            RemoveIfStale(dir + e->d_name);
     closedir(d);
 }
 
@@ -334,6 +407,23 @@ std::string TempNameFor(const PathParts &parts) {
     return name;
 }
 
+// Gives a temporary of the target a name through make (0, or the system's
+// error number): the target's own name first, taken over from a write that
+// left it behind, so that no left-over of the target outlives its next write;
+// a fresh name while another write holds it. The error of the last try when
+// none could be made.
+template <typename Make> int NameTemp(const PathParts &parts, Make make, std::string *name) {
+    *name = parts.dir + "." + parts.name + parts.ext + kTempMark + kOwnTempLetters;
+    int error = make(*name);
+    if (error == EEXIST && RemoveIfStale(*name))
+        error = make(*name);
+    for (int attempt = 0; error == EEXIST && attempt < 100; attempt++) {
+        *name = TempNameFor(parts);
+        error = make(*name);
+    }
+    return error;
+}
+
 int Failed(SafeWrite *write, int error) {
     if (write->error == 0)
         write->error = error ? error : EIO;
@@ -344,24 +434,25 @@ int Failed(SafeWrite *write, int error) {
 bool LinkUnnamedTemp(SafeWrite *write) {
     PathParts parts = SplitPath(write->target.c_str());
     char fdPath[64];
-    std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", fileno(write->stream));
-    for (int attempt = 0; attempt < 100; attempt++) {
-        std::string name = TempNameFor(parts);
-        int rc = linkat(AT_FDCWD, fdPath, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-        if (rc != 0 && errno == ENOENT)
-            rc = linkat(fileno(write->stream), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
-        if (rc == 0) {
-            write->temp = name;
-            RememberPendingTemp(name);
-            return true;
-        }
-        if (errno != EEXIST) {
-            Failed(write, errno);
-            return false;
-        }
+    int fd = fileno(write->stream);
+    std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", fd);
+    std::string name;
+    int error = NameTemp(
+        parts,
+        [&](const std::string &path) {
+            int rc = linkat(AT_FDCWD, fdPath, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+            if (rc != 0 && errno == ENOENT)
+                rc = linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+            return rc == 0 ? 0 : errno;
+        },
+        &name);
+    if (error != 0) {
+        Failed(write, error);
+        return false;
     }
-    Failed(write, EEXIST);
-    return false;
+    write->temp = name;
+    RememberPendingTemp(name);
+    return true;
 }
 
 void CloseTemp(SafeWrite *write) {
@@ -414,20 +505,22 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
         mode = 0666 & ~mask;
     }
     PathParts parts = SplitPath(write->target.c_str());
-    RemoveStaleTemps(parts.dir);
+    if (write->cleanDirectory)
+        RemoveStaleTemps(parts.dir);
     int fd =
         open(parts.dir.empty() ? "." : parts.dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd < 0) {
         // No unnamed files here (or an old system): a named one.
-        std::string temp = TempNameFor(parts);
-        for (int attempt = 0; attempt < 100; attempt++) {
-            fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0 || errno != EEXIST)
-                break;
-            temp = TempNameFor(parts);
-        }
-        if (fd < 0) {
-            write->error = errno;
+        std::string temp;
+        int error = NameTemp(
+            parts,
+            [&](const std::string &path) {
+                fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                return fd >= 0 ? 0 : errno;
+            },
+            &temp);
+        if (error != 0) {
+            write->error = error;
             return false;
         }
         write->temp = temp;
@@ -435,7 +528,9 @@ bool BeginSafeWrite(const char *target, SafeWrite *write) {
     }
     flock(fd, LOCK_EX);
     fchmod(fd, mode);
-    write->stream = fdopen(fd, "w+b");
+    // Written only: a seek on a stream that also reads refills its buffer
+    // from the file.
+    write->stream = fdopen(fd, "wb");
     if (!write->stream) {
         write->error = errno;
         close(fd);
@@ -454,6 +549,45 @@ bool WriteSafely(SafeWrite *write, const void *data, size_t count) {
     if (!write->stream || write->error)
         return false;
     if (count && std::fwrite(data, 1, count, write->stream) != count) {
+        Failed(write, errno);
+        return false;
+    }
+    return true;
+}
+
+bool WritePiecesSafely(SafeWrite *write, const WritePiece *pieces, size_t count) {
+    if (!write->stream || write->error)
+        return false;
+    if (std::fflush(write->stream) != 0) {
+        Failed(write, errno);
+        return false;
+    }
+    std::vector<iovec> left;
+    left.reserve(count);
+    for (size_t i = 0; i < count; i++)
+        if (pieces[i].size > 0)
+            left.push_back({const_cast<void *>(pieces[i].data), pieces[i].size});
+    for (size_t next = 0; next < left.size();) {
+        int vectors = static_cast<int>(std::min<size_t>(left.size() - next, IOV_MAX));
+        ssize_t n = writev(fileno(write->stream), &left[next], vectors);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Failed(write, n < 0 ? errno : EIO);
+            return false;
+        }
+        // Past the pieces written, into the one written in part.
+        for (size_t done = static_cast<size_t>(n); done > 0;) {
+            size_t step = std::min(done, left[next].iov_len);
+            left[next].iov_base = static_cast<char *>(left[next].iov_base) + step;
+            left[next].iov_len -= step;
+            done -= step;
+            if (left[next].iov_len == 0)
+                next++;
+        }
+    }
+    // The stream continues at the end.
+    if (fseeko(write->stream, 0, SEEK_END) != 0) {
         Failed(write, errno);
         return false;
     }

@@ -28,8 +28,12 @@ void CloseFile(std::FILE *stream);
 // Reads or writes up to count bytes; returns the number moved.
 size_t ReadFile(std::FILE *stream, void *buffer, size_t count);
 size_t WriteFile(std::FILE *stream, const void *buffer, size_t count);
-// Writes count bytes of from, starting at offset, to the end of to (in the
-// kernel where the system can); false when not all were copied.
+// Reads up to count bytes at offset in one call where the system can, without
+// the stream's buffer and without moving it; returns the number read.
+size_t ReadFileAt(std::FILE *stream, int64_t offset, void *buffer, size_t count);
+// Writes count bytes of from, starting at offset, to to at its position;
+// false when not all were copied. Past the end of to, whole blocks of zeros
+// are left as holes, which read as zeros.
 bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to);
 // Seeks from the start of the file; false on failure.
 bool SeekFile(std::FILE *stream, int64_t offset);
@@ -68,10 +72,13 @@ std::string WithTrailingSeparator(const std::string &dir);
 // target, which is renamed over the target only when everything has been
 // written. A failed or abandoned write leaves the old file untouched. Where
 // the system offers it the temporary has no name until it is complete (an
-// unnamed O_TMPFILE file linked into place at the commit), so a program
-// killed in the middle leaves nothing behind; elsewhere it is a hidden
-// ".NAME.mavo-XXXXXX", and such files that no running write holds are
-// removed from the directory by the next safe write there.
+// unnamed O_TMPFILE file, named just before the rename), so a program killed
+// in the middle leaves nothing behind; elsewhere it is named for the whole
+// write. A named temporary is a hidden ".NAME.mavo-XXXXXX", first of all the
+// target's own ".NAME.mavo-000000": one that no running write holds (left by
+// a program that ended without finishing) is removed by the next safe write
+// of the same target, and, with cleanDirectory, all such files of any target
+// by the next safe write in that directory.
 struct SafeWrite {
     std::FILE *stream;              // write the new contents here
     std::string target;             // the resolved target path
@@ -84,6 +91,10 @@ struct SafeWrite {
     // never a mix; the directory sync adds that a commit that returned
     // survives a crash (without it the old file may come back).
     bool syncDirectory = true;
+    // Whether the write starts by removing the left-over temporaries of every
+    // target in the directory (reading all of its entries), not only the
+    // target's own.
+    bool cleanDirectory = true;
 };
 // Starts a safe write; returns false (nothing created, error set) on
 // failure. A target that is a directory or another kind of non-regular file,
@@ -92,6 +103,15 @@ bool BeginSafeWrite(const char *target, SafeWrite *write);
 // Writes count bytes to the temporary; false (and the error kept, so that
 // later writes and the commit fail too) when they did not all go.
 bool WriteSafely(SafeWrite *write, const void *data, size_t count);
+// A piece of a file's contents, in the caller's memory.
+struct WritePiece {
+    const void *data;
+    size_t size;
+};
+// Writes the pieces in order after what the temporary holds, straight from
+// the caller's memory in as few system calls as it allows; false (and the
+// error kept, as for WriteSafely) when they did not all go.
+bool WritePiecesSafely(SafeWrite *write, const WritePiece *pieces, size_t count);
 // Starts writing out what the stream holds so far without waiting for it,
 // so that a long write keeps the disk busy while it runs and the commit has
 // little left to wait for. Durability still comes from the commit.

@@ -101,24 +101,89 @@ TEST_F(FilesTest, ADirectoryDoesNotOpenAsAFile) {
         EXPECT_EQ(OpenFile(At("sub").c_str(), mode), nullptr) << mode;
 }
 
+// Copies land at the stream's position between buffered writes; runs of
+// zeros past the end (left as holes) read back as zeros, and before the end
+// overwrite what was there.
 TEST_F(FilesTest, CopiedBytesLandBetweenBufferedWrites) {
+    std::vector<uint8_t> source;
+    for (int i = 0; i < 200000; i++) {
+        bool zero = (i >= 20000 && i < 90000) || i >= 180000;
+        source.push_back(zero ? 0 : static_cast<uint8_t>(i * 7 | 1));
+    }
+    WriteBytes(dir.path / "in.bin", source);
+    struct Case {
+        const char *what;
+        size_t before;  // bytes written first
+        int64_t seekTo; // where the copy goes, -1 the end
+        size_t offset, count;
+        bool tail; // a write follows
+    } cases[] = {
+        {"between writes", 4, -1, 3, 150000, true},
+        {"zeros at the end of the file", 4, -1, 170000, 30000, false},
+        {"only zeros", 0, -1, 20000, 65536, false},
+        {"over what was written", 100000, 5, 15000, 80000, true},
+    };
+    for (const Case &c : cases) {
+        std::vector<uint8_t> expected(c.before, 0xEE);
+        size_t at = c.seekTo < 0 ? c.before : static_cast<size_t>(c.seekTo);
+        auto put = [&](const uint8_t *bytes, size_t count) {
+            expected.resize(std::max(expected.size(), at + count));
+            std::copy(bytes, bytes + count, expected.begin() + static_cast<std::ptrdiff_t>(at));
+            at += count;
+        };
+        put(source.data() + c.offset, c.count);
+        if (c.tail)
+            put(reinterpret_cast<const uint8_t *>("tail"), 4);
+
+        std::FILE *in = OpenFile(At("in.bin").c_str(), "rb");
+        std::FILE *out = OpenFile(At("out.bin").c_str(), "wb");
+        ASSERT_TRUE(in && out);
+        std::vector<uint8_t> before(c.before, 0xEE);
+        WriteFile(out, before.data(), before.size()); // still in the stream's buffer
+        if (c.seekTo >= 0)
+            SeekFile(out, c.seekTo);
+        EXPECT_TRUE(CopyFileBytes(in, static_cast<int64_t>(c.offset), c.count, out)) << c.what;
+        if (c.tail)
+            WriteFile(out, "tail", 4);
+        EXPECT_TRUE(CopyFileBytes(in, 0, 0, out));
+        EXPECT_EQ(TellFile(out), static_cast<int64_t>(at)) << c.what;
+        CloseFile(out);
+        CloseFile(in);
+        EXPECT_EQ(ReadBytes(dir.path / "out.bin"), expected) << c.what;
+    }
+}
+
+// The node builder's way: pieces straight from memory (more than one system
+// call takes), a copy from another file and stream writes, in any order.
+TEST_F(FilesTest, SafeWritePiecesCopiesAndStreamWritesLandInOrder) {
     std::vector<uint8_t> source;
     for (int i = 0; i < 200000; i++)
         source.push_back(static_cast<uint8_t>(i * 7));
     WriteBytes(dir.path / "in.bin", source);
     std::FILE *in = OpenFile(At("in.bin").c_str(), "rb");
-    std::FILE *out = OpenFile(At("out.bin").c_str(), "wb");
-    ASSERT_TRUE(in && out);
-    // Still in the stream's buffer when the copy starts.
-    WriteFile(out, "head", 4);
-    EXPECT_TRUE(CopyFileBytes(in, 3, 150000, out));
-    WriteFile(out, "tail", 4);
-    EXPECT_TRUE(CopyFileBytes(in, 0, 0, out));
-    CloseFile(out);
-    CloseFile(in);
+    ASSERT_NE(in, nullptr);
+    std::vector<WritePiece> pieces;
     std::vector<uint8_t> expected = {'h', 'e', 'a', 'd'};
+    for (size_t i = 0; i < 3000; i++) {
+        size_t size = i % 5 == 0 ? 0 : i % 97;
+        pieces.push_back({source.data() + i, size});
+        expected.insert(expected.end(), source.begin() + i, source.begin() + i + size);
+    }
+    pieces.push_back({source.data(), source.size()});
+    expected.insert(expected.end(), source.begin(), source.end());
     expected.insert(expected.end(), source.begin() + 3, source.begin() + 150003);
     expected.insert(expected.end(), {'t', 'a', 'i', 'l'});
+
+    SafeWrite w;
+    ASSERT_TRUE(BeginSafeWrite(At("out.bin").c_str(), &w));
+    EXPECT_TRUE(WriteSafely(&w, "head", 4));
+    EXPECT_TRUE(WritePiecesSafely(&w, pieces.data(), pieces.size()));
+    EXPECT_TRUE(CopyFileBytes(in, 3, 150000, w.stream));
+    EXPECT_TRUE(WriteSafely(&w, "tail", 4));
+    EXPECT_TRUE(WritePiecesSafely(&w, nullptr, 0));
+    EXPECT_EQ(TellFile(w.stream), static_cast<int64_t>(expected.size()));
+    ASSERT_TRUE(CommitSafeWrite(&w));
+    CloseFile(in);
     EXPECT_EQ(ReadBytes(dir.path / "out.bin"), expected);
 }
 

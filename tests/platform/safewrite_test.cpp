@@ -1,5 +1,6 @@
 // Safe writes under the faults a user meets: a full disk, a target that is
 // not a file, a read-only directory, a program killed in the middle.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -64,6 +65,14 @@ TEST_P(SafeWriteOnAFullDisk, FailsWithTheSystemsReasonAndKeepsTheOldFile) {
     std::fwrite(big.data(), 1, big.size(), w.stream);
     EXPECT_FALSE(CommitSafeWrite(&w));
     EXPECT_EQ(w.error, disk.ExpectedError());
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
+
+    // Pieces written straight from memory: the first call goes in part.
+    ASSERT_TRUE(BeginSafeWrite(target.c_str(), &w));
+    WritePiece pieces[] = {{big.data(), 1000}, {big.data(), big.size() - 1000}};
+    EXPECT_FALSE(WritePiecesSafely(&w, pieces, 2));
+    EXPECT_EQ(w.error, disk.ExpectedError());
+    EXPECT_FALSE(CommitSafeWrite(&w));
     EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
 
     int error = 0;
@@ -171,6 +180,35 @@ TEST_F(SafeWriteTest, AWriterKilledInTheMiddleLeavesNoTemporaryBehind) {
     close(held);
     EXPECT_EQ(Names(), (std::vector<std::string>{".OTHER.WAD.mavo-Zz99zz", ".bashrc.backup",
                                                  "NEW.WAD", "list.txt"}));
+}
+
+// Without the directory's clean-up a write removes only its own target's
+// left-over (a program killed between naming its temporary and the rename),
+// and works on when a running write holds that name.
+TEST_F(SafeWriteTest, AWriteRemovesItsTargetsOwnLeftOver) {
+    const std::string own = ".OUT.WAD.mavo-000000", other = ".OTHER.WAD.mavo-000000";
+    for (bool held : {false, true}) {
+        WriteBytes(dir.path / own, {1});
+        WriteBytes(dir.path / other, {2});
+        int fd = open(At(own).c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, held ? LOCK_EX : LOCK_UN), 0);
+        for (int round = 0; round < 2; round++) {
+            SafeWrite w;
+            w.cleanDirectory = false;
+            ASSERT_TRUE(BeginSafeWrite(At("OUT.WAD").c_str(), &w)) << held;
+            ASSERT_TRUE(WriteSafely(&w, "new", 3));
+            ASSERT_TRUE(CommitSafeWrite(&w)) << held;
+            EXPECT_EQ(ReadBytes(dir.path / "OUT.WAD"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+        }
+        close(fd);
+        std::vector<std::string> left = {other, "OUT.WAD"};
+        if (held)
+            left.push_back(own);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(Names(), left) << held;
+        std::filesystem::remove(dir.path / own);
+    }
 }
 
 TEST_F(SafeWriteTest, ACompletedWriteKeepsThePermissionsOfTheFileItReplaces) {
