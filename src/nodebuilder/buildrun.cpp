@@ -1,5 +1,6 @@
 #include "nodebuilder/buildrun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -106,17 +107,42 @@ bool OpenInput(const char *path, NodeBuild &build) {
 struct OutputFiles {
     std::FILE *input;
     SafeWrite *output;
+    size_t unsynced; // bytes written since the disk was last set to work
 };
+
+// A large output is sent to the disk in steps as it is written, so that the
+// commit's wait overlaps the writing (REJECT alone may be tens of MB).
+constexpr size_t kWriteBackStep = 4 << 20;
+
+void Written(OutputFiles &files, size_t size) {
+    files.unsynced += size;
+    if (files.unsynced >= kWriteBackStep) {
+        StartWriteBack(files.output->stream);
+        files.unsynced = 0;
+    }
+}
 
 OutputSink SinkTo(OutputFiles &files) {
     return {&files,
             [](void *context, const WritePiece *pieces, size_t count) {
-                return WritePiecesSafely(static_cast<OutputFiles *>(context)->output, pieces,
-                                         count);
+                auto *f = static_cast<OutputFiles *>(context);
+                if (!WritePiecesSafely(f->output, pieces, count))
+                    return false;
+                for (size_t i = 0; i < count; i++)
+                    Written(*f, pieces[i].size);
+                return true;
             },
             [](void *context, int64_t offset, size_t size) {
                 auto *f = static_cast<OutputFiles *>(context);
-                return CopyFileBytes(f->input, offset, size, f->output->stream);
+                for (size_t done = 0; done < size;) {
+                    size_t step = std::min(size - done, kWriteBackStep);
+                    if (!CopyFileBytes(f->input, offset + static_cast<int64_t>(done), step,
+                                       f->output->stream))
+                        return false;
+                    Written(*f, step);
+                    done += step;
+                }
+                return true;
             }};
 }
 
@@ -250,7 +276,7 @@ int RunMavobsp(int argc, char **argv) {
         ShowBuildMemory(build);
         MoveCursor(screen, 1, kOverallRow);
 
-        OutputFiles files{build.inputFile, &output};
+        OutputFiles files{build.inputFile, &output, 0};
         OutputSink sink = SinkTo(files);
         if (!WriteOutputWad(build, sink)) {
             AbortSafeWrite(&output);

@@ -9,6 +9,7 @@
 #include "nodebuilder/bspcheck.h"
 #include "nodebuilder/buildrun.h"
 #include "nodebuilder/buildsteps.h"
+#include "nodebuilder/synthlevels.h"
 #include "nodebuilder/testlevel.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -107,7 +108,15 @@ TEST_F(MavobspRun, OutputFileHoldsTheBuiltBytes) {
     full[9].data = {0x5A, 0xC3, 0x77}; // longer than needed: 2 bytes are taken
     std::vector<WadLump> shortReject = full;
     shortReject[9].data = {0x81}; // padded with a zero byte
-    for (const std::vector<WadLump> &lumps : {full, shortReject}) {
+    // A REJECT of 6400 sectors (5 MB) is copied in steps.
+    std::vector<WadLump> large = LevelLumps(GridLevel(80, 80, 64));
+    large[9].data.resize(6400 * 6400 / 8);
+    uint32_t state = 1;
+    for (uint8_t &byte : large[9].data) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    for (const std::vector<WadLump> &lumps : {full, shortReject, large}) {
         std::vector<uint8_t> in = MakeWad(lumps);
         Write("in.wad", in);
         RunResult r = Run({Path("in.wad"), Path("out.wad")});
