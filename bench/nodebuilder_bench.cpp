@@ -38,7 +38,12 @@ struct RunFigures {
     double bestCpuMs = 1e30; // processor time: less disturbed by a busy machine
     long peakKb = 0;
     bool ok = true;
+    bool stopped = false; // a run passed the time limit and was ended
 };
+
+// A peer run on a degenerate level is ended after this long: it takes
+// minutes on some tangles.
+constexpr int kPeerLimitSeconds = 60;
 
 struct LumpSizes {
     int32_t segs = -1, subsectors = -1, nodes = -1, blockmap = -1;
@@ -62,14 +67,23 @@ bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
 // (a child started by this large process would count this one's memory
 // until it starts the program).
 RunFigures Measure(const std::string &program, const std::vector<std::string> &args, int repeats,
-                   const std::string &memFile) {
+                   const std::string &memFile, int limitSeconds = 0) {
     RunFigures f;
+    std::vector<std::string> limited = {"-s", "KILL", std::to_string(limitSeconds), program};
+    limited.insert(limited.end(), args.begin(), args.end());
     for (int i = 0; i < repeats; i++) {
         auto start = std::chrono::steady_clock::now();
-        ChildResult r = RunProgram(program, args, {"/dev/null", "/dev/null"});
+        ChildResult r = limitSeconds ? RunProgram("/usr/bin/timeout", limited, {"/dev/null", "/dev/null"})
+                                     : RunProgram(program, args, {"/dev/null", "/dev/null"});
         auto end = std::chrono::steady_clock::now();
         if (!r.exited || r.exitCode != 0)
             f.ok = false;
+        if (limitSeconds && r.exited && r.exitCode == 137) {
+            // No repeat and no memory run: the figures say it passed the limit.
+            f.stopped = true;
+            f.bestMs = f.bestCpuMs = limitSeconds * 1000.0;
+            return f;
+        }
         f.bestMs =
             std::min(f.bestMs, std::chrono::duration<double, std::milli>(end - start).count());
         f.bestCpuMs = std::min(f.bestCpuMs, r.cpuSeconds * 1000);
@@ -162,7 +176,7 @@ void PrintHeading() {
 
 // Writes the level, builds it with both programs and prints its row.
 Row BenchLevel(const Options &o, const std::string &file, const char *name,
-               const std::vector<uint8_t> &wad) {
+               const std::vector<uint8_t> &wad, int peerLimitSeconds = 0) {
     Row row;
     std::string stem = o.work + "/" + file;
     std::string in = stem + ".wad", outM = stem + "_mavobsp.wad", outZ = stem + "_zdbsp.wad";
@@ -173,7 +187,7 @@ Row BenchLevel(const Options &o, const std::string &file, const char *name,
     row.written = true;
     RunFigures &m = row.m, &z = row.z;
     m = Measure(o.mavobsp, {in, outM}, o.repeats, stem + ".mem");
-    z = Measure(o.peer, {"-o", outZ, in}, o.repeats, stem + ".mem");
+    z = Measure(o.peer, {"-o", outZ, in}, o.repeats, stem + ".mem", peerLimitSeconds);
     LumpSizes sm = SizesIn(outM), sz = SizesIn(outZ);
     char segs[24], subs[24], nodes[24], bm[24];
     std::snprintf(segs, sizeof segs, "%d/%d", sm.segs, sz.segs);
@@ -184,7 +198,10 @@ Row BenchLevel(const Options &o, const std::string &file, const char *name,
         "%-22s %6d | %8.1f %8.1f %6.2f | %7.1f %7.1f %6.2f | %7ld %7ld | %11s %11s %11s %13s%s\n",
         name, LineDefCount(wad), m.bestMs, z.bestMs, m.bestMs / z.bestMs, m.bestCpuMs, z.bestCpuMs,
         m.bestCpuMs / z.bestCpuMs, m.peakKb, z.peakKb, segs, subs, nodes, bm,
-        m.ok && z.ok ? "" : (m.ok ? "  zdbsp FAILED" : "  mavobsp FAILED"));
+        m.ok && z.ok ? ""
+        : z.stopped  ? (m.ok ? "  zdbsp ended at the time limit" : "  mavobsp FAILED, zdbsp ended at the time limit")
+        : m.ok       ? "  zdbsp FAILED"
+                     : "  mavobsp FAILED");
     std::fflush(stdout);
     return row;
 }
@@ -244,7 +261,7 @@ int BenchMadeLevels(const Options &o) {
         SynthCase c = MakeCase(name);
         if (c.wad.empty())
             continue;
-        Row row = BenchLevel(o, name, name.c_str(), c.wad);
+        Row row = BenchLevel(o, name, name.c_str(), c.wad, kPeerLimitSeconds);
         if (!row.written)
             return 1;
         overTime += row.m.bestMs > 2000;

@@ -86,7 +86,7 @@ struct SegTreeNode {
 // kept for the division.
 struct NodelineScan {
     std::vector<int16_t> x1, y1, x2, y2;
-    std::vector<uint8_t> side; // the side field, 0 or 1
+    std::vector<int16_t> side; // the side field, 0 or 1
     std::vector<int16_t> sector;
     std::vector<uint8_t> flags, chosenFlags;
     std::vector<uint32_t> words; // the walk's counts, a word a seg

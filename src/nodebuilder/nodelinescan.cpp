@@ -15,7 +15,11 @@
 //   only for an end point that lies near the candidate's line.
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <utility>
 
 #include "nodebuilder/bsp.h"
@@ -58,7 +62,7 @@ struct EdgeCounts {
 // Adds the first count segs of a block to the counts.
 void BlockEdges(const int16_t *__restrict x1, const int16_t *__restrict y1,
                 const int16_t *__restrict x2, const int16_t *__restrict y2,
-                const uint8_t *__restrict side, size_t count, const int16_t box[4],
+                const int16_t *__restrict side, size_t count, const int16_t box[4],
                 EdgeCounts &counts) {
     const int16_t minX = box[kMinX], maxX = box[kMaxX], minY = box[kMinY], maxY = box[kMaxY];
     const int32_t used = static_cast<int32_t>(count);
@@ -147,6 +151,10 @@ ScanShape LoadList(NodeBuild &build, const SegList &list) {
     return shape;
 }
 
+bool scanHasLength(const NodelineScan &scan, int32_t i) {
+    return scan.x1[i] != scan.x2[i] || scan.y1[i] != scan.y2[i];
+}
+
 // The side value of a cross product, as SegSides counts it.
 int StartFlag(int64_t d) { return d < 0 ? kStartLeft : d > 0 ? kStartRight : kStartOn; }
 int EndFlag(int64_t d) { return d < 0 ? kEndLeft : d > 0 ? kEndRight : kEndOn; }
@@ -209,11 +217,11 @@ constexpr uint32_t kWordRight = 1, kWordLeft = 1 << 8, kWordSplit = 1 << 16,
 template <typename W, typename D> struct SideKey {
     D dx, dy;
     W c, lo, hi;
-    uint8_t sideField;
+    int16_t sideField;
 };
 
 template <typename W, typename D>
-SideKey<W, D> MakeSideKey(const NodeLine &line, uint8_t sideField) {
+SideKey<W, D> MakeSideKey(const NodeLine &line, int16_t sideField) {
     const int64_t c = int64_t{line.x1} * line.dy - int64_t{line.y1} * line.dx;
     // |c - P| below this is what the scalar test calls near (a cross product
     // under 3 line lengths); c - P is an integer, so the bound is inclusive.
@@ -238,10 +246,10 @@ template <typename W, typename D>
 [[gnu::always_inline]] inline uint32_t
 TestBlock(const int16_t *__restrict x1, const int16_t *__restrict y1,
           const int16_t *__restrict x2, const int16_t *__restrict y2,
-          const uint8_t *__restrict side, uint32_t *__restrict words, const SideKey<W, D> key) {
+          const int16_t *__restrict side, uint32_t *__restrict words, const SideKey<W, D> key) {
     const D dx = key.dx, dy = key.dy;
     const W c = key.c, lo = key.lo, hi = key.hi;
-    const uint8_t sideField = key.sideField;
+    const int16_t sideField = key.sideField;
     uint32_t sum = 0;
     for (int32_t i = 0; i < kBlock; i++) {
         W p1 = static_cast<W>(x1[i]) * static_cast<W>(dy) -
@@ -297,16 +305,17 @@ uint32_t WordOf(int f, bool sameSide) {
 // The exact test (with the 2-unit snap) for the marked crossings of the
 // block's first count segs; the block's sum after it (its top byte no longer
 // counts anything).
-uint32_t SettleNearCrossings(NodeBuild &build, const SegList &list, NodeLine &line, int32_t b0,
-                             int32_t count, uint8_t sideField, uint32_t sum) {
-    NodelineScan &scan = build.scan;
+uint32_t SettleNearCrossings(const NodeBuild &build, const SegList &list, NodeLine &line,
+                             uint32_t *words, int32_t b0, int32_t count, int16_t sideField,
+                             uint32_t sum) {
+    const NodelineScan &scan = build.scan;
     for (int32_t b = b0; b < b0 + count; b++) {
-        uint32_t word = scan.words[b];
+        uint32_t word = words[b];
         if (word < kWordNear)
             continue;
         int f = SegSides(line, build.segPool[list[b]]);
         uint32_t settled = WordOf(f, scan.side[b] == sideField) | static_cast<uint32_t>(f) << 24;
-        scan.words[b] = settled;
+        words[b] = settled;
         sum = sum - word + settled;
     }
     return sum;
@@ -315,80 +324,295 @@ uint32_t SettleNearCrossings(NodeBuild &build, const SegList &list, NodeLine &li
 // The walk of one candidate over the list: the plain rule (each seg's counts
 // and the running score, stopping once the score reaches the best) taken a
 // block at a time. A block whose splits cannot lift the score to the best
-// (nor take it past 16 bits) is counted at once. An accepted walk leaves
-// its side flags in scan.flags.
+// (nor take it past 16 bits) is counted at once. The words of a walk that
+// did not stop are left for its side flags.
 struct Walk {
     int32_t right = 0, left = 0;
     int16_t score = 0;
-    bool accepted = false;
+    bool scored = false, stopped = false;
 };
 
 template <typename W, typename D>
-[[gnu::always_inline]] inline Walk WalkWithKey(NodeBuild &build, const SegList &list,
+[[gnu::always_inline]] inline Walk WalkWithKey(const NodeBuild &build, const SegList &list,
                                                NodeLine &line, int32_t a, int16_t best,
-                                               const SideKey<W, D> &key) {
-    NodelineScan &scan = build.scan;
+                                               const SideKey<W, D> &key, uint32_t *words) {
+    const NodelineScan &scan = build.scan;
     const int32_t n = static_cast<int32_t>(list.size());
-    int32_t right = 0, left = 0, splits = 0, seen = 0;
-    int16_t score = 0;
-    bool scored = false;
-    uint32_t *words = scan.words.data();
+    Walk w;
+    int32_t splits = 0, seen = 0;
     for (int32_t b0 = 0; b0 < n; b0 += kBlock) {
         uint32_t sum = TestBlock(scan.x1.data() + b0, scan.y1.data() + b0, scan.x2.data() + b0,
                                  scan.y2.data() + b0, scan.side.data() + b0, words + b0, key);
         const int32_t count = std::min(kBlock, n - b0);
         if (sum >= kWordNear)
-            sum = SettleNearCrossings(build, list, line, b0, count, key.sideField, sum);
+            sum = SettleNearCrossings(build, list, line, words, b0, count, key.sideField, sum);
         if (count == kBlock && (a < b0 || a >= b0 + count)) {
             // The score rises only by a split (by 8) and falls by at most 1
             // a seg.
-            int32_t value = std::max(right, left) + 8 * splits - seen;
+            int32_t value = std::max(w.right, w.left) + 8 * splits - seen;
             int32_t blockSplits = static_cast<int32_t>(sum >> 16 & 0xff);
             if (value + 8 * blockSplits < best && value - kBlock >= -32768) {
-                right += static_cast<int32_t>(sum & 0xff);
-                left += static_cast<int32_t>(sum >> 8 & 0xff);
+                w.right += static_cast<int32_t>(sum & 0xff);
+                w.left += static_cast<int32_t>(sum >> 8 & 0xff);
                 splits += blockSplits;
                 seen += kBlock;
-                score = static_cast<int16_t>(std::max(right, left) + 8 * splits - seen);
-                scored = true;
+                w.score = static_cast<int16_t>(std::max(w.right, w.left) + 8 * splits - seen);
+                w.scored = true;
                 continue;
             }
         }
         for (int32_t b = b0; b < b0 + count; b++) {
             uint32_t word = words[b];
             seen++;
-            right += static_cast<int32_t>(word & 0xff);
-            left += static_cast<int32_t>(word >> 8 & 0xff);
+            w.right += static_cast<int32_t>(word & 0xff);
+            w.left += static_cast<int32_t>(word >> 8 & 0xff);
             splits += static_cast<int32_t>(word >> 16 & 0xff);
             if (b == a)
                 continue;
-            score = static_cast<int16_t>(std::max(right, left) + 8 * splits - seen);
-            scored = true;
+            w.score = static_cast<int16_t>(std::max(w.right, w.left) + 8 * splits - seen);
+            w.scored = true;
             // The early stop decides the choice: once a score of 0 or less
             // is accepted, later candidates stop at their first seg.
-            if (score >= best)
-                return {};
+            if (w.score >= best) {
+                w.stopped = true;
+                return w;
+            }
         }
     }
-    if (!scored || score >= best || right == 0 || left == 0)
-        return {};
-    for (int32_t b0 = 0; b0 < n; b0 += kBlock)
+    return w;
+}
+
+// The side flags of candidate a into scan.flags, from the words its walk
+// left, or with the words made again.
+template <typename W, typename D>
+[[gnu::always_inline]] inline void FlagsWithKey(NodeBuild &build, const SegList &list,
+                                                NodeLine &line, int32_t a, bool wordsLeft,
+                                                const SideKey<W, D> &key) {
+    NodelineScan &scan = build.scan;
+    const int32_t n = static_cast<int32_t>(list.size());
+    uint32_t *words = scan.words.data();
+    for (int32_t b0 = 0; b0 < n; b0 += kBlock) {
+        if (!wordsLeft) {
+            uint32_t sum =
+                TestBlock(scan.x1.data() + b0, scan.y1.data() + b0, scan.x2.data() + b0,
+                          scan.y2.data() + b0, scan.side.data() + b0, words + b0, key);
+            if (sum >= kWordNear)
+                SettleNearCrossings(build, list, line, words, b0, std::min(kBlock, n - b0),
+                                    key.sideField, sum);
+        }
         FlagBlock(scan.x1.data() + b0, scan.y1.data() + b0, scan.x2.data() + b0,
                   scan.y2.data() + b0, words + b0, scan.flags.data() + b0, key);
+    }
     scan.flags[a] = 0;
-    return {right, left, score, true};
+}
+
+// With a 16-bit direction every P fits 32 bits: |x * dy| and |y * dx| are
+// below 2^30.
+bool ShortDirection(const NodeLine &line) {
+    return line.dx >= -32767 && line.dx <= 32767 && line.dy >= -32767 && line.dy <= 32767;
 }
 
 __attribute__((target_clones("avx2", "default"))) Walk
-WalkCandidate(NodeBuild &build, const SegList &list, NodeLine &line, int32_t a, int16_t best) {
-    const uint8_t sideField = build.scan.side[a];
-    // With a 16-bit direction every P fits 32 bits: |x * dy| and |y * dx|
-    // are below 2^30.
-    if (line.dx >= -32767 && line.dx <= 32767 && line.dy >= -32767 && line.dy <= 32767)
+WalkCandidate(const NodeBuild &build, const SegList &list, NodeLine &line, int32_t a,
+              int16_t best, uint32_t *words) {
+    const int16_t sideField = build.scan.side[a];
+    if (ShortDirection(line))
         return WalkWithKey(build, list, line, a, best,
-                           MakeSideKey<int32_t, int16_t>(line, sideField));
+                           MakeSideKey<int32_t, int16_t>(line, sideField), words);
     return WalkWithKey(build, list, line, a, best,
-                       MakeSideKey<int64_t, int64_t>(line, sideField));
+                       MakeSideKey<int64_t, int64_t>(line, sideField), words);
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+CandidateFlags(NodeBuild &build, const SegList &list, NodeLine &line, int32_t a, bool wordsLeft) {
+    const int16_t sideField = build.scan.side[a];
+    if (ShortDirection(line))
+        FlagsWithKey(build, list, line, a, wordsLeft,
+                     MakeSideKey<int32_t, int16_t>(line, sideField));
+    else
+        FlagsWithKey(build, list, line, a, wordsLeft,
+                     MakeSideKey<int64_t, int64_t>(line, sideField));
+}
+
+// What one candidate gives, tried against a best score.
+struct Outcome {
+    enum Kind : uint8_t { kNone, kStopped, kWalked, kSettled } kind = kNone;
+    int16_t bound = 0; // kWalked: the best it was walked against
+    Walk walk;         // kWalked: its counts and score; kSettled: its sides
+};
+
+// Candidate a against best (a candidate with a length): settled without a
+// walk when the box lies on its right, else walked.
+Outcome TryCandidate(const NodeBuild &build, const SegList &list, const ScanShape &shape,
+                     int32_t a, int16_t best, uint32_t *words) {
+    const NodelineScan &scan = build.scan;
+    const int32_t n = static_cast<int32_t>(list.size());
+    int side = scan.side[a];
+    int32_t opposite =
+        shape.collinear ? shape.sides[1 - side] : OppositeOnLineIfAllRight(build, shape, a, side);
+    Outcome o;
+    if (opposite == 0)
+        return o; // nothing on its left
+    if (opposite > 0) {
+        // Every running score is -min(right, left) <= 0, below the best.
+        o.kind = Outcome::kSettled;
+        o.walk.right = n - opposite;
+        o.walk.left = opposite;
+        o.walk.score = static_cast<int16_t>(-std::min(n - opposite, opposite));
+        return o;
+    }
+    NodeLine line{};
+    SetNodeLine(line, scan.x1[a], scan.y1[a], scan.x2[a], scan.y2[a]);
+    o.walk = WalkCandidate(build, list, line, a, best, words);
+    o.kind = o.walk.stopped ? Outcome::kStopped : Outcome::kWalked;
+    o.bound = best;
+    return o;
+}
+
+// The scan's choice so far, as the candidates are taken in list order.
+struct Choice {
+    int32_t best;
+    int16_t bestScore = 32767;
+    int32_t flagsOf = -1;    // the accepted walk whose flags are in scan.flags
+    bool wordsLeft = false;  // its words are still in scan.words
+};
+
+// Takes candidate a's outcome into the choice. An outcome walked against a
+// higher best than the choice's is walked again (a walk that stopped
+// against a higher best stops against the choice's as well).
+void TakeOutcome(NodeBuild &build, const SegList &list, const ScanShape &shape, int32_t a,
+                 Outcome o, bool wordsLeft, Choice &choice) {
+    NodelineScan &scan = build.scan;
+    if (o.kind == Outcome::kWalked && o.bound != choice.bestScore) {
+        o = TryCandidate(build, list, shape, a, choice.bestScore, scan.words.data());
+        wordsLeft = true;
+    }
+    if (o.kind == Outcome::kSettled) {
+        choice.best = a;
+        choice.bestScore = o.walk.score;
+        FlagsWithoutCrossings(scan, a);
+        choice.flagsOf = -1;
+        scan.chosenRight = o.walk.right;
+        scan.chosenLeft = o.walk.left;
+    } else if (o.kind == Outcome::kWalked && o.walk.scored && o.walk.score < choice.bestScore &&
+               o.walk.right > 0 && o.walk.left > 0) {
+        choice.best = a;
+        choice.bestScore = o.walk.score;
+        choice.flagsOf = a;
+        choice.wordsLeft = wordsLeft;
+        scan.chosen = -1;
+        scan.chosenRight = o.walk.right;
+        scan.chosenLeft = o.walk.left;
+        if (wordsLeft) {
+            // Kept at once: the next walk overwrites the words.
+            NodeLine line{};
+            SetNodeLine(line, scan.x1[a], scan.y1[a], scan.x2[a], scan.y2[a]);
+            CandidateFlags(build, list, line, a, true);
+            std::swap(scan.flags, scan.chosenFlags);
+            scan.chosen = a;
+            choice.flagsOf = -1;
+        }
+    }
+}
+
+// A list at least this long whose scan goes on past this many walks has
+// the rest of its candidates tried by several threads, each taking this
+// many at a time; the outcomes are taken in list order.
+constexpr int32_t kSharedList = 2048;
+constexpr int32_t kSerialWalks = 32;
+constexpr int32_t kShare = 8;
+constexpr unsigned kMaxThreads = 4;
+
+struct SharedScan {
+    const NodeBuild &build;
+    const SegList &list;
+    const ScanShape &shape;
+    int32_t end;
+    std::vector<Outcome> outcomes; // by list position
+    std::unique_ptr<std::atomic<bool>[]> done;
+    std::atomic<int32_t> next = 0;
+    std::atomic<int32_t> best = 0; // the choice's best score as far as it is taken
+    std::atomic<bool> stop = false; // the choice is made (or a thread failed)
+    std::exception_ptr failure = nullptr;
+};
+
+// Tries the next candidates against the best score taken so far, which is
+// never below the best a candidate is accepted against. False when none is
+// left.
+bool TryShare(SharedScan &s, uint32_t *words) {
+    if (s.stop.load(std::memory_order_relaxed))
+        return false;
+    int32_t first = s.next.fetch_add(kShare, std::memory_order_relaxed);
+    if (first >= s.end)
+        return false;
+    const NodelineScan &scan = s.build.scan;
+    for (int32_t a = first; a < std::min(first + kShare, s.end); a++) {
+        if (scan.x1[a] != scan.x2[a] || scan.y1[a] != scan.y2[a]) {
+            int16_t best = static_cast<int16_t>(s.best.load(std::memory_order_relaxed));
+            s.outcomes[a] = TryCandidate(s.build, s.list, s.shape, a, best, words);
+        }
+        s.done[a].store(true, std::memory_order_release);
+    }
+    return true;
+}
+
+// Tries the candidates from first on with the other threads; false when
+// there are none to share with.
+bool ShareTheScan(NodeBuild &build, const SegList &list, const ScanShape &shape, int32_t first,
+                  Choice &choice) {
+    unsigned threads = std::min(kMaxThreads, std::thread::hardware_concurrency());
+    if (threads < 2)
+        return false;
+    const int32_t n = static_cast<int32_t>(list.size());
+    SharedScan s{build, list, shape, n, std::vector<Outcome>(static_cast<size_t>(n)),
+                 std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(n))};
+    s.next = first;
+    s.best = choice.bestScore;
+    std::vector<std::vector<uint32_t>> words(threads - 1,
+                                             std::vector<uint32_t>(build.scan.words.size()));
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 0; t + 1 < threads; t++)
+            helpers.emplace_back([&s, w = words[t].data()] {
+                try {
+                    while (TryShare(s, w)) {
+                    }
+                } catch (...) {
+                    s.failure = std::current_exception();
+                    s.stop = true;
+                }
+            });
+        // Ends the helpers' work should this thread fail.
+        struct StopOnExit {
+            SharedScan &s;
+            ~StopOnExit() { s.stop = true; }
+        } stopOnExit{s};
+        int32_t taken = first;
+        auto take = [&](bool all) {
+            while (taken < n && (all || s.done[taken].load(std::memory_order_acquire))) {
+                if (scanHasLength(build.scan, taken)) {
+                    // After an accepted score of 0 or less no later candidate
+                    // is accepted.
+                    if (choice.bestScore <= 0) {
+                        s.stop = true;
+                        taken = n;
+                        return;
+                    }
+                    TakeOutcome(build, list, shape, taken, s.outcomes[taken], false, choice);
+                    s.best.store(choice.bestScore, std::memory_order_relaxed);
+                }
+                taken++;
+            }
+        };
+        while (TryShare(s, build.scan.words.data()))
+            take(false);
+        for (std::jthread &h : helpers)
+            h.join();
+        if (s.failure)
+            std::rethrow_exception(s.failure);
+        take(true);
+    }
+    return true;
 }
 
 } // namespace
@@ -403,46 +627,33 @@ int32_t ChooseNodeline(NodeBuild &build, const SegList &list) {
     // A seg of length 0 (a LineDef whose ends meet) has no direction: as a
     // node line every seg would lie on it. It is never chosen, and the
     // fallback is the first seg that has a length.
-    auto hasLength = [&](int32_t i) {
-        return scan.x1[i] != scan.x2[i] || scan.y1[i] != scan.y2[i];
-    };
-    int32_t best = 0;
-    while (best < n - 1 && !hasLength(best))
-        best++;
-    int16_t bestScore = 32767;
-    NodeLine line{};
+    auto hasLength = [&](int32_t i) { return scanHasLength(scan, i); };
+    Choice choice{0};
+    while (choice.best < n - 1 && !hasLength(choice.best))
+        choice.best++;
+    int32_t walks = 0;
     for (int32_t a = 0; a < n; a++) {
         if (!hasLength(a))
             continue;
         // After an accepted score of 0 or less, every later candidate stops
         // at its first seg (never the candidate itself) with a score of at
         // least 0.
-        if (bestScore <= 0)
+        if (choice.bestScore <= 0)
             break;
-        int side = scan.side[a];
-        int32_t opposite = shape.collinear ? shape.sides[1 - side]
-                                           : OppositeOnLineIfAllRight(build, shape, a, side);
-        if (opposite == 0)
-            continue; // nothing on its left
-        if (opposite > 0) {
-            // Every running score is -min(right, left) <= 0, below the best.
-            best = a;
-            bestScore = static_cast<int16_t>(-std::min(n - opposite, opposite));
-            FlagsWithoutCrossings(scan, a);
-            scan.chosenRight = n - opposite;
-            scan.chosenLeft = opposite;
-            continue;
-        }
-        SetNodeLine(line, scan.x1[a], scan.y1[a], scan.x2[a], scan.y2[a]);
-        Walk w = WalkCandidate(build, list, line, a, bestScore);
-        if (w.accepted) {
-            best = a;
-            bestScore = w.score;
-            std::swap(scan.flags, scan.chosenFlags);
-            scan.chosen = a;
-            scan.chosenRight = w.right;
-            scan.chosenLeft = w.left;
-        }
+        if (n >= kSharedList && walks == kSerialWalks &&
+            ShareTheScan(build, list, shape, a, choice))
+            break;
+        Outcome o = TryCandidate(build, list, shape, a, choice.bestScore, scan.words.data());
+        walks += o.kind == Outcome::kStopped || o.kind == Outcome::kWalked;
+        TakeOutcome(build, list, shape, a, o, true, choice);
+    }
+    const int32_t best = choice.best;
+    if (choice.flagsOf == best) {
+        NodeLine line{};
+        SetNodeLine(line, scan.x1[best], scan.y1[best], scan.x2[best], scan.y2[best]);
+        CandidateFlags(build, list, line, best, false);
+        std::swap(scan.flags, scan.chosenFlags);
+        scan.chosen = best;
     }
     if (scan.chosen != best) {
         scan.chosen = -1;

@@ -100,6 +100,20 @@ SegList RandomList(NodeBuild &build, Rng &rng, int32_t count, int32_t extent) {
     return list;
 }
 
+// Random segs inside a box whose four sides come last, one of them doubled
+// with the other side field, so that a late candidate has the whole list
+// on its right.
+SegList BoxedList(NodeBuild &build, Rng &rng, int32_t count, int32_t extent) {
+    SegList list = RandomList(build, rng, count, extent);
+    int32_t e = extent + 10;
+    AddSeg(build, list, -e, -e, -e, e, 0);
+    AddSeg(build, list, -e, e, e, e, 0);
+    AddSeg(build, list, e, e, e, -e, 0);
+    AddSeg(build, list, e, -e, -e, -e, 0);
+    AddSeg(build, list, -e, -e, e, -e, 1);
+    return list;
+}
+
 // A first seg crossed by thousands: its running score rises by 8 a crossing
 // and passes 32767, wrapping below the best, unless a seg on one side has
 // taken it to 32767 on the way (an odd seed).
@@ -115,29 +129,37 @@ SegList CrossedList(NodeBuild &build, Rng &rng, int32_t crossings, bool meets) {
     return list;
 }
 
+enum ListKind { kRandom, kBoxed, kCrossed };
+
 struct ScanCase {
     const char *what;
-    int32_t count, extent; // extent 0: CrossedList
+    ListKind kind;
+    int32_t count, extent;
     int seeds;
 };
 
 TEST(ChooseNodeline, SameChoiceAndFlagsAsThePlainWalk) {
+    // Lists of 2048 segs and more share their candidates among threads.
     const ScanCase cases[] = {
-        {"one seg", 1, 1000, 3},
-        {"around a block of 32", 31, 2000, 20},
-        {"a block of 32 and one", 33, 2000, 20},
-        {"lines longer than 32767 units", 70, 40000, 40},
-        {"dense crossings near the snap", 90, 40, 40},
-        {"small coordinates, many on one line", 64, 3, 30},
-        {"scores past 16 bits", 4800, 0, 8},
+        {"one seg", kRandom, 1, 1000, 3},
+        {"around a block of 32", kRandom, 31, 2000, 20},
+        {"a block of 32 and one", kRandom, 33, 2000, 20},
+        {"lines longer than 32767 units", kRandom, 70, 40000, 40},
+        {"dense crossings near the snap", kRandom, 90, 40, 40},
+        {"small coordinates, many on one line", kRandom, 64, 3, 30},
+        {"the box's side comes last", kBoxed, 60, 500, 10},
+        {"a shared tangle", kRandom, 2100, 3000, 2},
+        {"a shared tangle in a box", kBoxed, 2100, 200, 2},
+        {"scores past 16 bits", kCrossed, 4800, 0, 8},
     };
     for (const ScanCase &c : cases)
         for (int seed = 1; seed <= c.seeds; seed++) {
             SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
             NodeBuild build;
             Rng rng{static_cast<uint64_t>(seed) * 7919u + static_cast<uint64_t>(c.count)};
-            SegList list = c.extent ? RandomList(build, rng, c.count, c.extent)
-                                    : CrossedList(build, rng, c.count + seed * 3, seed % 2);
+            SegList list = c.kind == kRandom  ? RandomList(build, rng, c.count, c.extent)
+                           : c.kind == kBoxed ? BoxedList(build, rng, c.count, c.extent)
+                                              : CrossedList(build, rng, c.count + seed * 3, seed % 2);
             PlainChoice plain = PlainChooseNodeline(build, list);
             int32_t chosen = ChooseNodeline(build, list);
             ASSERT_EQ(chosen, plain.best);
@@ -152,9 +174,10 @@ TEST(ChooseNodeline, SameChoiceAndFlagsAsThePlainWalk) {
             NodeLine line{};
             SetNodeLine(line, c0.x1, c0.y1, c0.x2, c0.y2);
             for (size_t b = 0; b < list.size(); b++) {
-                if (static_cast<int32_t>(b) != chosen)
-                    ASSERT_EQ(build.scan.chosenFlags[b], SegSides(line, build.segPool[list[b]]))
-                        << "seg " << b;
+                if (static_cast<int32_t>(b) == chosen)
+                    continue;
+                ASSERT_EQ(build.scan.chosenFlags[b], SegSides(line, build.segPool[list[b]]))
+                    << "seg " << b;
             }
         }
 }
