@@ -16,16 +16,6 @@
 
 namespace {
 
-// The level's arrays as the builder holds them, without the WAD round trip.
-NodeBuild Loaded(const TestLevel &level) {
-    NodeBuild b;
-    b.lineDefs = level.lineDefs;
-    b.sideDefs = level.sideDefs;
-    b.vertices = level.vertices;
-    b.sectors = level.sectors;
-    return b;
-}
-
 NodeBuild Built(const TestLevel &level, std::vector<uint8_t> *output = nullptr) {
     NodeBuild b;
     std::vector<uint8_t> out = BuildWadBytes(MakeLevelWad(level), "test.wad", &b);
@@ -117,7 +107,7 @@ TEST(MakeSegs, SideOneRunsFromTheEndWithOffsetZero) {
     int s0 = AddSector(level), s1 = AddSector(level);
     int a = AddVertex(level, 0, 0), b = AddVertex(level, -100, 0);
     AddLine(level, a, b, s0, s1);
-    NodeBuild build = Loaded(level);
+    NodeBuild build = LoadedLevel(level);
     SegList list = MakeSegs(build);
     ASSERT_EQ(list.size(), 2u);
     const WorkSeg &front = build.segPool[list[0]], &back = build.segPool[list[1]];
@@ -181,7 +171,7 @@ TEST(PartitionSegs, SegsOnTheNodeLineGoBySideField) {
     AddLine(level, v[3], v[2], east);
     AddLine(level, v[2], v[1], east);
     AddLine(level, v[1], v[0], west);
-    NodeBuild build = Loaded(level);
+    NodeBuild build = LoadedLevel(level);
     SegList all = MakeSegs(build);
     ASSERT_EQ(ChooseNodeline(build, all), 0);
     int32_t front = all[0], back = all[1], wall = all[2];
@@ -216,7 +206,7 @@ TEST(PartitionSegs, SplitAppendsTheVertexAndOffsetsTheSecondPiece) {
         else
             AddLine(level, h0, h1, -1, s);
         AddVertex(level, 500, 500); // the split point comes after every vertex
-        NodeBuild build = Loaded(level);
+        NodeBuild build = LoadedLevel(level);
         SegList all = MakeSegs(build);
         int32_t crossing = all[1];
         SegList right, left;
@@ -250,7 +240,7 @@ TEST(PartitionSegs, NearMissOfTwoUnitsIsNotSplit) {
     AddLine(level, AddVertex(level, 0, -50), AddVertex(level, 0, 50), s);
     AddLine(level, AddVertex(level, -1, 10), AddVertex(level, 70, 12), s);
     AddLine(level, AddVertex(level, -50, 0), AddVertex(level, -50, 5), s);
-    NodeBuild build = Loaded(level);
+    NodeBuild build = LoadedLevel(level);
     SegList all = MakeSegs(build);
     SegList right, left;
     PartitionSegs(build, all, right, left);
@@ -272,7 +262,7 @@ TEST(ChooseNodeline, FirstBalancedCandidateWinsOnceScoreIsNotPositive) {
     AddLine(level, AddVertex(level, 0, 0), AddVertex(level, 0, 100), s);
     AddLine(level, AddVertex(level, 50, 0), AddVertex(level, 50, 100), s);
     AddLine(level, AddVertex(level, 100, 0), AddVertex(level, 100, 100), s);
-    NodeBuild build = Loaded(level);
+    NodeBuild build = LoadedLevel(level);
     SegList all = MakeSegs(build);
     EXPECT_EQ(ChooseNodeline(build, all), 1);
     SegList one = {all[0]};
@@ -289,7 +279,7 @@ TEST(ChooseNodeline, EarlyStopKeepsAnUnbalancedFirstChoice) {
     int s = AddSector(level);
     for (int x : {10, 0, 20, 30, 40, 50})
         AddLine(level, AddVertex(level, x, 0), AddVertex(level, x, 100), s);
-    NodeBuild build = Loaded(level);
+    NodeBuild build = LoadedLevel(level);
     EXPECT_EQ(ChooseNodeline(build, MakeSegs(build)), 0);
 }
 
@@ -302,7 +292,7 @@ TEST(ChooseNodeline, ZeroLengthSegIsNeverTheNodeLine) {
     AddLine(level, a, b, s, s);
     AddRoom(level, {{-100, 0}, {-100, 256}, {256, 256}, {256, 0}});
     AddRoom(level, {{300, 0}, {300, 256}, {556, 256}, {556, 0}});
-    NodeBuild build = Loaded(level);
+    NodeBuild build = LoadedLevel(level);
     SegList all = MakeSegs(build);
     int32_t chosen = ChooseNodeline(build, all);
     const WorkSeg &c = build.segPool[all[chosen]];
@@ -315,17 +305,17 @@ TEST(ChooseNodeline, ZeroLengthSegIsNeverTheNodeLine) {
 
 TEST(NeedsNodeline, SectorsAndConvexity) {
     TestLevel level = SquareRoom();
-    NodeBuild build = Loaded(level);
+    NodeBuild build = LoadedLevel(level);
     SegList all = MakeSegs(build);
     EXPECT_EQ(NeedsNodeline(build, all), 0); // convex, one sector
     TestLevel two = SquareRoom();
     AddRoom(two, {{300, 0}, {300, 256}, {556, 256}, {556, 0}});
-    NodeBuild build2 = Loaded(two);
+    NodeBuild build2 = LoadedLevel(two);
     EXPECT_EQ(NeedsNodeline(build2, MakeSegs(build2)), 1); // two sectors
     // An L-shaped room: one wall has a corner on its left.
     TestLevel ell;
     AddRoom(ell, {{0, 0}, {0, 200}, {100, 200}, {100, 100}, {200, 100}, {200, 0}});
-    NodeBuild build3 = Loaded(ell);
+    NodeBuild build3 = LoadedLevel(ell);
     EXPECT_EQ(NeedsNodeline(build3, MakeSegs(build3)), 1);
 }
 
@@ -366,7 +356,7 @@ TEST(FormatLimits, CountsPastTheLimitsAreRefusedNotWrapped) {
     AddLine(cross, AddVertex(cross, 50, -40), AddVertex(cross, 50, -30), s);
     for (int room : {1, 0}) {
         // Vertex numbers are signed 16-bit: a split may make vertex 32767.
-        NodeBuild b = Loaded(cross);
+        NodeBuild b = LoadedLevel(cross);
         b.vertices.resize(static_cast<size_t>(kMaxVertices - room));
         SegList all = MakeSegs(b), right, left;
         std::string message = AbortMessage([&] { PartitionSegs(b, all, right, left); });
@@ -380,7 +370,7 @@ TEST(FormatLimits, CountsPastTheLimitsAreRefusedNotWrapped) {
     TestLevel level = SquareRoom();
     {
         // Seg numbers and counts are unsigned 16-bit: at most 65535 segs.
-        NodeBuild b = Loaded(level);
+        NodeBuild b = LoadedLevel(level);
         SegList all = MakeSegs(b);
         b.segs.resize(static_cast<size_t>(kMaxSegs - 1));
         EXPECT_EQ(AbortMessage([&] { EmitSubsector(b, {all[0]}); }), "");
@@ -389,7 +379,7 @@ TEST(FormatLimits, CountsPastTheLimitsAreRefusedNotWrapped) {
     }
     {
         // Subsector numbers have 15 bits: the last is 32767.
-        NodeBuild b = Loaded(level);
+        NodeBuild b = LoadedLevel(level);
         SegList all = MakeSegs(b);
         b.subsectors.resize(static_cast<size_t>(kMaxSubsectors - 1));
         EXPECT_EQ(EmitSubsector(b, {all[0]}), 32767);
@@ -398,7 +388,7 @@ TEST(FormatLimits, CountsPastTheLimitsAreRefusedNotWrapped) {
     }
     for (int room : {1, 0}) {
         // Node numbers have 15 bits as well.
-        NodeBuild b = Loaded(level);
+        NodeBuild b = LoadedLevel(level);
         b.nodeCount = kMaxNodes - room;
         std::string message = AbortMessage([&] { MakeNode(b, MakeSegs(b)); });
         if (room)

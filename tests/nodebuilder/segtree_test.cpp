@@ -12,15 +12,6 @@
 
 namespace {
 
-NodeBuild Loaded(const TestLevel &level) {
-    NodeBuild b;
-    b.lineDefs = level.lineDefs;
-    b.sideDefs = level.sideDefs;
-    b.vertices = level.vertices;
-    b.sectors = level.sectors;
-    return b;
-}
-
 // The segs of a list as the output would hold them, with their end points.
 std::string Describe(const NodeBuild &build, const SegList &list) {
     std::string out;
@@ -109,7 +100,7 @@ TEST(PartitionSegTree, DividesAsThePlainListDoes) {
     for (const TreeCase &c : cases) {
         SCOPED_TRACE(c.name);
         TestLevel level = c.level();
-        NodeBuild plain = Loaded(level), treed = Loaded(level);
+        NodeBuild plain = LoadedLevel(level), treed = LoadedLevel(level);
         std::vector<SegList> work{MakeSegs(plain)};
         MakeSegs(treed);
         int divisions = 0, settled = 0;

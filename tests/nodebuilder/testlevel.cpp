@@ -7,6 +7,15 @@
 
 #include "wad/wadformat.h"
 
+NodeBuild LoadedLevel(const TestLevel &level) {
+    NodeBuild b;
+    b.lineDefs = level.lineDefs;
+    b.sideDefs = level.sideDefs;
+    b.vertices = level.vertices;
+    b.sectors = level.sectors;
+    return b;
+}
+
 int AddVertex(TestLevel &level, int x, int y) {
     level.vertices.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
     return static_cast<int>(level.vertices.size()) - 1;

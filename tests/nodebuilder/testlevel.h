@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level/records.h"
+#include "nodebuilder/nodebuild.h"
 
 struct TestLevel {
     std::vector<Thing> things{{64, 64, 0, 1, 7}};
@@ -31,6 +32,9 @@ int AddLine(TestLevel &level, int a, int b, int rightSector, int leftSector = -1
 // One-sided walls around a closed polygon given clockwise (inside on the
 // right); returns the sector.
 int AddRoom(TestLevel &level, const std::vector<std::pair<int, int>> &corners);
+
+// The level's arrays as the builder holds them, without the WAD round trip.
+NodeBuild LoadedLevel(const TestLevel &level);
 
 // The eleven entries of the level (REJECT of the right size, all zero).
 std::vector<WadLump> LevelLumps(const TestLevel &level, const char *marker = "MAP01");
