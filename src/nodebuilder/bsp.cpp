@@ -392,15 +392,31 @@ struct NodeTask {
     SegList list;
     ListShape shape;         // kRightSideTask: the list's shape
     int32_t tree = kNoSegs; // the list as a seg tree, when it is one (list is then empty)
+    int32_t peels = 0;      // the divisions in a row that made it by peeling a little off
+    bool plainOnly = false; // a tree of an ancestor's needed the plain scan: it stays plain
 };
 
-// A tree list too small to gain from its tree becomes a plain one. (The
-// children of a plain division stay plain: such lists are those whose node
-// line the tree cannot settle, and their parts seldom become any easier.)
-void KeepTreeIfLarge(NodeBuild &build, int32_t &tree, SegList &list) {
-    if (tree != kNoSegs && SegTreeSize(build, tree) < kTreeListMin) {
+// A division peels when its smaller side is at most this part of the list.
+constexpr int32_t kPeelPart = 16;
+// A tree costs about as much to build as a few dozen plain candidate walks,
+// so a plain list becomes one only after this many peels in a row: the
+// shape in which the plain divisions' work adds up to the square of the
+// list's size. A tree list stays one while it is large enough.
+constexpr int32_t kPeelsBeforeTree = 8;
+
+int32_t SizeOf(const NodeBuild &build, const SegList &list, int32_t tree) {
+    return tree != kNoSegs ? SegTreeSize(build, tree) : static_cast<int32_t>(list.size());
+}
+
+void HoldList(NodeBuild &build, SegList &list, int32_t &tree, int32_t peels, bool plainOnly) {
+    int32_t size = SizeOf(build, list, tree);
+    if (tree != kNoSegs && size < kTreeListMin) {
         SegTreeToList(build, tree, list);
         tree = kNoSegs;
+    } else if (tree == kNoSegs && !plainOnly && peels >= kPeelsBeforeTree &&
+               size >= kTreeListMin && size <= kMaxTreeSegs) {
+        tree = SegTreeFromList(build, list);
+        list.clear();
     }
 }
 
@@ -462,13 +478,7 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
     std::vector<NodeTask> stack;
     build.segTree.clear();
     build.segTreeFree.clear();
-    int32_t tree = kNoSegs;
-    if (static_cast<int32_t>(list.size()) >= kTreeListMin &&
-        static_cast<int32_t>(list.size()) <= kMaxTreeSegs) {
-        tree = SegTreeFromList(build, list);
-        list.clear();
-    }
-    stack.push_back({kMakeNodeTask, -1, false, std::move(list), {}, tree});
+    stack.push_back({kMakeNodeTask, -1, false, std::move(list), {}});
     SegList right, left;
     while (!stack.empty()) {
         NodeTask task = std::move(stack.back());
@@ -478,8 +488,8 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
             BoxOf(task.shape.bounds, node.record.rightBox);
             if (NeedsNodeline(build, task.list, task.tree, task.shape)) {
                 node.record.rightChild = 0;
-                stack.push_back(
-                    {kMakeNodeTask, task.node, false, std::move(task.list), {}, task.tree});
+                stack.push_back({kMakeNodeTask, task.node, false, std::move(task.list), {},
+                                 task.tree, task.peels, task.plainOnly});
             } else {
                 node.record.rightChild =
                     static_cast<uint16_t>(EmitSubsector(build, task.list) | kSubsectorBit);
@@ -499,12 +509,21 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
         int32_t rightTree = kNoSegs, leftTree = kNoSegs;
         if (task.tree == kNoSegs ||
             !PartitionSegTree(build, task.tree, rightTree, leftTree, rightShape, leftShape)) {
-            if (task.tree != kNoSegs)
+            if (task.tree != kNoSegs) {
+                // Its parts would most likely need the plain scan too, and
+                // building trees for them again and again costs more than
+                // the plain divisions.
                 SegTreeToList(build, task.tree, task.list);
+                task.plainOnly = true;
+            }
             PartitionSegs(build, task.list, right, left, &rightShape, &leftShape);
         }
-        KeepTreeIfLarge(build, rightTree, right);
-        KeepTreeIfLarge(build, leftTree, left);
+        int32_t rightSize = SizeOf(build, right, rightTree), leftSize = SizeOf(build, left, leftTree);
+        bool peeled = int64_t{std::min(rightSize, leftSize)} * kPeelPart <= rightSize + leftSize;
+        int32_t rightPeels = peeled && rightSize >= leftSize ? task.peels + 1 : 0;
+        int32_t leftPeels = peeled && leftSize > rightSize ? task.peels + 1 : 0;
+        HoldList(build, right, rightTree, rightPeels, task.plainOnly);
+        HoldList(build, left, leftTree, leftPeels, task.plainOnly);
         TreeNode &node = build.tree[t];
         const NodeLine &nl = build.line;
         node.record.x = static_cast<int16_t>(nl.x1);
@@ -513,10 +532,12 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
         node.record.dy = static_cast<int16_t>(nl.y2 - nl.y1);
         BoxOf(leftShape.bounds, node.record.leftBox);
         // The right side waits until the whole left subtree is done.
-        stack.push_back({kRightSideTask, t, false, std::move(right), rightShape, rightTree});
+        stack.push_back({kRightSideTask, t, false, std::move(right), rightShape, rightTree,
+                         rightPeels, task.plainOnly});
         if (NeedsNodeline(build, left, leftTree, leftShape)) {
             node.record.leftChild = 0;
-            stack.push_back({kMakeNodeTask, t, true, std::move(left), {}, leftTree});
+            stack.push_back(
+                {kMakeNodeTask, t, true, std::move(left), {}, leftTree, leftPeels, task.plainOnly});
         } else {
             node.record.leftChild =
                 static_cast<uint16_t>(EmitSubsector(build, left) | kSubsectorBit);

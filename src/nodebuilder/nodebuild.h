@@ -69,6 +69,7 @@ struct SegTreeNode {
     Bounds bounds; // of the end points
     uint16_t count;
     uint16_t zeroLength; // segs without a length
+    uint16_t sides[2];   // segs by side field
     int16_t sector;
     bool oneSector;
     // Segs lying along each edge of the bounds (min x, max x, min y, max y),

@@ -26,6 +26,7 @@ SegTreeNode LeafSummary(const WorkSeg &s) {
     n.sector = s.sector;
     n.oneSector = true;
     int side = s.side != 0;
+    n.sides[side] = 1;
     n.onEdge[kMinX][side] = n.onEdge[kMaxX][side] = s.x1 == s.x2;
     n.onEdge[kMinY][side] = n.onEdge[kMaxY][side] = s.y1 == s.y2;
     if (s.x1 == s.x2 && s.y1 == s.y2)
@@ -68,6 +69,8 @@ void Join(NodeBuild &build, int32_t t, int32_t a, int32_t b) {
     n.child[1] = b;
     n.count = static_cast<uint16_t>(x.count + y.count);
     n.zeroLength = static_cast<uint16_t>(x.zeroLength + y.zeroLength);
+    n.sides[0] = static_cast<uint16_t>(x.sides[0] + y.sides[0]);
+    n.sides[1] = static_cast<uint16_t>(x.sides[1] + y.sides[1]);
     n.bounds = {std::min(x.bounds.minX, y.bounds.minX), std::min(x.bounds.minY, y.bounds.minY),
                 std::max(x.bounds.maxX, y.bounds.maxX), std::max(x.bounds.maxY, y.bounds.maxY)};
     n.sector = x.sector;
@@ -149,6 +152,15 @@ int BoxSide(const Candidate &c, const Bounds &b) {
     if (c.k + std::max(xa, xb) + std::max(ya, yb) < 0)
         return -1;
     return 0;
+}
+
+// BoxSide for the division. A line without a length (the plain scan's
+// last resort when no seg has one) has every seg on it, so the side field
+// alone decides.
+int WholeSide(const Candidate &c, const SegTreeNode &n) {
+    if (c.ldx == 0 && c.ldy == 0)
+        return n.sides[1 - c.sideField] == 0 ? 1 : n.sides[c.sideField] == 0 ? -1 : 0;
+    return BoxSide(c, n.bounds);
 }
 
 // The seg's side flags as the candidate scan finds them.
@@ -249,6 +261,7 @@ int32_t OppositeOnEdge(const Candidate &c, const SegTreeNode &all, const WorkSeg
 enum Choice {
     kAccepted,     // a candidate with a score of 0 or less: the node line
     kNoneAccepted, // every candidate rejected: the first seg with a length is peeled off
+    kNoLength,     // no seg has a length: the last one is the node line
     kNeedsPlain,   // anything else: the plain scan decides
 };
 
@@ -259,7 +272,7 @@ enum Choice {
 Choice FirstAccepted(NodeBuild &build, int32_t tree, Candidate &c, int32_t &chosen) {
     const SegTreeNode all = Summary(build, tree);
     if (all.zeroLength == all.count)
-        return kNeedsPlain;
+        return kNoLength;
     std::vector<int32_t> order{tree}, stack;
     while (!order.empty()) {
         int32_t ref = order.back();
@@ -335,7 +348,7 @@ void Divide(NodeBuild &build, Candidate &c, int32_t ref, int32_t &right, int32_t
         return;
     }
     const SegTreeNode n = build.segTree[ref];
-    int side = BoxSide(c, n.bounds);
+    int side = WholeSide(c, n);
     if (side > 0) {
         right = ref;
         return;
@@ -354,9 +367,9 @@ void Divide(NodeBuild &build, Candidate &c, int32_t ref, int32_t &right, int32_t
         build.segTreeFree.push_back(spare);
 }
 
-// Takes the first seg with a length out of the subtree (into leaf); the
-// rest of the subtree, in order.
-int32_t PeelFirstWithLength(NodeBuild &build, int32_t ref, int32_t &leaf) {
+// Takes the first seg with a length (or, with last, the last seg) out of
+// the subtree into leaf; the rest of the subtree, in order.
+int32_t Peel(NodeBuild &build, int32_t ref, bool last, int32_t &leaf) {
     if (IsLeaf(ref)) {
         leaf = ref;
         return kNoSegs;
@@ -364,10 +377,10 @@ int32_t PeelFirstWithLength(NodeBuild &build, int32_t ref, int32_t &leaf) {
     const SegTreeNode n = build.segTree[ref];
     SegTreeNode first = Summary(build, n.child[0]);
     int32_t a = n.child[0], b = n.child[1];
-    if (first.count > first.zeroLength)
-        a = PeelFirstWithLength(build, a, leaf);
+    if (!last && first.count > first.zeroLength)
+        a = Peel(build, a, last, leaf);
     else
-        b = PeelFirstWithLength(build, b, leaf);
+        b = Peel(build, b, last, leaf);
     int32_t spare = ref;
     int32_t rest = Joined(build, a, b, spare);
     if (spare >= 0)
@@ -375,9 +388,20 @@ int32_t PeelFirstWithLength(NodeBuild &build, int32_t ref, int32_t &leaf) {
     return rest;
 }
 
+int32_t LastSeg(const NodeBuild &build, int32_t ref) {
+    while (!IsLeaf(ref))
+        ref = build.segTree[ref].child[1];
+    return LeafSeg(ref);
+}
+
 } // namespace
 
 int32_t SegTreeFromList(NodeBuild &build, const SegList &list) {
+    // A list's tree has one inner node less than it has segs; splits add
+    // some. Growing the array step by step would copy it and touch fresh
+    // memory several times over.
+    if (build.segTree.capacity() < build.segTree.size() + list.size())
+        build.segTree.reserve(build.segTree.size() + list.size() + list.size() / 4);
     return list.empty() ? kNoSegs : Build(build, list, 0, list.size());
 }
 
@@ -433,9 +457,21 @@ bool PartitionSegTree(NodeBuild &build, int32_t tree, int32_t &right, int32_t &l
     case kNoneAccepted: {
         // Nothing is on the left of the first seg with a length (nothing
         // crosses it), so the plain division leaves it alone on the left.
-        right = PeelFirstWithLength(build, tree, left);
+        right = Peel(build, tree, false, left);
         const WorkSeg &s = build.segPool[LeafSeg(left)];
         SetNodeLine(build.line, s.x1, s.y1, s.x2, s.y2);
+        break;
+    }
+    case kNoLength: {
+        // Every seg lies on the last one's "line" and goes by its side
+        // field; with one side field only, the last seg is peeled off.
+        const WorkSeg &s = build.segPool[LastSeg(build, tree)];
+        SetNodeLine(build.line, s.x1, s.y1, s.x2, s.y2);
+        SetCandidate(c, s);
+        if (Summary(build, tree).sides[1 - c.sideField] == 0)
+            right = Peel(build, tree, true, left);
+        else
+            Divide(build, c, tree, right, left);
         break;
     }
     }

@@ -64,6 +64,16 @@ TestLevel SlantedRowAndAWall(int walls) {
     return level;
 }
 
+// LineDefs whose two ends meet, in several sectors, some two-sided.
+TestLevel NoLengths(int lines) {
+    TestLevel level;
+    for (int i = 0; i < lines; i++) {
+        int v = AddVertex(level, 64 * (i % 3), 0);
+        AddLine(level, v, v, AddSector(level), i % 4 == 0 ? AddSector(level) : -1);
+    }
+    return level;
+}
+
 // Segs on a line only need dividing when they face several sectors.
 TestLevel CollinearWithSectors(int lines) {
     for (uint64_t seed = 1;; seed++) {
@@ -93,6 +103,7 @@ TEST(PartitionSegTree, DividesAsThePlainListDoes) {
         // No candidate is accepted: the first seg is peeled off.
         {"one side on a line", [] { return SlantedRow(40); }, kEveryDivision},
         {"a line and a wall", [] { return SlantedRowAndAWall(12); }, kEveryDivision},
+        {"no seg with a length", [] { return NoLengths(30); }, kEveryDivision},
         {"both sides on a line", [] { return CollinearWithSectors(40); }, kEveryDivision},
     };
     for (const TreeCase &c : cases) {
