@@ -69,7 +69,7 @@ bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
 RunFigures Measure(const std::string &program, const std::vector<std::string> &args, int repeats,
                    const std::string &memFile, int limitSeconds = 0) {
     RunFigures f;
-    std::vector<std::string> limited = {"-s", "KILL", std::to_string(limitSeconds), program};
+    std::vector<std::string> limited = {std::to_string(limitSeconds), program};
     limited.insert(limited.end(), args.begin(), args.end());
     for (int i = 0; i < repeats; i++) {
         auto start = std::chrono::steady_clock::now();
@@ -78,7 +78,7 @@ RunFigures Measure(const std::string &program, const std::vector<std::string> &a
         auto end = std::chrono::steady_clock::now();
         if (!r.exited || r.exitCode != 0)
             f.ok = false;
-        if (limitSeconds && r.exited && r.exitCode == 137) {
+        if (limitSeconds && r.exited && r.exitCode == 124) {
             // No repeat and no memory run: the figures say it passed the limit.
             f.stopped = true;
             f.bestMs = f.bestCpuMs = limitSeconds * 1000.0;

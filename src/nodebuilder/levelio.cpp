@@ -271,7 +271,6 @@ template <typename Record> WritePiece Records(const std::vector<Record> &records
 } // namespace
 
 bool WriteOutputWad(const NodeBuild &build, OutputSink &sink) {
-    static const uint8_t kZeros[4096] = {};
     OutputLayout layout = LayOutOutput(build);
     WritePiece head[] = {{&layout.header, sizeof layout.header},
                          Records(build.things),
@@ -286,15 +285,10 @@ bool WriteOutputWad(const NodeBuild &build, OutputSink &sink) {
     ok = ok && (build.rejectKept == 0 || sink.copyInput(sink.context, build.directory[9].offset,
                                                         static_cast<size_t>(build.rejectKept)));
     // What the input's REJECT lacks is zeros.
-    std::vector<WritePiece> tail;
-    for (int32_t left = build.rejectSize - build.rejectKept; left > 0;) {
-        size_t piece = std::min(static_cast<size_t>(left), sizeof kZeros);
-        tail.push_back({kZeros, piece});
-        left -= static_cast<int32_t>(piece);
-    }
-    tail.push_back(Records(build.blockmap));
-    tail.push_back({layout.directory, sizeof layout.directory});
-    return ok && sink.put(sink.context, tail.data(), tail.size());
+    WritePiece tail[] = {{nullptr, static_cast<size_t>(build.rejectSize - build.rejectKept)},
+                         Records(build.blockmap),
+                         {layout.directory, sizeof layout.directory}};
+    return ok && sink.put(sink.context, tail, std::size(tail));
 }
 
 std::vector<uint8_t> BuildOutputWad(const NodeBuild &build) {
@@ -309,7 +303,10 @@ std::vector<uint8_t> BuildOutputWad(const NodeBuild &build) {
                         auto &m = *static_cast<Memory *>(context);
                         for (size_t i = 0; i < count; i++) {
                             const uint8_t *p = static_cast<const uint8_t *>(pieces[i].data);
-                            m.bytes.insert(m.bytes.end(), p, p + pieces[i].size);
+                            if (p)
+                                m.bytes.insert(m.bytes.end(), p, p + pieces[i].size);
+                            else
+                                m.bytes.resize(m.bytes.size() + pieces[i].size);
                         }
                         return true;
                     },

@@ -38,8 +38,9 @@ struct OutputLayout {
 };
 OutputLayout LayOutOutput(const NodeBuild &build);
 // Where the output goes: put writes pieces in order (their memory stays as
-// it is until put returns), copyInput writes bytes of the input file (at
-// offset, inside the file). Each returns false on failure.
+// it is until put returns; a piece without data is zeros), copyInput writes
+// bytes of the input file (at offset, inside the file). Each returns false on
+// failure.
 struct OutputSink {
     void *context;
     bool (*put)(void *context, const WritePiece *pieces, size_t count);

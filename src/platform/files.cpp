@@ -145,9 +145,16 @@ namespace {
 // Holes are made of whole blocks of this size (the usual file system block).
 constexpr size_t kHoleBlock = 4096;
 
-bool IsZeroBlock(const char *bytes) {
-    static const char kZeros[kHoleBlock] = {};
-    return std::memcmp(bytes, kZeros, kHoleBlock) == 0;
+const char kZeroBlock[kHoleBlock] = {};
+
+bool IsZeroBlock(const char *bytes) { return std::memcmp(bytes, kZeroBlock, kHoleBlock) == 0; }
+
+// Whether skipping bytes at the file's position leaves zeros there: only
+// past its end, and only where a write goes to the position (not appending).
+bool CanLeaveHoles(int fd, off_t at) {
+    struct stat st;
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && !(flags & O_APPEND) && fstat(fd, &st) == 0 && at >= st.st_size;
 }
 
 bool WriteAll(int fd, const char *bytes, size_t count) {
@@ -169,13 +176,12 @@ bool CopyFileBytes(std::FILE *from, int64_t offset, size_t count, std::FILE *to)
         return false;
     int in = fileno(from), out = fileno(to);
     off_t start = lseek(out, 0, SEEK_CUR);
-    struct stat st;
-    if (start < 0 || fstat(out, &st) != 0)
+    if (start < 0)
         return false;
     // Past the file's end, whole blocks of zeros are not written but left as
     // holes: they read as zeros and cost no disk space and no time to sync.
     // (A large REJECT is often all zeros.)
-    bool holes = start >= st.st_size;
+    bool holes = CanLeaveHoles(out, start);
     const off_t end = start + static_cast<off_t>(count);
     off_t at = start, pending = 0; // pending: bytes of holes not yet passed
     char buffer[65536];
@@ -555,27 +561,16 @@ bool WriteSafely(SafeWrite *write, const void *data, size_t count) {
     return true;
 }
 
-bool WritePiecesSafely(SafeWrite *write, const WritePiece *pieces, size_t count) {
-    if (!write->stream || write->error)
-        return false;
-    if (std::fflush(write->stream) != 0) {
-        Failed(write, errno);
-        return false;
-    }
-    std::vector<iovec> left;
-    left.reserve(count);
-    for (size_t i = 0; i < count; i++)
-        if (pieces[i].size > 0)
-            left.push_back({const_cast<void *>(pieces[i].data), pieces[i].size});
+namespace {
+// Writes the vectors whole; 0 or the system's error number.
+int WriteVectors(int fd, std::vector<iovec> &left) {
     for (size_t next = 0; next < left.size();) {
         int vectors = static_cast<int>(std::min<size_t>(left.size() - next, IOV_MAX));
-        ssize_t n = writev(fileno(write->stream), &left[next], vectors);
+        ssize_t n = writev(fd, &left[next], vectors);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            Failed(write, n < 0 ? errno : EIO);
-            return false;
-        }
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
         // Past the pieces written, into the one written in part.
         for (size_t done = static_cast<size_t>(n); done > 0;) {
             size_t step = std::min(done, left[next].iov_len);
@@ -585,6 +580,63 @@ bool WritePiecesSafely(SafeWrite *write, const WritePiece *pieces, size_t count)
             if (left[next].iov_len == 0)
                 next++;
         }
+    }
+    return 0;
+}
+
+// Writes count zeros at the position; past the file's end its whole blocks
+// are left as holes. 0 or the system's error number.
+int WriteZeros(int fd, size_t count) {
+    off_t at = lseek(fd, 0, SEEK_CUR);
+    if (at < 0)
+        return errno;
+    size_t head = count, whole = 0;
+    if (CanLeaveHoles(fd, at)) {
+        head = std::min(count, (kHoleBlock - static_cast<size_t>(at % kHoleBlock)) % kHoleBlock);
+        whole = (count - head) / kHoleBlock * kHoleBlock;
+    }
+    size_t tail = count - head - whole;
+    auto zeros = [fd](size_t left) {
+        for (; left > 0; left -= std::min(left, kHoleBlock))
+            if (!WriteAll(fd, kZeroBlock, std::min(left, kHoleBlock)))
+                return false;
+        return true;
+    };
+    if (!zeros(head))
+        return errno ? errno : EIO;
+    // A hole that ends the file still makes it that long.
+    if (whole > 0 && (lseek(fd, static_cast<off_t>(whole), SEEK_CUR) < 0 ||
+                      (tail == 0 && ftruncate(fd, at + static_cast<off_t>(count)) != 0)))
+        return errno;
+    return zeros(tail) ? 0 : (errno ? errno : EIO);
+}
+} // namespace
+
+bool WritePiecesSafely(SafeWrite *write, const WritePiece *pieces, size_t count) {
+    if (!write->stream || write->error)
+        return false;
+    if (std::fflush(write->stream) != 0) {
+        Failed(write, errno);
+        return false;
+    }
+    int fd = fileno(write->stream);
+    std::vector<iovec> left;
+    left.reserve(count);
+    for (size_t i = 0; i <= count; i++) {
+        if (i < count && pieces[i].data) {
+            if (pieces[i].size > 0)
+                left.push_back({const_cast<void *>(pieces[i].data), pieces[i].size});
+            continue;
+        }
+        // Before zeros and at the end: what was gathered.
+        int error = WriteVectors(fd, left);
+        if (error == 0 && i < count)
+            error = WriteZeros(fd, pieces[i].size);
+        if (error != 0) {
+            Failed(write, error);
+            return false;
+        }
+        left.clear();
     }
     // The stream continues at the end.
     if (fseeko(write->stream, 0, SEEK_END) != 0) {

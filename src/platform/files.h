@@ -103,14 +103,16 @@ bool BeginSafeWrite(const char *target, SafeWrite *write);
 // Writes count bytes to the temporary; false (and the error kept, so that
 // later writes and the commit fail too) when they did not all go.
 bool WriteSafely(SafeWrite *write, const void *data, size_t count);
-// A piece of a file's contents, in the caller's memory.
+// A piece of a file's contents, in the caller's memory; without data, size
+// zero bytes.
 struct WritePiece {
     const void *data;
     size_t size;
 };
 // Writes the pieces in order after what the temporary holds, straight from
 // the caller's memory in as few system calls as it allows; false (and the
-// error kept, as for WriteSafely) when they did not all go.
+// error kept, as for WriteSafely) when they did not all go. Whole blocks of
+// a piece of zeros are left as holes (see CopyFileBytes).
 bool WritePiecesSafely(SafeWrite *write, const WritePiece *pieces, size_t count);
 // Starts writing out what the stream holds so far without waiting for it,
 // so that a long write keeps the disk busy while it runs and the commit has

@@ -116,7 +116,9 @@ TEST_F(MavobspRun, OutputFileHoldsTheBuiltBytes) {
         state = state * 1664525u + 1013904223u;
         byte = static_cast<uint8_t>(state >> 24);
     }
-    for (const std::vector<WadLump> &lumps : {full, shortReject, large}) {
+    std::vector<WadLump> largeShort = large; // 4 MB of zeros added
+    largeShort[9].data.resize(1000000);
+    for (const std::vector<WadLump> &lumps : {full, shortReject, large, largeShort}) {
         std::vector<uint8_t> in = MakeWad(lumps);
         Write("in.wad", in);
         RunResult r = Run({Path("in.wad"), Path("out.wad")});

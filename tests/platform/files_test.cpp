@@ -166,6 +166,12 @@ TEST_F(FilesTest, SafeWritePiecesCopiesAndStreamWritesLandInOrder) {
     std::vector<uint8_t> expected = {'h', 'e', 'a', 'd'};
     for (size_t i = 0; i < 3000; i++) {
         size_t size = i % 5 == 0 ? 0 : i % 97;
+        if (i % 7 == 0) { // zeros, some over whole blocks
+            size = i * 13 % 9000;
+            pieces.push_back({nullptr, size});
+            expected.resize(expected.size() + size);
+            continue;
+        }
         pieces.push_back({source.data() + i, size});
         expected.insert(expected.end(), source.begin() + i, source.begin() + i + size);
     }
@@ -173,6 +179,10 @@ TEST_F(FilesTest, SafeWritePiecesCopiesAndStreamWritesLandInOrder) {
     expected.insert(expected.end(), source.begin(), source.end());
     expected.insert(expected.end(), source.begin() + 3, source.begin() + 150003);
     expected.insert(expected.end(), {'t', 'a', 'i', 'l'});
+    // Zeros that end the file, on a block's end and past it.
+    size_t toBlockEnd = 4096 - expected.size() % 4096 + 2 * 4096;
+    WritePiece ending[] = {{nullptr, toBlockEnd}, {nullptr, 0}};
+    WritePiece past[] = {{nullptr, 3 * 4096 + 5}};
 
     SafeWrite w;
     ASSERT_TRUE(BeginSafeWrite(At("out.bin").c_str(), &w));
@@ -181,10 +191,20 @@ TEST_F(FilesTest, SafeWritePiecesCopiesAndStreamWritesLandInOrder) {
     EXPECT_TRUE(CopyFileBytes(in, 3, 150000, w.stream));
     EXPECT_TRUE(WriteSafely(&w, "tail", 4));
     EXPECT_TRUE(WritePiecesSafely(&w, nullptr, 0));
+    EXPECT_TRUE(WritePiecesSafely(&w, ending, 2));
+    expected.resize(expected.size() + toBlockEnd);
     EXPECT_EQ(TellFile(w.stream), static_cast<int64_t>(expected.size()));
+    EXPECT_EQ(FileLength(w.stream), static_cast<int64_t>(expected.size()));
     ASSERT_TRUE(CommitSafeWrite(&w));
-    CloseFile(in);
     EXPECT_EQ(ReadBytes(dir.path / "out.bin"), expected);
+    ASSERT_TRUE(BeginSafeWrite(At("out.bin").c_str(), &w));
+    EXPECT_TRUE(WriteSafely(&w, "x", 1));
+    EXPECT_TRUE(WritePiecesSafely(&w, past, 1));
+    ASSERT_TRUE(CommitSafeWrite(&w));
+    std::vector<uint8_t> pastExpected(1 + 3 * 4096 + 5);
+    pastExpected[0] = 'x';
+    EXPECT_EQ(ReadBytes(dir.path / "out.bin"), pastExpected);
+    CloseFile(in);
 }
 
 TEST_F(FilesTest, CopyPastTheSourcesEndFails) {
