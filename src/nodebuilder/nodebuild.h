@@ -63,8 +63,9 @@ struct Bounds {
 };
 
 // An inner node of a seg tree (segtree.h): its two children and what its
-// subtree holds. A tree holds at most 65535 segs.
-struct SegTreeNode {
+// subtree holds. A tree holds at most 65535 segs. One node fills one cache
+// line, so a visit reads one line.
+struct alignas(64) SegTreeNode {
     int32_t child[2];
     Bounds bounds; // of the end points
     uint16_t count;
