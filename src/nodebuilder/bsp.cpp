@@ -390,7 +390,7 @@ struct NodeTask {
     int32_t node;   // kMakeNodeTask: the parent (-1 for the root); else the node
     bool leftChild; // kMakeNodeTask: which child of the parent it becomes
     SegList list;
-    ListShape shape;         // kRightSideTask: the list's shape
+    ListShape shape;        // kRightSideTask: the list's shape
     int32_t tree = kNoSegs; // the list as a seg tree, when it is one (list is then empty)
     int32_t peels = 0;      // the divisions in a row that made it by peeling a little off
     bool plainOnly = false; // a tree of an ancestor's needed the plain scan: it stays plain
@@ -413,8 +413,8 @@ void HoldList(NodeBuild &build, SegList &list, int32_t &tree, int32_t peels, boo
     if (tree != kNoSegs && size < kTreeListMin) {
         SegTreeToList(build, tree, list);
         tree = kNoSegs;
-    } else if (tree == kNoSegs && !plainOnly && peels >= kPeelsBeforeTree &&
-               size >= kTreeListMin && size <= kMaxTreeSegs) {
+    } else if (tree == kNoSegs && !plainOnly && peels >= kPeelsBeforeTree && size >= kTreeListMin &&
+               size <= kMaxTreeSegs) {
         tree = SegTreeFromList(build, list);
         list.clear();
     }
@@ -488,8 +488,14 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
             BoxOf(task.shape.bounds, node.record.rightBox);
             if (NeedsNodeline(build, task.list, task.tree, task.shape)) {
                 node.record.rightChild = 0;
-                stack.push_back({kMakeNodeTask, task.node, false, std::move(task.list), {},
-                                 task.tree, task.peels, task.plainOnly});
+                stack.push_back({kMakeNodeTask,
+                                 task.node,
+                                 false,
+                                 std::move(task.list),
+                                 {},
+                                 task.tree,
+                                 task.peels,
+                                 task.plainOnly});
             } else {
                 node.record.rightChild =
                     static_cast<uint16_t>(EmitSubsector(build, task.list) | kSubsectorBit);
@@ -518,7 +524,8 @@ int32_t MakeNode(NodeBuild &build, SegList list) {
             }
             PartitionSegs(build, task.list, right, left, &rightShape, &leftShape);
         }
-        int32_t rightSize = SizeOf(build, right, rightTree), leftSize = SizeOf(build, left, leftTree);
+        int32_t rightSize = SizeOf(build, right, rightTree),
+                leftSize = SizeOf(build, left, leftTree);
         bool peeled = int64_t{std::min(rightSize, leftSize)} * kPeelPart <= rightSize + leftSize;
         int32_t rightPeels = peeled && rightSize >= leftSize ? task.peels + 1 : 0;
         int32_t leftPeels = peeled && leftSize > rightSize ? task.peels + 1 : 0;

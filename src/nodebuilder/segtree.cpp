@@ -21,8 +21,9 @@ int32_t LeafSeg(int32_t ref) { return ~ref; }
 SegTreeNode LeafSummary(const WorkSeg &s) {
     SegTreeNode n{};
     n.count = 1;
-    n.bounds = {static_cast<int16_t>(std::min(s.x1, s.x2)), static_cast<int16_t>(std::min(s.y1, s.y2)),
-                static_cast<int16_t>(std::max(s.x1, s.x2)), static_cast<int16_t>(std::max(s.y1, s.y2))};
+    n.bounds = {
+        static_cast<int16_t>(std::min(s.x1, s.x2)), static_cast<int16_t>(std::min(s.y1, s.y2)),
+        static_cast<int16_t>(std::max(s.x1, s.x2)), static_cast<int16_t>(std::max(s.y1, s.y2))};
     n.sector = s.sector;
     n.oneSector = true;
     int side = s.side != 0;
@@ -62,8 +63,10 @@ void EdgesOf(const Bounds &b, int16_t edges[4]) {
 // Makes inner node t the parent of a and b (a first in list order).
 void Join(NodeBuild &build, int32_t t, int32_t a, int32_t b) {
     SegTreeNode leafA, leafB;
-    const SegTreeNode &x = IsLeaf(a) ? (leafA = LeafSummary(build.segPool[LeafSeg(a)])) : build.segTree[a];
-    const SegTreeNode &y = IsLeaf(b) ? (leafB = LeafSummary(build.segPool[LeafSeg(b)])) : build.segTree[b];
+    const SegTreeNode &x =
+        IsLeaf(a) ? (leafA = LeafSummary(build.segPool[LeafSeg(a)])) : build.segTree[a];
+    const SegTreeNode &y =
+        IsLeaf(b) ? (leafB = LeafSummary(build.segPool[LeafSeg(b)])) : build.segTree[b];
     SegTreeNode &n = build.segTree[t];
     n.child[0] = a;
     n.child[1] = b;
@@ -83,8 +86,10 @@ void Join(NodeBuild &build, int32_t t, int32_t a, int32_t b) {
         // A child counts on an edge of the whole only where it reaches it.
         uint16_t xMask = xEdge[e] == edge[e] ? 0xFFFF : 0, yMask = yEdge[e] == edge[e] ? 0xFFFF : 0;
         for (int s = 0; s < 2; s++) {
-            n.onEdge[e][s] = static_cast<uint16_t>((x.onEdge[e][s] & xMask) + (y.onEdge[e][s] & yMask));
-            n.outward[e][s] = static_cast<uint16_t>((x.outward[e][s] & xMask) + (y.outward[e][s] & yMask));
+            n.onEdge[e][s] =
+                static_cast<uint16_t>((x.onEdge[e][s] & xMask) + (y.onEdge[e][s] & yMask));
+            n.outward[e][s] =
+                static_cast<uint16_t>((x.outward[e][s] & xMask) + (y.outward[e][s] & yMask));
         }
     }
 }
@@ -173,8 +178,12 @@ int SideFlags(Candidate &c, const WorkSeg &s) {
             return SegSides(c.line, s);
         return d1 < 0 ? kCrossesLeftToRight : kCrossesRightToLeft;
     }
-    return (d1 < 0 ? kStartLeft : d1 > 0 ? kStartRight : kStartOn) +
-           (d2 < 0 ? kEndLeft : d2 > 0 ? kEndRight : kEndOn);
+    return (d1 < 0   ? kStartLeft
+            : d1 > 0 ? kStartRight
+                     : kStartOn) +
+           (d2 < 0   ? kEndLeft
+            : d2 > 0 ? kEndRight
+                     : kEndOn);
 }
 
 enum Goes { kGoesRight, kGoesLeft, kIsSplit };
@@ -204,12 +213,8 @@ Tally CountSides(NodeBuild &build, Candidate &c, int32_t tree, std::vector<int32
             int flags = SideFlags(c, s);
             t.onLine += flags == kOnNodeLine;
             switch (Where(c, flags, s)) {
-            case kGoesRight:
-                t.right++;
-                break;
-            case kGoesLeft:
-                t.left++;
-                break;
+            case kGoesRight: t.right++; break;
+            case kGoesLeft: t.left++; break;
             case kIsSplit:
                 t.right++;
                 t.left++;
@@ -332,12 +337,8 @@ void Divide(NodeBuild &build, Candidate &c, int32_t ref, int32_t &right, int32_t
         int32_t si = LeafSeg(ref);
         int flags = SideFlags(c, build.segPool[si]);
         switch (Where(c, flags, build.segPool[si])) {
-        case kGoesRight:
-            right = ref;
-            break;
-        case kGoesLeft:
-            left = ref;
-            break;
+        case kGoesRight: right = ref; break;
+        case kGoesLeft: left = ref; break;
         case kIsSplit: {
             int32_t ni = SplitAtNodeline(build, si);
             right = Leaf(flags == kCrossesRightToLeft ? si : ni);
@@ -445,8 +446,7 @@ bool PartitionSegTree(NodeBuild &build, int32_t tree, int32_t &right, int32_t &l
     Candidate c{};
     int32_t chosen = -1;
     switch (FirstAccepted(build, tree, c, chosen)) {
-    case kNeedsPlain:
-        return false;
+    case kNeedsPlain: return false;
     case kAccepted: {
         const WorkSeg &s = build.segPool[chosen];
         SetNodeLine(build.line, s.x1, s.y1, s.x2, s.y2);

@@ -4,7 +4,8 @@
 // its segs in list order. Every inner node carries its subtree's bounds,
 // size, sector and the segs along each edge of its bounds; a candidate line
 // or a division then visits only the subtrees whose bounds touch the line,
-// and counts or moves the others whole. Small lists stay plain SegLists.
+// and counts or moves the others whole. MakeNode decides which lists are
+// held as trees; small ones always stay plain SegLists.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 // A seg tree reference: an inner node's index in NodeBuild::segTree, a
 // leaf (~ its seg's pool index), or kNoSegs for an empty list.
 inline constexpr int32_t kNoSegs = INT32_MIN;
-// Lists of at least this many segs are held as trees.
+// A tree list smaller than this becomes a plain one.
 inline constexpr int32_t kTreeListMin = 32;
 // A tree's counts are 16-bit.
 inline constexpr int32_t kMaxTreeSegs = 65535;
@@ -28,9 +29,9 @@ int32_t SegTreeSize(const NodeBuild &build, int32_t tree);
 ListShape SegTreeShape(const NodeBuild &build, int32_t tree);
 // PartitionSegs for a tree, with the same node line (left in build.line),
 // splits and order, when the choice is settled by the first acceptable
-// candidate with a score of 0 or less or by none at all. Otherwise (and
-// when the 16-bit score could wrap, or a side would pass kMaxTreeSegs) it
-// changes nothing and returns false: the caller divides the list as a plain
-// one.
+// candidate with a score of 0 or less, by none at all, or by no seg having
+// a length. Otherwise (and when the 16-bit score could wrap, or a side
+// would pass kMaxTreeSegs) it changes nothing and returns false: the caller
+// divides the list as a plain one.
 bool PartitionSegTree(NodeBuild &build, int32_t tree, int32_t &right, int32_t &left,
                       ListShape &rightShape, ListShape &leftShape);

@@ -128,7 +128,8 @@ TEST(PartitionSegTree, DividesAsThePlainListDoes) {
                 ASSERT_EQ(same, original);
                 PartitionSegs(treed, same, treeRight, treeLeft);
             }
-            ASSERT_EQ(Describe(treed, treeRight), Describe(plain, right)) << "division " << divisions;
+            ASSERT_EQ(Describe(treed, treeRight), Describe(plain, right))
+                << "division " << divisions;
             ASSERT_EQ(Describe(treed, treeLeft), Describe(plain, left)) << "division " << divisions;
             ASSERT_EQ(treed.vertices.size(), plain.vertices.size());
             EXPECT_EQ(treed.line.x1, plain.line.x1);
