@@ -265,7 +265,8 @@ int BenchMadeLevels(const Options &o) {
         if (!row.written)
             return 1;
         overTime += row.m.bestMs > 2000;
-        moreMemory += row.m.peakKb > row.z.peakKb;
+        // A peer run ended at the time limit has no peak memory to compare with.
+        moreMemory += !row.z.stopped && row.m.peakKb > row.z.peakKb;
     }
     std::printf(
         "\nMade levels: mavobsp failures %d, slower than zdbsp %d, above 0.8 of zdbsp's time "

@@ -240,6 +240,12 @@ SideKey<W, D> MakeSideKey(const NodeLine &line, int16_t sideField) {
             sideField};
 }
 
+// P of the end (x, y).
+template <typename W, typename D>
+[[gnu::always_inline]] inline W CrossOf(int16_t x, int16_t y, D dx, D dy) {
+    return static_cast<W>(x) * static_cast<W>(dy) - static_cast<W>(y) * static_cast<W>(dx);
+}
+
 // The words of the block of segs from b0, without branches, so that the
 // compiler makes vector code of it. Returns their sum.
 template <typename W, typename D>
@@ -252,10 +258,7 @@ TestBlock(const int16_t *__restrict x1, const int16_t *__restrict y1,
     const int16_t sideField = key.sideField;
     uint32_t sum = 0;
     for (int32_t i = 0; i < kBlock; i++) {
-        W p1 = static_cast<W>(x1[i]) * static_cast<W>(dy) -
-               static_cast<W>(y1[i]) * static_cast<W>(dx);
-        W p2 = static_cast<W>(x2[i]) * static_cast<W>(dy) -
-               static_cast<W>(y2[i]) * static_cast<W>(dx);
+        W p1 = CrossOf<W>(x1[i], y1[i], dx, dy), p2 = CrossOf<W>(x2[i], y2[i], dx, dy);
         uint32_t left1 = p1 > c, right1 = p1 < c, left2 = p2 > c, right2 = p2 < c;
         uint32_t split = (left1 & right2) | (right1 & left2);
         uint32_t on = 1 ^ (left1 | right1 | left2 | right2);
@@ -281,10 +284,7 @@ FlagBlock(const int16_t *__restrict x1, const int16_t *__restrict y1,
     const D dx = key.dx, dy = key.dy;
     const W c = key.c;
     for (int32_t i = 0; i < kBlock; i++) {
-        W p1 = static_cast<W>(x1[i]) * static_cast<W>(dy) -
-               static_cast<W>(y1[i]) * static_cast<W>(dx);
-        W p2 = static_cast<W>(x2[i]) * static_cast<W>(dy) -
-               static_cast<W>(y2[i]) * static_cast<W>(dx);
+        W p1 = CrossOf<W>(x1[i], y1[i], dx, dy), p2 = CrossOf<W>(x2[i], y2[i], dx, dy);
         uint32_t left1 = p1 > c, right1 = p1 < c, left2 = p2 > c, right2 = p2 < c;
         uint32_t f = kStartOn + left1 * (kStartLeft - kStartOn) +
                      right1 * (kStartRight - kStartOn) + kEndOn + left2 * (kEndLeft - kEndOn) +
