@@ -202,8 +202,9 @@ TEST_F(SettingsTest, ValuesOutOfTheirRangeTakeTheirInitialValues) {
         EXPECT_TRUE(c.repaired(Settings)) << c.name;
         EXPECT_EQ(SettingsReset, std::vector<std::string>{c.name});
         EXPECT_EQ(Settings.preferences[kPrefAutoLoad], 0) << c.name;
-        if (std::string(c.name) != "GridStep")
+        if (std::string(c.name) != "GridStep") {
             EXPECT_EQ(Settings.GridStep, 64) << c.name;
+        }
     }
     ResetSettings();
     ASSERT_EQ(SaveSettingsTo(File().c_str()), 1);

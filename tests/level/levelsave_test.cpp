@@ -353,8 +353,9 @@ TEST_F(LevelSaveTest, ADirectoryThatCannotBeWrittenLeavesEverything) {
             std::printf("%s: not available here, skipped\n", c.name);
             continue;
         }
-        if (c.kind == FullDiskKind::kFileSizeLimit)
+        if (c.kind == FullDiskKind::kFileSizeLimit) {
             ASSERT_TRUE(disk.Start(c.kind, 200));
+        }
         ForgetPwads();
         Read(pwad.c_str());
         Edit(1, 1);
