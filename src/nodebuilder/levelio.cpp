@@ -230,7 +230,7 @@ int32_t ExpectedNodeCount(const NodeBuild &build) {
 void ReadReject(NodeBuild &build) {
     int64_t sectors = static_cast<int64_t>(build.sectors.size());
     build.rejectSize = static_cast<int32_t>((sectors * sectors + 7) / 8);
-    const DirEntry &entry = build.directory[9];
+    const DirEntry &entry = build.directory[1 + kRejectLump];
     CheckLumpFits(build, entry);
     build.rejectKept = std::min(build.rejectSize, entry.size);
 }
@@ -282,8 +282,9 @@ bool WriteOutputWad(const NodeBuild &build, OutputSink &sink) {
                          Records(build.nodes),
                          Records(build.sectors)};
     bool ok = sink.put(sink.context, head, std::size(head));
-    ok = ok && (build.rejectKept == 0 || sink.copyInput(sink.context, build.directory[9].offset,
-                                                        static_cast<size_t>(build.rejectKept)));
+    ok = ok && (build.rejectKept == 0 ||
+                sink.copyInput(sink.context, build.directory[1 + kRejectLump].offset,
+                               static_cast<size_t>(build.rejectKept)));
     // What the input's REJECT lacks is zeros.
     WritePiece tail[] = {{nullptr, static_cast<size_t>(build.rejectSize - build.rejectKept)},
                          Records(build.blockmap),

@@ -33,20 +33,6 @@ struct LevelData {
     std::vector<Sector> sectors;
 };
 
-// Index of a level lump in kLevelLumpNames.
-enum LevelLumpIndex {
-    kThingsLump = 0,
-    kLineDefsLump,
-    kSideDefsLump,
-    kVertexesLump,
-    kSegsLump,
-    kSSectorsLump,
-    kNodesLump,
-    kSectorsLump,
-    kRejectLump,
-    kBlockmapLump,
-};
-
 // Reads and checks the file; false with the reason in error.
 bool ReadWadImage(const char *path, WadImage &wad, std::string &error);
 // Checks wad.bytes and fills wad.directory; false with the reason.

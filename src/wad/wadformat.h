@@ -29,6 +29,20 @@ inline constexpr const char *kLevelLumpNames[kLevelLumpCount] = {
     "THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
     "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
 
+// Index of a level lump in kLevelLumpNames.
+enum LevelLumpIndex {
+    kThingsLump = 0,
+    kLineDefsLump,
+    kSideDefsLump,
+    kVertexesLump,
+    kSegsLump,
+    kSSectorsLump,
+    kNodesLump,
+    kSectorsLump,
+    kRejectLump,
+    kBlockmapLump,
+};
+
 // Numbers inside lumps: 16- and 32-bit little-endian, signed, at p.
 inline int16_t Read16(const uint8_t *p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
 inline int32_t Read32(const uint8_t *p) {

@@ -7,22 +7,9 @@
 #include "level/recovery.h"
 #include "platform/keycodes.h"
 #include "wad/wadbuild.h"
+#include "wad/wadformat.h"
 
 namespace {
-
-// Lump numbers after the marker.
-enum {
-    kThingsLump,
-    kLineDefsLump,
-    kSideDefsLump,
-    kVertexesLump,
-    kSegsLump,
-    kSSectorsLump,
-    kNodesLump,
-    kSectorsLump,
-    kRejectLump,
-    kBlockmapLump
-};
 
 TEST_F(LevelSaveTest, AnUnchangedMainWadLevelIsSavedByteForByte) {
     Edit(1, 1);
